@@ -1,0 +1,149 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool fail(std::string* error, std::string message, int errorNumber) {
+    if (error) {
+        if (errorNumber != 0) {
+            message += ": ";
+            message += std::strerror(errorNumber);
+        }
+        *error = std::move(message);
+    }
+    return false;
+}
+
+fs::path folderOf(const fs::path& file) {
+    fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool syncFile(const fs::path& file, std::string* error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, "Cannot open " + file.string(), errno);
+    bool ok = ::fsync(fd) == 0;
+    int syncErrno = errno;
+    ::close(fd);
+    return ok || fail(error, "Cannot flush " + file.string(), syncErrno);
+}
+
+bool syncFolder(const fs::path& folder, std::string* error) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail(error, "Cannot open folder " + folder.string(), errno);
+    // EINVAL: the file system has no notion of syncing a folder; the rename is as durable as it gets.
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    int syncErrno = errno;
+    ::close(fd);
+    return ok || fail(error, "Cannot flush folder " + folder.string(), syncErrno);
+}
+
+}  // namespace
+
+bool moveIntoPlace(const fs::path& temp, const fs::path& target, std::string* error) {
+    if (!syncFile(temp, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int renameErrno = errno;
+        ::unlink(temp.c_str());
+        return fail(error, "Cannot move " + temp.string() + " to " + target.string(), renameErrno);
+    }
+    return syncFolder(folderOf(target), error);
+}
+
+bool writeAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
+    const fs::path folder = folderOf(target);
+    std::string pattern = (folder / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return fail(error, "Cannot create a temporary file in " + folder.string(), errno);
+    const fs::path temp = pattern;
+
+    // mkstemp makes the file private to us; give it the target's mode, or the usual one for new files.
+    struct stat existing {};
+    ::fchmod(fd, ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
+
+    bool ok = writeFully(fd, bytes.data(), bytes.size());
+    int writeErrno = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(error, "Cannot write " + temp.string(), writeErrno);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int renameErrno = errno;
+        ::unlink(temp.c_str());
+        return fail(error, "Cannot replace " + target.string(), renameErrno);
+    }
+    return syncFolder(folder, error);
+}
+
+bool writeAtomic(const fs::path& target, std::string_view text, std::string* error) {
+    return writeAtomic(target,
+                       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                       error);
+}
+
+std::optional<std::vector<std::uint8_t>> readAll(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> readText(const fs::path& file) {
+    auto bytes = readAll(file);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace engine::files

@@ -1,0 +1,91 @@
+#pragma once
+
+// Images in memory: Texture holds RGBA8 pixels, Sprite names a rectangle of one with a pivot.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+// RGBA8 pixels, four bytes per pixel, rows stored bottom row first (y = 0 is the bottom row), as
+// the engine's textures are. Files on disk are top row first; loading and encoding flip them.
+// Shared as std::shared_ptr<Texture>.
+class Texture {
+public:
+    // Transparent black; negative sizes count as 0.
+    Texture(int width, int height, std::string name = "");
+
+    // PNG or JPEG (anything stb_image reads). nullptr and *error on failure. The name is the stem.
+    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::shared_ptr<Texture> loadImage(std::span<const std::uint8_t> bytes, std::string name,
+                                              std::string* error = nullptr);
+
+    int width() const { return w; }
+    int height() const { return h; }
+    const std::string& name() const { return textureName; }
+    void setName(std::string name) { textureName = std::move(name); }
+
+    // 0xRRGGBBAA; 0 outside the texture.
+    std::uint32_t pixel(int x, int y) const;
+    // Ignored outside the texture.
+    void setPixel(int x, int y, std::uint32_t rgba);
+    Color pixelColor(int x, int y) const;
+    void setPixelColor(int x, int y, Color color);  // channels clamped to [0, 1]
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+
+    // width * height * 4 bytes, bottom row first. Keep the size when writing through it.
+    const std::vector<std::uint8_t>& rgba() const { return pixels; }
+    std::vector<std::uint8_t>& rgba() { return pixels; }
+
+    // Empty when the texture is empty or encoding fails.
+    std::vector<std::uint8_t> encodePng() const;
+    std::vector<std::uint8_t> encodeJpg(int quality = 90) const;  // alpha is dropped
+    bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+private:
+    std::vector<std::uint8_t> topRowFirst() const;
+
+    int w = 0;
+    int h = 0;
+    std::string textureName;
+    std::vector<std::uint8_t> pixels;
+};
+
+// A rectangle of a texture (in pixels from the bottom-left corner) with a pivot in [0, 1] units of
+// the rectangle. Shared as std::shared_ptr<Sprite>.
+class Sprite {
+    struct Key {};
+
+public:
+    // The whole texture, centre pivot, named after the texture. nullptr for a null texture.
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture);
+    // nullptr for a null texture, an empty rectangle or one that leaves the texture.
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, int x, int y, int width, int height,
+                                          float pivotX = .5f, float pivotY = .5f);
+
+    Sprite(Key, std::shared_ptr<Texture> texture, int x, int y, int width, int height, float pivotX, float pivotY);
+
+    const std::string& name() const { return spriteName; }
+    void setName(std::string name) { spriteName = std::move(name); }
+    const std::shared_ptr<Texture>& texture() const { return tex; }
+    int x() const { return rectX; }
+    int y() const { return rectY; }
+    int width() const { return rectW; }
+    int height() const { return rectH; }
+    float pivotX() const { return pivX; }
+    float pivotY() const { return pivY; }
+
+private:
+    std::shared_ptr<Texture> tex;
+    std::string spriteName;
+    int rectX = 0, rectY = 0, rectW = 0, rectH = 0;
+    float pivX = .5f, pivY = .5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+struct WebEngine;  // the libcurl side, in Web.cpp
+}
+
+enum class WebError { None, Connection, Protocol, DataProcessing };  // Protocol = HTTP status >= 400
+
+// One request and, once done, its result. Web and the caller share it; Web fills it in during poll().
+class WebRequest {
+public:
+    WebRequest(std::string url, std::string method);
+
+    const std::string& url() const { return address; }
+    const std::string& method() const { return verb; }
+
+    bool isDone() const { return done; }
+    WebError result() const { return outcome; }
+    bool succeeded() const { return done && outcome == WebError::None; }
+    // Readable text: "Cannot connect to destination host", "HTTP/1.1 404 Not Found", "Request timeout".
+    const std::string& error() const { return errorText; }
+    long responseCode() const { return status; }  // 0 for file:// and for connection failures
+
+    // The body (for downloads to a file only the body of an error response ends up here).
+    const std::vector<std::uint8_t>& data() const { return body; }
+    std::string text() const { return std::string(body.begin(), body.end()); }
+
+    float downloadProgress() const;  // 0..1; 1 once done, 0 until then when the size is unknown
+    std::uint64_t downloadedBytes() const { return received; }
+    const std::filesystem::path& filePath() const { return file; }  // for downloads to a file
+
+    // Ends the request now as a Connection error "Request aborted" (no-op once done).
+    void abort();
+
+private:
+    friend struct detail::WebEngine;
+
+    std::string address;
+    std::string verb;
+    bool done = false;
+    WebError outcome = WebError::None;
+    std::string errorText;
+    long status = 0;
+    std::vector<std::uint8_t> body;
+    std::uint64_t received = 0;
+    std::uint64_t expected = 0;  // 0 when the size is unknown
+    std::filesystem::path file;
+    std::weak_ptr<detail::WebEngine> owner;
+};
+
+// Non-blocking web requests on libcurl's multi interface, advanced by poll() once per frame.
+// Addresses: http, https, file, and "jar:file://<anything>!/assets/REL" for the package's assets.
+class Web {
+public:
+    Web();
+    ~Web();  // aborts whatever is still in flight
+    Web(const Web&) = delete;
+    Web& operator=(const Web&) = delete;
+
+    std::shared_ptr<WebRequest> get(std::string url);
+    // URL-encoded form POST; fields are escaped and sent in the given order.
+    std::shared_ptr<WebRequest> postForm(std::string url, std::vector<std::pair<std::string, std::string>> fields);
+    // The body goes to a temporary file beside the target and is moved into place only on success
+    // (2xx for http, any successful file:// read); on failure nothing is left at the target or beside it.
+    std::shared_ptr<WebRequest> downloadToFile(std::string url, std::filesystem::path target);
+
+    void setTimeout(double seconds);  // default 30, measured on the clock passed to poll()
+    // With w > 0, each poll() keeps waiting on the network (at most w wall-clock seconds) until no
+    // transfer is in flight, so a stepped clock sees loopback answers on a repeatable frame. 0: never wait.
+    void setSettleWait(double wallSeconds);
+    // Folder that "jar:file://<anything>!/assets/REL" addresses map onto (REL percent-decoded).
+    void setPackageAssetsFolder(std::filesystem::path folder);
+
+    // Once per frame with the engine's time in seconds: starts new requests, advances transfers,
+    // completes the finished ones and times out those running for longer than the time-out.
+    void poll(double now);
+    std::size_t inFlight() const;
+
+private:
+    std::shared_ptr<detail::WebEngine> engine;
+};
+
+}  // namespace engine
