@@ -112,6 +112,9 @@ public:
     virtual void onDrag(const PointerEvent&) {}
     virtual void onEndDrag(const PointerEvent&) {}
     virtual void onDrop(const PointerEvent&) {}
+    // True for components that take the pointer events above: the interface's event routing sends
+    // a pointer's events to the first object, from the hit upwards, that has such a component.
+    virtual bool receivesPointerEvents() const { return false; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onMouseDown() {}

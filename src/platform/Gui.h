@@ -1,0 +1,59 @@
+#pragma once
+// Gui: the immediate-mode calls made from onGUI (engine.service<Gui>()). Rectangles are in screen
+// pixels with the origin at the top left and y growing downwards, as immediate-mode interfaces
+// have it. Nothing is drawn (headless); the calls of the current frame are recorded for tests.
+//
+// button(rect) is an invisible button: true in the frame the pointer (finger 0 or the mouse's left
+// button) is released inside the rectangle after being pressed inside it. One release clicks one
+// button: the first button() call of the frame that takes it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+namespace engine {
+
+struct GuiDraw {
+    enum class Kind { Texture, Label, Button };
+    Kind kind = Kind::Label;
+    Rect rect;
+    std::shared_ptr<Texture> texture;
+    std::string text;
+    int depth = 0;
+};
+
+class Gui : public EngineSystem {
+public:
+    explicit Gui(Engine& engine) : engine(engine) {}
+
+    // Recorded with each call; lower depths are meant to be in front.
+    int depth = 0;
+
+    void drawTexture(Rect rect, std::shared_ptr<Texture> texture);
+    void label(Rect rect, std::string text);
+    bool button(Rect rect);
+
+    // This frame's calls, in order.
+    const std::vector<GuiDraw>& draws() const;
+    // A screen point (origin bottom left) in the Gui's coordinates (origin top left).
+    Vector2 toGui(Vector2 screen) const;
+
+    void beginFrame() override { refresh(); }
+
+private:
+    void refresh() const;
+
+    Engine& engine;
+    mutable std::int64_t frame = -1;
+    mutable std::vector<GuiDraw> recorded;
+    mutable bool pressed = false;         // the pointer is held since a press we saw
+    mutable Vector2 pressPosition;        // Gui coordinates
+    mutable bool released = false;        // released this frame (and not yet taken by a button)
+    mutable Vector2 releasePosition;
+};
+
+}  // namespace engine

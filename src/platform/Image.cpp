@@ -1,0 +1,7 @@
+#include "platform/Image.h"
+
+namespace engine {
+
+ENGINE_NO_ACTIONS(Image)
+
+}  // namespace engine

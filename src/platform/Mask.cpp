@@ -1,0 +1,7 @@
+#include "platform/Mask.h"
+
+namespace engine {
+
+ENGINE_NO_ACTIONS(Mask)
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Scrollbar: a value from 0 to 1 set by dragging its handle along the bar (or from code). size is
+// the handle's share of the bar (0..1). setValue clamps and raises onValueChanged on a change.
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace engine {
+
+class Scrollbar : public Component {
+    ENGINE_COMPONENT(Scrollbar)
+
+public:
+    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+    float value = 0;
+    float size = 0.2f;
+    Direction direction = Direction::LeftToRight;
+    bool interactable = true;
+    Event<float> onValueChanged;
+
+    void setValue(float newValue);
+    void setValueWithoutNotify(float newValue);
+
+    bool receivesPointerEvents() const override { return true; }
+    // Dragging moves the handle with the pointer along the bar.
+    void onDrag(const PointerEvent& event) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// Immediate-mode interface calls: invisible buttons hit from the frame's pointer, recorded draws.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Actions.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Gui.h"
+
+namespace engine {
+namespace {
+
+// Two overlapping invisible buttons and a label, drawn every interface pass.
+class GuiPanel : public Component {
+    ENGINE_COMPONENT(GuiPanel)
+
+public:
+    int firstHits = 0;
+    int secondHits = 0;
+
+    void onGUI() override {
+        Gui& gui = engine().service<Gui>();
+        gui.depth = 1;
+        gui.label({0, 0, 300, 40}, "Score");
+        gui.depth = 0;
+        gui.drawTexture({100, 100, 200, 100}, texture);
+        if (gui.button({100, 100, 200, 100})) ++firstHits;   // GUI rects: origin top left, y down
+        if (gui.button({150, 100, 200, 100})) ++secondHits;  // overlaps the first one's right half
+    }
+
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(2, 2, "dot");
+};
+ENGINE_NO_ACTIONS(GuiPanel)
+
+struct GuiScene {
+    Engine e;
+    GuiPanel* panel = nullptr;
+
+    GuiScene() {
+        e.application().screenHeight = 1000;
+        Engine::BuildScope build(e);
+        panel = &e.activeScene().createObject("Hud").addComponent<GuiPanel>();
+    }
+    // Screen input has the origin bottom left.
+    void press(Vector2 gui) {
+        e.input().mouseDown(0, {gui.x, 1000 - gui.y});
+        e.step();
+    }
+    void release(Vector2 gui) {
+        e.input().mouseUp(0, {gui.x, 1000 - gui.y});
+        e.step();
+    }
+};
+
+TEST(UiGuiTest, ButtonHitNeedsPressAndReleaseInside) {
+    struct Case {
+        const char* name;
+        Vector2 down, up;
+        int first, second;
+    };
+    const Case cases[] = {
+        {"inside the first only", {120, 150}, {130, 160}, 1, 0},
+        {"inside both: the first call takes it", {200, 150}, {210, 150}, 1, 0},
+        {"pressed outside, released inside", {50, 150}, {120, 150}, 0, 0},
+        {"pressed inside, released outside", {120, 150}, {120, 250}, 0, 0},
+        {"pressed in the first, released in the second only", {120, 150}, {320, 150}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiScene s;
+        s.press(c.down);
+        EXPECT_EQ(s.panel->firstHits, 0);  // a press alone is no hit
+        s.release(c.up);
+        EXPECT_EQ(s.panel->firstHits, c.first);
+        EXPECT_EQ(s.panel->secondHits, c.second);
+        s.e.step();  // the release counts in its own frame only
+        EXPECT_EQ(s.panel->firstHits, c.first);
+    }
+}
+
+TEST(UiGuiTest, FingerZeroWorksAsThePointer) {
+    GuiScene s;
+    s.e.input().touchBegin(0, {300, 1000 - 150});
+    s.e.step();
+    s.e.input().touchEnd(0, {300, 1000 - 150});
+    s.e.step();
+    // x 300 is just past the first button (100 up to 300) and inside the second.
+    EXPECT_EQ(s.panel->firstHits, 0);
+    EXPECT_EQ(s.panel->secondHits, 1);
+}
+
+TEST(UiGuiTest, RecordsThisFramesDrawsWithDepth) {
+    GuiScene s;
+    s.e.step();
+    s.e.step();
+    const std::vector<GuiDraw>& draws = s.e.service<Gui>().draws();
+    ASSERT_EQ(draws.size(), 4u);  // this frame's calls only
+    EXPECT_EQ(draws[0].kind, GuiDraw::Kind::Label);
+    EXPECT_EQ(draws[0].text, "Score");
+    EXPECT_EQ(draws[0].depth, 1);
+    EXPECT_EQ(draws[1].kind, GuiDraw::Kind::Texture);
+    EXPECT_EQ(draws[1].texture, s.panel->texture);
+    EXPECT_EQ(draws[1].depth, 0);
+    EXPECT_EQ(draws[2].rect, (Rect{100, 100, 200, 100}));
+}
+
+}  // namespace
+}  // namespace engine
