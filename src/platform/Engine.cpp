@@ -75,15 +75,22 @@ Engine::BuildScope::BuildScope(Engine& engine) : engine(engine) { ++engine.build
 
 Engine::BuildScope::~BuildScope() {
     if (--engine.buildDepth > 0) return;
-    // Wake everything built in the scope, in the order the trees were made.
-    for (Scene* scene : {engine.active.get(), engine.persistent.get()})
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) engine.syncTree(*scene->roots[i]);
+    // Wake everything built in the scope, in the order the trees were made. The roots are taken
+    // first: an awake may move its object (dontDestroyOnLoad, setParent), which would shift the
+    // lists under the loop and skip the next root. Destroys are deferred, so the pointers hold.
+    std::vector<GameObject*> roots = engine.roots();
+    for (GameObject* root : roots) engine.syncTree(*root);
 }
 
 void Engine::syncTree(GameObject& object) {
     if (buildDepth > 0) return;
     for (std::size_t i = 0; i < object.components.size(); ++i) syncComponent(*object.components[i]);
-    for (std::size_t i = 0; i < object.children.size(); ++i) syncTree(*object.children[i]);
+    // A child may leave in its awake (setParent): then the next sibling has slid into its place.
+    for (std::size_t i = 0; i < object.children.size();) {
+        GameObject* child = object.children[i].get();
+        syncTree(*child);
+        if (i < object.children.size() && object.children[i].get() == child) ++i;
+    }
 }
 
 void Engine::syncComponent(Component& c) {
@@ -193,7 +200,7 @@ void Engine::flushDestroys() {
     for (std::size_t i = 0; i < delayedDestroys.size();) {
         if (!delayedDestroys[i].object) {
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (delayedDestroys[i].due <= timeValue.time + 1e-9) {
+        } else if (delayedDestroys[i].due <= timeValue.time + 1e-5) {  // float delays, as in Routine.cpp
             GameObject& o = *delayedDestroys[i].object;
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
             destroy(o);
@@ -363,8 +370,10 @@ void Engine::step(double deltaTime) {
     runStarts();
     // 4. fixed steps
     fixedAccumulator += deltaTime;
-    for (int steps = 0; fixedAccumulator >= timeValue.fixedDeltaTime - 1e-9 && steps < 8; ++steps) {
-        fixedAccumulator -= timeValue.fixedDeltaTime;
+    // fixedDeltaTime is a float: 1/60.f is longer than a 1/60 s frame by 1.3e-9 s, so compare with
+    // a tolerance and never carry a debt, or a fixed step equal to the frame would skip frames.
+    for (int steps = 0; fixedAccumulator >= timeValue.fixedDeltaTime - 1e-5 && steps < 8; ++steps) {
+        fixedAccumulator = std::max(0.0, fixedAccumulator - timeValue.fixedDeltaTime);
         systemsDo(&EngineSystem::fixedStep);
         compactUpdates();
         ++updateDepth;

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-constexpr double timeEpsilon = 1e-9;
+// Delays arrive as floats (0.1f is 0.1 + 1.5e-9): due times within this of a frame's time count
+// as reached, so 0.1 s at 1/60 s frames resumes on the sixth frame, not the seventh.
+constexpr double timeEpsilon = 1e-5;
 }
 
 // ---- Routine -----------------------------------------------------------------------------------
@@ -89,7 +91,9 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::start(Component& owner, Routine routine, std::string name) {
-    if (!routine.valid()) return {};
+    // A component already torn down (its object is being destroyed) gets no new routines: it is
+    // freed at the end of the frame and its routines would outlive it.
+    if (!routine.valid() || owner.destroying) return {};
     auto task = std::make_unique<RoutineTask>();
     task->id = ++lastId;
     task->owner = &owner;
@@ -252,6 +256,7 @@ void Scheduler::resumeEndOfFrame() {
 // ---- delayed calls -----------------------------------------------------------------------------
 
 void Scheduler::invoke(Component& owner, std::string name, double delay, std::function<void()> call) {
+    if (owner.destroying) return;  // torn down: the call could never run (see start)
     auto entry = std::make_unique<DelayedCall>(
         DelayedCall{&owner, std::move(name), engine.time().time + delay, ++lastOrder, std::move(call)});
     delayed.push_back(std::move(entry));
