@@ -21,9 +21,9 @@ void Component::setEnabled(bool value) {
 bool Component::isActiveAndEnabled() const { return on; }
 
 std::string_view Component::className() const {
-    static thread_local std::string last;  // only for classes without ENGINE_COMPONENT
-    last = typeName(typeid(*this));
-    return last;
+    // Only for classes without ENGINE_COMPONENT: the C++ type name, worked out once.
+    if (fallbackName.empty()) fallbackName = typeName(typeid(*this));
+    return fallbackName;
 }
 
 const ActionTable& Component::actions() const {

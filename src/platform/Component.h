@@ -144,6 +144,7 @@ private:
     std::int32_t updateSlot = -1;  // index in the engine's update list while on
     std::uint32_t routineCount = 0;
     std::uint32_t invokeCount = 0;
+    mutable std::string fallbackName;
 };
 
 }  // namespace engine

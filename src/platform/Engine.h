@@ -236,6 +236,9 @@ bool Engine::guard(const Component& who, std::string_view where, F&& call) {
     } catch (const std::exception& error) {
         reportFailure(who, where, error);
         return false;
+    } catch (...) {
+        reportFailure(who, where, ScriptError("unknown error"));
+        return false;
     }
 }
 

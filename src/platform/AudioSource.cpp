@@ -1,0 +1,85 @@
+#include "platform/AudioSource.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+ENGINE_ACTIONS(AudioSource, play, stop, pause, unPause)
+
+double AudioSource::elapsed() const {
+    if (!playing) return offset;
+    return offset + (engine().time().time - startedAt);
+}
+
+bool AudioSource::reachedEnd() const {
+    if (!playing || loop || !playingClip) return false;
+    return elapsed() >= static_cast<double>(playingClip->length()) - 1e-5;  // float clip lengths
+}
+
+void AudioSource::play() {
+    if (!isActiveAndEnabled()) {
+        log().warning("Can not play a disabled audio source ('" + gameObject().path() + "')");
+        return;
+    }
+    if (!clip) return;
+    const bool resume = paused && playingClip == clip;
+    if (!resume) offset = 0;
+    playingClip = clip;
+    playing = true;
+    paused = false;
+    startedAt = engine().time().time;
+}
+
+void AudioSource::stop() {
+    playing = false;
+    paused = false;
+    offset = 0;
+    playingClip.reset();
+}
+
+void AudioSource::pause() {
+    if (!isPlaying()) return;
+    offset = elapsed();
+    playing = false;
+    paused = true;
+}
+
+void AudioSource::unPause() {
+    if (paused) play();
+}
+
+bool AudioSource::isPlaying() const { return playing && playingClip && playingClip == clip && !reachedEnd(); }
+
+float AudioSource::time() const {
+    if (!playingClip || playingClip != clip || (!playing && !paused)) return 0;
+    const double length = playingClip->length();
+    if (length <= 0) return 0;
+    const double t = elapsed();
+    if (loop) return static_cast<float>(std::fmod(t, length));
+    return static_cast<float>(t < length ? t : length);
+}
+
+void AudioSource::setTime(float seconds) {
+    const std::shared_ptr<AudioClip>& c = playingClip ? playingClip : clip;
+    const double length = c ? c->length() : 0.0;
+    double t = seconds < 0 ? 0.0 : static_cast<double>(seconds);
+    if (t > length) t = length;
+    offset = t;
+    startedAt = engine().time().time;
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::update() {
+    // A clip that does not loop ends by itself; a looping one keeps going.
+    // Changing the clip field stops what was playing.
+    if ((playing || paused) && (reachedEnd() || playingClip != clip)) stop();
+}
+
+}  // namespace engine
