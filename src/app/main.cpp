@@ -1,2 +1,113 @@
 // The faunix program: runs the app from its first scene, driven by a scenario.
-int main() { return 0; }
+//
+//   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL]
+//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL]
+//   faunix --help
+
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CreatejasonCommand.h"
+#include "app/Runner.h"
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: faunix run FILE [options]   play a scenario and print the transcript\n"
+    "       faunix demo [options]       play the bundled demo scenario\n"
+    "       faunix createjason SOURCE OUTPUT LANGUAGE...   gather per-animal descriptions into language files\n"
+    "       faunix --help               show this text\n"
+    "options:\n"
+    "  --data DIR        keep the app's data in DIR between runs (default: a fresh temporary folder)\n"
+    "  --frame-time S    simulated seconds per frame (default 0.016667)\n"
+    "  --screen WxH      screen size in pixels (default 1920x1080)\n"
+    "  --services URL    use the maker's services at URL (default: start them on 127.0.0.1)\n"
+    "exit status: 0 every expect held, 1 an expect failed, 2 a scenario or usage error\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "faunix: " << message << '\n';
+    std::cerr << usage;
+    return 2;
+}
+
+// Reads the options; `files` receives the remaining words. False after printing the usage.
+bool readOptions(std::span<const std::string> args, faunix::AppOptions& options, std::vector<std::string>& files,
+                 int& status) {
+    std::string error;
+    std::vector<std::string> rest;
+    if (!faunix::AppOptions::parse(args, options, rest, error)) {
+        status = usageError(error);
+        return false;
+    }
+    for (const std::string& word : rest) {
+        if (word.starts_with("-")) {
+            status = usageError("unknown option '" + word + "'");
+            return false;
+        }
+        files.push_back(word);
+    }
+    return true;
+}
+
+int play(const faunix::AppOptions& options, const std::string& file) {
+    try {
+        faunix::App app(options);
+        return faunix::runScenarioFile(app, file, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "faunix: " << error.what() << '\n';
+        return 2;
+    }
+}
+
+int runCommand(std::span<const std::string> args) {
+    faunix::AppOptions options;
+    options.makerServices = true;
+    std::vector<std::string> files;
+    int status = 0;
+    if (!readOptions(args, options, files, status)) return status;
+    if (files.size() != 1) return usageError(files.empty() ? "run needs a scenario file" : "run takes one scenario file");
+    return play(options, files.front());
+}
+
+int demoCommand(std::span<const std::string> args) {
+    faunix::AppOptions options;
+    options.makerServices = true;
+    std::vector<std::string> files;
+    int status = 0;
+    if (!readOptions(args, options, files, status)) return status;
+    if (!files.empty()) return usageError("demo takes no file");
+    return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string());
+}
+
+int helpCommand(std::span<const std::string>) {
+    std::cout << usage;
+    return 0;
+}
+
+struct Subcommand {
+    std::string_view name;
+    int (*handler)(std::span<const std::string> args);
+};
+
+constexpr Subcommand subcommands[] = {
+    {"run", runCommand},
+    {"demo", demoCommand},
+    {"createjason", faunix::createjasonCommand},
+    {"--help", helpCommand},
+    {"-h", helpCommand},
+    {"help", helpCommand},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usageError("");
+    for (const Subcommand& command : subcommands)
+        if (command.name == args.front()) return command.handler(std::span(args).subspan(1));
+    return usageError("unknown command '" + args.front() + "'");
+}

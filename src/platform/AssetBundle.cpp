@@ -55,12 +55,23 @@ std::string_view assetKindName(AssetKind kind) {
 // ---- BundleTemplates ---------------------------------------------------------------------------
 
 void BundleTemplates::add(std::string name, BundleTemplate build) {
+    if (const auto it = assetTemplates.find(name); it != assetTemplates.end()) assetTemplates.erase(it);
     templates.insert_or_assign(std::move(name), std::move(build));
+}
+
+void BundleTemplates::addWithAssets(std::string name, BundleAssetTemplate build) {
+    if (const auto it = templates.find(name); it != templates.end()) templates.erase(it);
+    assetTemplates.insert_or_assign(std::move(name), std::move(build));
 }
 
 const BundleTemplate* BundleTemplates::find(std::string_view name) const {
     const auto it = templates.find(name);
     return it == templates.end() ? nullptr : &it->second;
+}
+
+const BundleAssetTemplate* BundleTemplates::findWithAssets(std::string_view name) const {
+    const auto it = assetTemplates.find(name);
+    return it == assetTemplates.end() ? nullptr : &it->second;
 }
 
 // ---- reading -----------------------------------------------------------------------------------
@@ -140,7 +151,7 @@ AssetBundleLoad AssetBundle::loadFromMemory(std::vector<std::uint8_t> bytes) {
         bundle.entries.push_back(std::move(entry));
     }
     bundle.dataStart = at;
-    bundle.content = std::move(bytes);
+    bundle.content = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 
     AssetBundleLoad load;
     load.bundle = std::move(bundle);
@@ -179,7 +190,7 @@ const AssetBundle::Entry* AssetBundle::findKind(std::string_view asset, AssetKin
 }
 
 std::span<const std::uint8_t> AssetBundle::bytesOf(const Entry& entry) const {
-    return std::span<const std::uint8_t>(content).subspan(dataStart + entry.offset, entry.size);
+    return std::span<const std::uint8_t>(*content).subspan(dataStart + entry.offset, entry.size);
 }
 
 std::optional<std::string> AssetBundle::loadText(std::string_view asset, std::string* error) const {
@@ -224,6 +235,12 @@ std::optional<Prefab> AssetBundle::loadPrefab(std::string_view asset, const Bund
                                               std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Prefab, error);
     if (!entry) return std::nullopt;
+    if (const BundleAssetTemplate* withAssets = templates.findWithAssets(entry->templateName)) {
+        auto bundle = std::make_shared<const AssetBundle>(*this);  // shares the bytes
+        return Prefab{entry->name, [build = *withAssets, data = entry->data, bundle](GameObject& root) {
+                          build(root, data, *bundle);
+                      }};
+    }
     const BundleTemplate* build = templates.find(entry->templateName);
     if (!build) {
         setError(error, "Prefab " + entry->name + " needs the template " + entry->templateName +

@@ -40,16 +40,24 @@ std::string_view assetKindName(AssetKind kind);  // "text", "texture", "audio", 
 
 // Builds a bundle prefab's object tree under `root` from the prefab's data.
 using BundleTemplate = std::function<void(GameObject& root, const Json& data)>;
+class AssetBundle;
+// The same, for a template that also takes assets (clips, pictures) out of the prefab's own bundle
+// while it builds, such as clips that the data names.
+using BundleAssetTemplate = std::function<void(GameObject& root, const Json& data, const AssetBundle& bundle)>;
 
 // The templates bundle prefabs may name (a service: engine.service<BundleTemplates>()).
 class BundleTemplates {
 public:
     // A template of the same name is replaced.
     void add(std::string name, BundleTemplate build);
+    // A template of either kind of the same name is replaced.
+    void addWithAssets(std::string name, BundleAssetTemplate build);
     const BundleTemplate* find(std::string_view name) const;
+    const BundleAssetTemplate* findWithAssets(std::string_view name) const;
 
 private:
     std::map<std::string, BundleTemplate, std::less<>> templates;
+    std::map<std::string, BundleAssetTemplate, std::less<>> assetTemplates;
 };
 
 struct AssetBundleLoad;
@@ -75,7 +83,8 @@ public:
     std::shared_ptr<Sprite> loadSprite(std::string_view asset, std::string* error = nullptr) const;
     std::shared_ptr<AudioClip> loadAudioClip(std::string_view asset, std::string* error = nullptr) const;
     // A prefab that builds with the named template (looked up now) from the bundle's data; it
-    // keeps what it needs, so it outlives the bundle. nullopt when the template is not registered.
+    // keeps what it needs, so it outlives the bundle (a template with assets keeps the bundle's
+    // bytes, shared, not copied). nullopt when the template is not registered.
     std::optional<Prefab> loadPrefab(std::string_view asset, const BundleTemplates& templates,
                                      std::string* error = nullptr) const;
     // The prefab's template name and data.
@@ -98,7 +107,7 @@ private:
     std::span<const std::uint8_t> bytesOf(const Entry& entry) const;
 
     std::string bundleName;
-    std::vector<std::uint8_t> content;  // the whole file
+    std::shared_ptr<const std::vector<std::uint8_t>> content;  // the whole file, shared by copies
     std::size_t dataStart = 0;
     std::vector<Entry> entries;
 };

@@ -105,6 +105,10 @@ std::shared_ptr<AudioClip> AudioClip::loadBytes(std::span<const std::uint8_t> by
     const auto channels = static_cast<std::size_t>(info.channels);
     constexpr sf_count_t blockFrames = 4096;
     std::vector<float> samples;
+    // The header's count only sizes the first allocation (bounded by the bytes there are), so a
+    // long clip is not copied again and again as it grows.
+    if (info.frames > 0)
+        samples.reserve(std::min(static_cast<std::size_t>(info.frames), bytes.size()) * channels);
     std::vector<float> block(static_cast<std::size_t>(blockFrames) * channels);
     for (;;) {
         sf_count_t got = sf_readf_float(sf.get(), block.data(), blockFrames);

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Mask.h"
+#include "platform/RawImage.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 
@@ -25,6 +26,8 @@ bool isRayTarget(const GameObject& object) {
         if (image->enabled() && image->raycastTarget) return true;
     for (const Text* text : object.getComponents<Text>())
         if (text->enabled() && text->raycastTarget) return true;
+    for (const RawImage* picture : object.getComponents<RawImage>())
+        if (picture->enabled() && picture->raycastTarget) return true;
     return false;
 }
 

@@ -2,7 +2,7 @@
 // EventSystem: the interface's pointer. engine.service<EventSystem>() (a root Canvas starts it).
 //
 //   raycastAll(point)   the interface objects under a screen point, front-most first: objects with
-//                       an enabled Image or Text that is a ray cast target, on active objects under
+//                       an enabled Image, RawImage or Text that is a ray cast target, on active objects under
 //                       an enabled Canvas, inside every Mask above them and not below a CanvasGroup
 //                       that lets rays through. Canvases with a higher sortingOrder come first; within
 //                       one, later objects in the hierarchy are in front.

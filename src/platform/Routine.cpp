@@ -168,37 +168,24 @@ void Scheduler::stop(std::uint64_t id) {
         }
 }
 
-void Scheduler::stop(const Component& owner, std::string_view name) {
+void Scheduler::stopWhere(const Component& owner, const std::string_view* name) {
     if (!owner.routineCount) return;
     ++depth;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         RoutineTask& t = *tasks[i];
-        if (t.owner == &owner && !t.finished && t.name == name) {
-            if (t.running)
-                t.stopRequested = true;
-            else
-                finish(t);
-        }
+        if (t.owner != &owner || t.finished || (name && t.name != *name)) continue;
+        if (t.running)
+            t.stopRequested = true;  // it is on the stack: end it once its step returns
+        else
+            finish(t);
     }
     --depth;
     compact();
 }
 
-void Scheduler::stopAll(const Component& owner) {
-    if (!owner.routineCount) return;
-    ++depth;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        RoutineTask& t = *tasks[i];
-        if (t.owner == &owner && !t.finished) {
-            if (t.running)
-                t.stopRequested = true;
-            else
-                finish(t);
-        }
-    }
-    --depth;
-    compact();
-}
+void Scheduler::stop(const Component& owner, std::string_view name) { stopWhere(owner, &name); }
+
+void Scheduler::stopAll(const Component& owner) { stopWhere(owner, nullptr); }
 
 bool Scheduler::isRunning(std::uint64_t id) const {
     for (const auto& task : tasks)

@@ -77,6 +77,7 @@ private:
     };
 
     void resume(RoutineTask& task);
+    void stopWhere(const Component& owner, const std::string_view* name);
     void finish(RoutineTask& task);
     void afterStep(RoutineTask& task);
     void compact();

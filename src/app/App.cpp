@@ -1,0 +1,185 @@
+#include "app/App.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "MakerServices.h"
+#include "app/Scenes.h"
+#include "audio/VoicePack.h"
+#include "content/MakerServiceSettings.h"
+#include "voices/VoicePacks.h"
+#include "platform/Prefs.h"
+#include "platform/Web.h"
+
+namespace faunix {
+
+namespace {
+
+engine::EngineSettings engineSettings(const AppOptions& options) {
+    engine::EngineSettings s;
+    s.frameTime = options.frameTime;
+    s.webSettleWait = options.webSettleWait;
+    return s;
+}
+
+std::filesystem::path makeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "faunix-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary data folder in " +
+                                 std::filesystem::temp_directory_path().string());
+    return pattern;
+}
+
+bool readPositive(std::string_view text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value) && value > 0;
+}
+
+bool readSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::string_view w = text.substr(0, x), h = text.substr(x + 1);
+    auto [wp, we] = std::from_chars(w.data(), w.data() + w.size(), width);
+    auto [hp, he] = std::from_chars(h.data(), h.data() + h.size(), height);
+    return we == std::errc() && he == std::errc() && wp == w.data() + w.size() && hp == h.data() + h.size() &&
+           width > 0 && height > 0;
+}
+
+}  // namespace
+
+bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, std::vector<std::string>& rest,
+                       std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services";
+        if (!takesValue) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--data") {
+            if (value.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            options.dataFolder = value;
+        } else if (arg == "--services") {
+            if (!value.starts_with("http://") && !value.starts_with("https://")) {
+                error = "--services takes an http:// or https:// address, not '" + value + "'";
+                return false;
+            }
+            options.servicesUrl = value;
+            while (options.servicesUrl.ends_with('/')) options.servicesUrl.pop_back();
+        } else if (arg == "--frame-time") {
+            if (!readPositive(value, options.frameTime)) {
+                error = "--frame-time takes seconds above 0, not '" + value + "'";
+                return false;
+            }
+        } else if (!readSize(value, options.screenWidth, options.screenHeight)) {
+            error = "--screen takes WIDTHxHEIGHT in pixels (like 1920x1080), not '" + value + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+App::DataFolder::DataFolder(const std::filesystem::path& chosen) {
+    if (chosen.empty()) {
+        path = makeTemporaryFolder();
+        owned = true;
+    } else {
+        path = std::filesystem::absolute(chosen);
+    }
+    for (const char* sub : {"persistent", "cache", "data"}) std::filesystem::create_directories(path / sub);
+}
+
+App::DataFolder::~DataFolder() {
+    if (!owned) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::filesystem::path App::defaultAssetsFolder() {
+    if (const char* env = std::getenv("FAUNIX_ASSETS"); env && *env) return env;
+    return std::filesystem::path(FAUNIX_SOURCE_DIR) / "assets";
+}
+
+App::App(AppOptions options)
+    : settings(std::move(options)),
+      assets(settings.assetsFolder.empty() ? defaultAssetsFolder() : settings.assetsFolder),
+      data(settings.dataFolder),
+      engineValue(engineSettings(settings)) {
+    engine::Application& application = engineValue.application();
+    application.persistentDataPath = (data.path / "persistent").string();
+    application.temporaryCachePath = (data.path / "cache").string();
+    // As on the desktop player: the data folder holds the package folder "StreamingAssets".
+    application.dataPath = assets.string();
+    application.streamingAssetsPath = (assets / "StreamingAssets").string();
+    application.screenWidth = settings.screenWidth;
+    application.screenHeight = settings.screenHeight;
+    engineValue.web().setPackageAssetsFolder(assets / "StreamingAssets");
+    preparePrefs();
+    registerScenes = ::registerScenes;  // the app's own scene catalogue (app/Scenes.h)
+}
+
+App::~App() {
+    if (services) services->stop();
+}
+
+void App::prepareServices() {
+    const std::filesystem::path content = voices::defaultContentFolder();
+    const voices::GenerateResult made = voices::generatePacks(content, assets);
+    if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
+    for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
+    registerBuiltInPacks(engineValue, content / "builtin");
+
+    servicesBase = settings.servicesUrl;
+    if (servicesBase.empty()) {
+        services = std::make_unique<MakerServices>();
+        servicesBase = services->start(content / "storage");
+        if (servicesBase.empty()) {
+            engineValue.log().error("The maker's services could not be started on 127.0.0.1");
+            services.reset();
+            return;
+        }
+    }
+    // The loopback services' layout: signed addresses under /cdn, the storage under /storage.
+    MakerServiceSettings& addresses = engineValue.service<MakerServiceSettings>();
+    addresses.signedUrlServiceBase = servicesBase;
+    addresses.contentCdnBase = servicesBase + "/cdn";
+    addresses.storageBase = servicesBase + "/storage";
+    addresses.storeLinkAddress = servicesBase + MakerServices::storeLinkPath;
+    addresses.fileUrlService = servicesBase + MakerServices::fileUrlPath;
+}
+
+void App::preparePrefs() {
+    const std::filesystem::path file = data.path / "persistent" / "prefs.db";
+    std::string error;
+    if (auto prefs = engine::SqlitePrefs::open(file, &error)) {
+        engineValue.setPrefs(std::move(prefs));
+        return;
+    }
+    engineValue.log().error("Preferences could not be opened at " + file.string() + " (" + error +
+                            "); this run keeps them in memory only");
+    engineValue.setPrefs(std::make_unique<engine::MemoryPrefs>());
+}
+
+void App::start() {
+    if (startedFlag) return;
+    startedFlag = true;
+    if (settings.makerServices) prepareServices();
+    if (registerScenes) registerScenes(engineValue.scenes());
+    if (engineValue.scenes().sceneCount() > 0) engineValue.scenes().loadScene(0);
+}
+
+}  // namespace faunix

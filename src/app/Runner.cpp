@@ -1,0 +1,416 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/Actions.h"
+#include "platform/AudioSource.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/PermissionBridge.h"
+#include "platform/Prefs.h"
+#include "platform/Text.h"
+
+namespace faunix {
+
+using namespace scenario;
+
+namespace {
+
+// A command that cannot run; ends the run with status 2.
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string stamp(double time) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%.3f] ", time);
+    return buffer;
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+std::string fixed2(float value) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+    std::string text = buffer;
+    if (text == "-0.00") text = "0.00";
+    return text;
+}
+
+std::string vector3(engine::Vector3 v) { return "(" + fixed2(v.x) + ", " + fixed2(v.y) + ", " + fixed2(v.z) + ")"; }
+
+// Euler angles read back from a rotation come out in [0, 360) with float noise: 359.999 reads 0.00.
+engine::Vector3 tidyAngles(engine::Vector3 v) {
+    for (float* a : {&v.x, &v.y, &v.z}) {
+        *a = std::fmod(*a, 360.f);
+        if (*a < 0) *a += 360.f;
+        if (*a >= 359.995f) *a = 0;
+    }
+    return v;
+}
+
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+void treeLines(const engine::GameObject& object, int depth, std::string& out) {
+    if (!out.empty()) out += '\n';
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + object.name();
+    if (!object.activeSelf()) out += " (inactive)";
+    for (std::size_t i = 0; i < object.childCount(); ++i) treeLines(object.child(i), depth + 1, out);
+}
+
+std::string queryLabel(const Query& query) {
+    std::string label(subjectName(query.subject));
+    if (!query.argument.empty()) label += " " + query.argument;
+    return label;
+}
+
+bool multiLine(Subject subject) { return subject == Subject::Tree || subject == Subject::Targets; }
+
+// ---- the parts that live in the UI, audio and tracker components -------------------------------
+
+template <class C>
+C& component(engine::GameObject& object, std::string_view className) {
+    C* found = object.getComponent<C>();
+    if (!found) throw CommandError("'" + object.path() + "' has no " + std::string(className));
+    return *found;
+}
+
+void tapObject(engine::Engine& engine, engine::GameObject& object) {
+    if (!engine.service<engine::EventSystem>().click(object))
+        throw CommandError("nothing at or above '" + object.path() + "' takes a tap");
+}
+
+std::string textOf(engine::GameObject& object) { return component<engine::Text>(object, "Text").text; }
+
+std::string imageOf(engine::GameObject& object) {
+    const engine::Image& image = component<engine::Image>(object, "Image");
+    return std::string("sprite=") + (image.sprite ? image.sprite->name() : "none") +
+           " color=" + engine::toString(image.color) + " fill=" + fixed2(image.fillAmount) +
+           " enabled=" + boolText(image.enabled());
+}
+
+std::string audioOf(engine::GameObject& object) {
+    const engine::AudioSource& source = component<engine::AudioSource>(object, "AudioSource");
+    return std::string("clip=") + (source.clip ? source.clip->name() : "none") +
+           " playing=" + boolText(source.isPlaying()) + " loop=" + boolText(source.loop) +
+           " mute=" + boolText(source.mute) + " volume=" + fixed2(source.volume);
+}
+
+std::string targetsOf(engine::Engine& engine) {
+    std::string lines;
+    for (const engine::TargetState& target : engine.service<engine::ImageTargetTracker>().targets())
+        lines += (lines.empty() ? "" : "\n") + target.name + (target.found ? " found" : " lost");
+    return lines;
+}
+
+void reportCard(engine::Engine& engine, const std::string& target, bool found) {
+    engine.service<engine::ImageTargetTracker>().report(target, found);
+}
+
+void answerPermission(engine::Engine& engine, PermissionChoice choice) {
+    const engine::PermissionAnswer reply = choice == PermissionChoice::Allow  ? engine::PermissionAnswer::Allow
+                                           : choice == PermissionChoice::Deny ? engine::PermissionAnswer::Deny
+                                                                              : engine::PermissionAnswer::DenyForGood;
+    if (!engine.service<engine::PermissionBridge>().answer(reply)) throw CommandError("no permission dialog is open");
+}
+
+}  // namespace
+
+// ---- runner ------------------------------------------------------------------------------------
+
+struct Runner::State {
+    App& app;
+    engine::Engine& engine;
+    std::ostream& out;
+    std::ostream& err;
+    engine::ListenerId sceneListener = 0;
+    std::vector<std::string> loggedSinceExpect;
+    int failures = 0;
+    int expectations = 0;
+
+    State(App& app, std::ostream& out, std::ostream& err) : app(app), engine(app.engine()), out(out), err(err) {}
+
+    double now() const { return engine.time().time; }
+
+    void write(double time, std::string_view text) {
+        const std::string prefix = stamp(time);
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t newline = text.find('\n', start);
+            out << prefix << text.substr(start, newline == std::string_view::npos ? text.npos : newline - start)
+                << '\n';
+            if (newline == std::string_view::npos) break;
+            start = newline + 1;
+        }
+        out.flush();
+    }
+
+    void logged(const engine::LogLine& line) {
+        const char* marker = line.level == engine::LogLevel::Error     ? "error: "
+                             : line.level == engine::LogLevel::Warning ? "warning: "
+                                                                       : "";
+        write(line.time, marker + line.text);
+        loggedSinceExpect.push_back(line.text);
+    }
+
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* found = engine.findObject(path);
+        if (!found) throw CommandError("no object at '" + path + "'");
+        return *found;
+    }
+
+    std::vector<engine::Component*> componentsNamed(engine::GameObject& object, std::string_view className) {
+        std::vector<engine::Component*> found;
+        for (engine::Component* c : object.getComponents<engine::Component>())
+            if (c->className() == className) found.push_back(c);
+        return found;
+    }
+
+    engine::Component& callTarget(const Call& call) {
+        if (!call.path.empty()) {
+            engine::GameObject& target = object(call.path);
+            const auto found = componentsNamed(target, call.className);
+            if (found.empty()) throw CommandError("'" + call.path + "' has no " + call.className + " component");
+            return *found.front();
+        }
+        std::vector<engine::Component*> live;
+        for (engine::GameObject* root : engine.roots())
+            root->forEachInTree([&](engine::GameObject& o) {
+                if (!o.activeInHierarchy()) return;
+                for (engine::Component* c : componentsNamed(o, call.className)) live.push_back(c);
+            });
+        if (live.empty()) throw CommandError("no live " + call.className + " on an active object");
+        if (live.size() > 1) {
+            std::string where;
+            for (engine::Component* c : live) where += (where.empty() ? "'" : ", '") + c->gameObject().path() + "'";
+            throw CommandError(std::to_string(live.size()) + " live " + call.className + " components (" + where +
+                               "); name one with call @PATH " + call.className + "." + call.action);
+        }
+        return *live.front();
+    }
+
+    engine::ActionArg actionArg(const Argument& argument) {
+        return std::visit(
+            [&](const auto& a) -> engine::ActionArg {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, ObjectPath>)
+                    return engine::Ref<engine::GameObject>(object(a.path));
+                else
+                    return a;
+            },
+            argument);
+    }
+
+    void doCall(const Call& call) {
+        engine::Component& target = callTarget(call);
+        const engine::ActionArg arg = actionArg(call.argument);
+        try {
+            const engine::ActionCall result = engine::callAction(target, call.action, arg);
+            if (!result.ran) throw CommandError(result.error);
+        } catch (const CommandError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // The app's own failure: logged in the component's name, and the run goes on.
+            engine.reportFailure(target, call.action, error);
+        }
+    }
+
+    void doDrag(const Drag& drag) {
+        engine::Input& input = engine.input();
+        if (input.fingerHeld(0)) throw CommandError("finger 0 is already down; lift it before a drag");
+        const engine::Vector2 from{drag.x1, drag.y1}, to{drag.x2, drag.y2};
+        input.touchBegin(0, from);
+        engine.step();
+        const int moves = std::max(1, static_cast<int>(std::ceil(drag.seconds / engine.frameTime() - 1e-6)));
+        for (int i = 1; i <= moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
+            input.touchMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            engine.step();
+        }
+        input.touchEnd(0, to);
+        engine.step();
+    }
+
+    void doTouch(const Touch& touch) {
+        const engine::Vector2 at{touch.x, touch.y};
+        engine::Input& input = engine.input();
+        switch (touch.step) {
+            case TouchStep::Begin: input.touchBegin(touch.finger, at); break;
+            case TouchStep::Move: input.touchMove(touch.finger, at); break;
+            case TouchStep::End: input.touchEnd(touch.finger, at); break;
+        }
+    }
+
+    std::string value(const Query& query) {
+        switch (query.subject) {
+            case Subject::Pref: return engine::Prefs::format(engine.prefs().value(query.argument));
+            case Subject::Scene: {
+                const engine::Scene& scene = engine.activeScene();
+                return scene.buildIndex() < 0 && scene.name().empty() ? "none" : scene.name();
+            }
+            case Subject::Active: {
+                engine::GameObject& o = object(query.argument);
+                return "self=" + boolText(o.activeSelf()) + " hierarchy=" + boolText(o.activeInHierarchy());
+            }
+            case Subject::Transform: {
+                const engine::Transform& t = object(query.argument).transform();
+                return "pos=" + vector3(t.localPosition()) + " euler=" + vector3(tidyAngles(t.localEulerAngles())) +
+                       " scale=" + vector3(t.localScale());
+            }
+            case Subject::Tree: {
+                std::string lines;
+                if (!query.argument.empty()) treeLines(object(query.argument), 0, lines);
+                else
+                    for (engine::GameObject* root : engine.roots()) treeLines(*root, 0, lines);
+                return lines;
+            }
+            case Subject::Text: return textOf(object(query.argument));
+            case Subject::Audio: return audioOf(object(query.argument));
+            case Subject::Image: return imageOf(object(query.argument));
+            case Subject::Targets: return targetsOf(engine);
+        }
+        return {};
+    }
+
+    void doPrint(const Print& print) {
+        const std::string text = value(print.query);
+        const std::string label = queryLabel(print.query);
+        if (!multiLine(print.query.subject)) {
+            write(now(), text.empty() ? label + ":" : label + ": " + text);
+            return;
+        }
+        if (text.empty()) {
+            write(now(), label + ": (none)");
+            return;
+        }
+        std::string block = label + ":";
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t newline = text.find('\n', start);
+            block += "\n  " + text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+            if (newline == std::string::npos) break;
+            start = newline + 1;
+        }
+        write(now(), block);
+    }
+
+    void fail(int line, const std::string& what, const std::string& expected, const std::string& actual) {
+        ++failures;
+        write(now(), "line " + std::to_string(line) + ": expect " + what + " failed\n  expected: " + oneLine(expected) +
+                         "\n  actual:   " + oneLine(actual));
+    }
+
+    void doExpect(int line, const Expect& expect) {
+        ++expectations;
+        const std::string actual = value(expect.query);
+        if (actual != expect.expected) fail(line, queryLabel(expect.query), expect.expected, actual);
+    }
+
+    void doExpectLog(int line, const ExpectLog& expect) {
+        ++expectations;
+        std::vector<std::string> seen;
+        seen.swap(loggedSinceExpect);
+        for (const std::string& text : seen)
+            if (text == expect.text) return;
+        std::string actual;
+        for (const std::string& text : seen) actual += (actual.empty() ? "" : "\n") + text;
+        fail(line, "log", expect.text, seen.empty() ? "(nothing logged)" : actual);
+    }
+
+    void execute(const Command& command) {
+        std::visit(
+            [&](const auto& c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, Wait>) engine.runFor(c.seconds);
+                else if constexpr (std::is_same_v<C, Frames>) engine.runFrames(c.count);
+                else if constexpr (std::is_same_v<C, Tap>) {
+                    engine::GameObject& target = object(c.path);
+                    if (!target.activeInHierarchy()) throw CommandError("'" + c.path + "' is inactive; it cannot be tapped");
+                    tapObject(engine, target);
+                } else if constexpr (std::is_same_v<C, Call>) doCall(c);
+                else if constexpr (std::is_same_v<C, Card>) reportCard(engine, c.target, c.found);
+                else if constexpr (std::is_same_v<C, Permission>) answerPermission(engine, c.choice);
+                else if constexpr (std::is_same_v<C, Key>) {
+                    if (c.down) engine.input().keyDown(c.key);
+                    else engine.input().keyUp(c.key);
+                } else if constexpr (std::is_same_v<C, Touch>) doTouch(c);
+                else if constexpr (std::is_same_v<C, Drag>) doDrag(c);
+                else if constexpr (std::is_same_v<C, Print>) doPrint(c);
+                else if constexpr (std::is_same_v<C, Expect>) doExpect(command.line, c);
+                else if constexpr (std::is_same_v<C, ExpectLog>) doExpectLog(command.line, c);
+            },
+            command.body);
+    }
+};
+
+Runner::Runner(App& app, std::ostream& transcript, std::ostream& errors)
+    : state(std::make_unique<State>(app, transcript, errors)) {
+    engine::Engine& engine = state->engine;
+    for (const engine::LogLine& line : engine.log().lines()) state->logged(line);
+    engine.log().setSink([s = state.get()](const engine::LogLine& line) { s->logged(line); });
+    state->sceneListener =
+        engine.sceneLoaded.add([s = state.get()](engine::Scene& scene) { s->write(s->now(), "scene " + scene.name()); });
+}
+
+Runner::~Runner() {
+    state->engine.log().setSink({});
+    state->engine.sceneLoaded.remove(state->sceneListener);
+}
+
+std::string Runner::value(const Query& query) { return state->value(query); }
+
+int Runner::run(const Scenario& scenario) {
+    if (!scenario.ok()) {
+        for (const Error& error : scenario.errors()) state->err << error.text() << '\n';
+        return scenarioError;
+    }
+    state->app.start();
+    state->engine.step();
+    for (const Command& command : scenario.commands()) {
+        try {
+            state->execute(command);
+        } catch (const std::exception& error) {
+            state->err << Error{command.line, error.what()}.text() << '\n';
+            return scenarioError;
+        }
+    }
+    if (state->failures > 0) {
+        state->write(state->now(), std::to_string(state->failures) + " of " + std::to_string(state->expectations) +
+                                       " expectations failed");
+        return failed;
+    }
+    return passed;
+}
+
+int runScenario(App& app, std::string_view text, std::ostream& transcript, std::ostream& errors) {
+    const Scenario scenario = Scenario::parse(text);
+    Runner runner(app, transcript, errors);
+    return runner.run(scenario);
+}
+
+int runScenarioFile(App& app, const std::filesystem::path& file, std::ostream& transcript, std::ostream& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors << "cannot read " << file.string() << '\n';
+        return Runner::scenarioError;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return runScenario(app, text.str(), transcript, errors);
+}
+
+}  // namespace faunix

@@ -1,0 +1,96 @@
+#pragma once
+// Runner: plays a Scenario on an App and writes the transcript.
+//
+// ---- Commands ---------------------------------------------------------------------------------
+//   wait S                        whole frames until at least S simulated seconds have passed
+//   frames N                      N frames
+//   tap PATH                      a pointer click on the object, as a finger tap would send it
+//                                 (the object must be active)
+//   call Class.action [ARG]       a public action on the one live instance of Class (on an
+//                                 active object); an error when there are none or several
+//   call @PATH Class.action [ARG] the same on that object's Class component (active or not)
+//                                 ARG: 12 (int), 1.5 (float), "text" (string) or @PATH (object)
+//   card found NAME | card lost NAME   the tracker reports the image target named NAME
+//   permission allow|deny|forever      answers the oldest open permission dialog
+//   key down KEY | key up KEY     keyboard (Escape is the back key)
+//   touch begin|move|end ID X Y   finger ID (0 or 1) at screen pixel X Y (origin bottom left)
+//   drag X1 Y1 X2 Y2 S            finger 0 goes down at (X1,Y1), moves to (X2,Y2) spread over the
+//                                 frames of S seconds, then lifts (one frame for each end)
+//   print SUBJECT                 writes the subject's value to the transcript
+//   expect SUBJECT VALUE          compares the subject's value with VALUE (the rest of the line,
+//                                 or one "quoted string", where \n separates lines)
+//   expect log "TEXT"             a line exactly TEXT was logged since the previous `expect log`
+//
+// ---- Subjects and their values (stable: scenarios are written against them) ------------------
+//   pref KEY         the stored value ("42", "0.5", the string itself) or `absent`
+//   text PATH        the Text label's text
+//   active PATH      `self=true hierarchy=false`
+//   scene            the active scene's name (`none` before any scene has loaded)
+//   tree [PATH]      one line per object, parents first, indented two spaces per depth, with
+//                    ` (inactive)` after an object switched off itself; no PATH: every root
+//                    (the active scene's, then the kept ones). For `expect tree`, give the value
+//                    as one quoted string: "Canvas\n  Button\n  Panel (inactive)"
+//   audio PATH       `clip=NAME playing=true loop=false mute=false volume=1.00` (clip=none)
+//   transform PATH   `pos=(x, y, z) euler=(x, y, z) scale=(x, y, z)`: local values, two decimals
+//   image PATH       `sprite=NAME color=RGBA(1.000, 1.000, 1.000, 1.000) fill=1.00 enabled=true`
+//                    (sprite=none)
+//   targets          one line per image target: `NAME found` or `NAME lost`
+//
+// ---- Transcript --------------------------------------------------------------------------------
+// Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):
+//   a log line       its text; warnings as `warning: TEXT`, errors as `error: TEXT`
+//   a scene change   `scene NAME`
+//   print            `SUBJECT [ARG]: VALUE`; for tree and targets a `SUBJECT [ARG]:` line and then
+//                    one line per value line, indented two spaces (`(none)` when there is none)
+//   a failed expect  `line N: expect SUBJECT [ARG] failed`, then `  expected: VALUE` and
+//                    `  actual:   VALUE` (line breaks shown as \n)
+// The runner plays one frame before the first command, so the first scene has loaded and started.
+//
+// ---- Result --------------------------------------------------------------------------------------
+// 0: every expect held; 1: one or more failed (the run carries on after a failure); 2: a scenario
+// error ("line N: ..." on the error stream): a parse error (nothing runs), or a command that cannot
+// run (no object at a path, no such component or action, wrong argument type, no open dialog).
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Scenario.h"
+
+namespace faunix {
+
+class Runner {
+public:
+    // Writes the transcript to `transcript` and scenario errors to `errors`.
+    Runner(App& app, std::ostream& transcript, std::ostream& errors);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Starts the app (when not started yet) and plays the scenario; returns the exit status.
+    int run(const Scenario& scenario);
+
+    // The value of a subject now (what `print` shows); throws std::runtime_error when it cannot
+    // be read (no object at the path, no such component).
+    std::string value(const scenario::Query& query);
+
+    static constexpr int passed = 0;
+    static constexpr int failed = 1;
+    static constexpr int scenarioError = 2;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+// Parses and plays a scenario text; parse errors go to `errors` as "line N: ..." (status 2).
+int runScenario(App& app, std::string_view text, std::ostream& transcript, std::ostream& errors);
+// The same for a scenario file ("cannot read FILE" on `errors`, status 2, when it cannot be read).
+int runScenarioFile(App& app, const std::filesystem::path& file, std::ostream& transcript, std::ostream& errors);
+
+}  // namespace faunix

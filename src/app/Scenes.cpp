@@ -1,0 +1,14 @@
+#include "app/Scenes.h"
+
+#include "app/scenes/LanguageScenes.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/StartupScenes.h"
+#include "platform/SceneManager.h"
+
+void registerScenes(engine::SceneManager& scenes) {
+    scenes.add(startupSceneName, buildStartupScene);
+    scenes.add("CardBoardPlusNewAnimal", buildMainScene);
+    scenes.add(splashSceneName, buildSplashScreen);
+    scenes.add(loadingFeedingSceneName, buildLoadingFeedingScene);
+    scenes.add(feedingSceneName, buildFeedingScene);
+}

@@ -1,0 +1,76 @@
+#include "app/scenes/LanguageScenes.h"
+
+#include "app/scenes/LanguagePanel.h"
+#include "localisation/loadflag.h"
+#include "localisation/usingjason.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace {
+
+engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                             engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject& object = parent.createChild(name);
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::GameObject& screenCanvas(engine::Scene& scene) {
+    engine::GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    return canvas;
+}
+
+}  // namespace
+
+void buildLoadingFeedingScene(engine::Scene& scene) {
+    engine::GameObject& camera = scene.createObject("Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+    engine::GameObject& canvas = screenCanvas(scene);
+    auto& loading = canvas.addComponent<faunix::usingjason>();
+
+    engine::GameObject& version = uiObject(canvas, "Version", {1, 0}, {-200, 40}, {380, 40});
+    version.addComponent<engine::Text>().alignment = engine::TextAnchor::LowerRight;
+    loading.TextVersion = version.getComponent<engine::Text>();
+
+    engine::GameObject& bar = uiObject(canvas, "LoaderBar", {.5f, 0}, {0, 120}, {900, 30});
+    auto& fill = bar.addComponent<engine::Image>();
+    fill.color = engine::Color{0.2f, 0.7f, 0.3f, 1};
+    loading.loaderimage = fill;
+
+    engine::GameObject& flag = uiObject(canvas, "Flag", {0, 1}, {80, -60}, {96, 64});
+    auto& flagShow = flag.addComponent<faunix::loadflag>();
+    flagShow.flag = flag.addComponent<engine::Image>();
+    engine::GameObject& loadingPanel = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
+    addInterfaceText(uiObject(loadingPanel, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
+    loadingPanel.setActive(false);
+    flagShow.loadingPanel = loadingPanel;
+
+    engine::GameObject& caution = uiObject(canvas, "Caution", {.5f, .5f}, {0, 0}, {1000, 500});
+    caution.addComponent<engine::Image>();
+    addInterfaceText(uiObject(caution, "Notice", {.5f, 1}, {0, -150}, {940, 200}), 22, 32);
+    engine::GameObject& start = uiObject(caution, "StartButton", {.5f, 0}, {0, 80}, {300, 90});
+    start.addComponent<engine::Image>();
+    start.addComponent<engine::Button>().addCall(loading, "GoMulai");
+    addInterfaceText(uiObject(start, "Label", {.5f, .5f}, {0, 0}, {280, 80}), 20, 36);
+    loading.imgCaution = caution;
+}
+
+void buildFeedingScene(engine::Scene& scene) {
+    engine::GameObject& camera = scene.createObject("ARCamera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+    screenCanvas(scene);
+}

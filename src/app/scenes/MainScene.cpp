@@ -1,0 +1,318 @@
+#include "app/scenes/MainScene.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes/LanguagePanel.h"
+#include "app/scenes/MainSceneCatalogue.h"
+#include "audio/DataVo.h"
+#include "audio/DownloadBundle.h"
+#include "audio/PlayAudio.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "content/APIGetFileSample.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Scrollbar.h"
+#include "platform/Text.h"
+#include "services/FirebaseManager.h"
+#include "tracking/ImageTracker.h"
+#include "tracking/MainScript.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+engine::RectTransform& place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
+                             Vector2 size = {}) {
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+engine::Text& label(GameObject& object, std::string text, int size, engine::TextAnchor alignment) {
+    auto& t = object.addComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.alignment = alignment;
+    return t;
+}
+
+// The built-in resources are the assets' "Resources" folder, beside the streaming assets.
+void useBuiltInResources(engine::Engine& engine) {
+    auto& resources = engine.service<engine::Resources>();
+    if (!resources.root().empty()) return;
+    const std::filesystem::path streaming = engine.application().streamingAssetsPath;
+    if (!streaming.empty()) resources.setRoot(streaming.parent_path() / "Resources");
+}
+
+// Every animal's sound, loaded once and shared by its library model and its cards.
+struct Sounds {
+    std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> animal;
+    std::shared_ptr<engine::AudioClip> cardFound;
+
+    explicit Sounds(const engine::Resources& resources) {
+        for (const auto& a : mainscene::catalogueAnimals()) animal[a.name] = resources.loadAudioClip("sounds/" + a.name);
+        cardFound = resources.loadAudioClip("sounds/card_found");
+    }
+    std::shared_ptr<engine::AudioClip> of(const std::string& model) const {
+        auto it = animal.find(model);
+        return it == animal.end() ? nullptr : it->second;
+    }
+};
+
+engine::AnimatorController animalController(const std::string& model) {
+    engine::AnimatorController controller;
+    controller.name = model;
+    controller.addBool("walk").addState("idle", 2.0f).addState("walk", 1.0f);
+    controller.addTransition("idle", "walk").whenTrue("walk");
+    controller.addTransition("walk", "idle").whenFalse("walk");
+    return controller;
+}
+
+// An animated animal: its model, animator, collider and its own looping sound.
+GameObject& animalModel(GameObject& parent, const std::string& model, const Sounds& sounds) {
+    GameObject& animal = parent.createChild(model);
+    animal.addComponent<engine::SkinnedMeshRenderer>().mesh = model;
+    animal.addComponent<engine::Animator>().controller = animalController(model);
+    animal.addComponent<engine::BoxCollider>();
+    auto& sound = animal.addComponent<engine::AudioSource>();
+    sound.clip = sounds.of(model);
+    sound.loop = true;
+    return animal;
+}
+
+// The library models (Animals3D), each with its title sources for the voice-over sets on children.
+void buildLibraryModels(engine::Scene& scene, faunix::MainDataAnimal& data, const Sounds& sounds) {
+    GameObject& holder = scene.createObject("AnimalHolder");
+    holder.transform().setLocalPosition({0, -0.5f, 4});
+    for (const auto& a : mainscene::catalogueAnimals()) {
+        GameObject& model = animalModel(holder, a.name, sounds);
+        data.Animals3D.push_back(model);
+        data.ASAnimal.push_back(model.createChild("Title").addComponent<engine::AudioSource>());
+        data.ASAnimalEdu.push_back(model.createChild("TitleEdu").addComponent<engine::AudioSource>());
+        model.setActive(false);
+    }
+}
+
+// One card target: target -> "Model" (model root) -> the animal; a name plate under the model root.
+// The voice-over packs give the cards named after an animal that animal's spoken title.
+void buildCardTargets(engine::Scene& scene, const Sounds& sounds) {
+    GameObject& targets = scene.createObject("ImageTargets");
+    auto& cards = targets.addComponent<faunix::MainScript>();
+    for (const mainscene::CardSpec& card : mainscene::cardSpecs()) {
+        GameObject& target = targets.createChild(card.target);
+        target.addComponent<engine::ImageTarget>().targetName = card.target;
+        auto& tracker = target.addComponent<faunix::ImageTracker>();
+        tracker.animalName = card.animalName;
+        tracker.typeCard = true;
+        tracker.typedeck = card.typedeck;
+        target.addComponent<engine::AudioSource>().clip = sounds.cardFound;
+
+        GameObject& root = target.createChild("Model");
+        GameObject& animal = animalModel(root, card.model, sounds);
+        animal.getComponent<engine::AudioSource>()->loop = false;  // the queued sounds set it looping
+        GameObject& plate = root.createChild("NamePlate");
+        plate.transform().setLocalPosition({0, 0, -0.6f});
+        plate.addComponent<engine::MeshRenderer>().mesh = "NamePlate";
+        cards._AnimalObject.emplace_back(target);
+    }
+}
+
+GameObject& panel(GameObject& canvas, const std::string& name, bool active) {
+    GameObject& p = canvas.createChild(name);
+    place(p, {0, 0}, {1, 1});
+    p.setActive(active);
+    return p;
+}
+
+GameObject& button(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& b = parent.createChild(name);
+    place(b, {.5f, .5f}, {.5f, .5f}, position, size);
+    b.addComponent<engine::Image>();
+    b.addComponent<engine::Button>();
+    return b;
+}
+
+// A series button of the voice-over: its three look children (playing: 0 and 2 on; idle: 1 on).
+GameObject& seriesButton(GameObject& parent, const std::string& name, Vector2 position) {
+    GameObject& b = button(parent, name, position, {160, 60});
+    for (const char* look : {"Playing", "Idle", "Wave"}) {
+        GameObject& child = b.createChild(look);
+        place(child, {0, 0}, {1, 1});
+        child.addComponent<engine::Image>().raycastTarget = false;
+    }
+    b.child(0).setActive(false);
+    b.child(2).setActive(false);
+    return b;
+}
+
+struct Interface {
+    GameObject* libraryView = nullptr;
+    engine::Text* countdown = nullptr;
+    GameObject* seriesButtons = nullptr;
+    GameObject* covers = nullptr;
+    GameObject* loader = nullptr;
+};
+
+Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, const engine::Resources& resources) {
+    Interface ui;
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+
+    // The panels by slot.
+    const std::vector<std::pair<std::string, bool>> panels{
+        {"MenuBar", true},       {"LibraryControls", false}, {"ToolsBar", true},   {"ToolsPanel", false},
+        {"LanguagePanel", false}, {"InfoBar", true},          {"LibraryView", false}, {"SideBar", true},
+    };
+    for (const auto& [name, active] : panels) data.menu.push_back(panel(canvas, name, active));
+    buildLanguagePanel(canvas, data);
+
+    // Side bar: child 0 shows the deck's picture; 15 slots, twinned on the bottom bar.
+    GameObject& sideBar = *data.menu[7];
+    GameObject& picture = sideBar.createChild("Picture");
+    place(picture, {1, 0}, {1, 1}, {-60, 0}, {120, 0});
+    picture.addComponent<engine::Image>().raycastTarget = false;
+    GameObject& bottomBar = canvas.createChild("BottomBar");
+    place(bottomBar, {0, 0}, {1, 0}, {0, 50}, {0, 100});
+    for (int slot = 0; slot < faunix::MainDataAnimal::barSlots; ++slot) {
+        const float offset = static_cast<float>(slot - 7);
+        data.SidebarBtn.push_back(button(sideBar, "SideBtn" + std::to_string(slot), {880, offset * 64}, {96, 60}));
+        data.BottomBarBtn.push_back(
+            button(bottomBar, "BottomBtn" + std::to_string(slot), {offset * 110, 0}, {100, 90}));
+    }
+    for (int k = 0; k < 4; ++k) data.sideBarTexture.push_back(resources.loadSprite("sidebar/sidebar_" + std::to_string(k)));
+
+    // The library list: one cell per catalogue record, and the marker with its label.
+    GameObject& list = data.menu[0]->createChild("LibraryList");
+    place(list, {0, 0}, {0, 1}, {160, 0}, {300, -200});
+    for (const auto& a : mainscene::catalogueAnimals()) {
+        GameObject& cell = button(list, a.name, {}, {280, 80});
+        label(cell.createChild("Name"), a.title, 22, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+    }
+    data.RectObj = list;
+    // The marker waits beside the list until an animal is chosen (then it moves under its cell).
+    GameObject& marker = data.menu[0]->createChild("Marker");
+    place(marker, {.5f, .5f}, {.5f, .5f}, {}, {290, 90});
+    GameObject& frame = marker.createChild("Frame");
+    place(frame, {0, 0}, {1, 1});
+    label(frame.createChild("Label"), "", 24, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+    marker.setActive(false);
+    data.PosObj = marker;
+
+    // The library view: title, description, scroll bar, the voice-over controls and countdown.
+    GameObject& view = *data.menu[6];
+    ui.libraryView = &view;
+    GameObject& titleLabel = view.createChild("Title");
+    place(titleLabel, {.5f, 1}, {.5f, 1}, {0, -60}, {800, 80});
+    data.TitleAnimal = label(titleLabel, "", 40, engine::TextAnchor::MiddleCenter);
+    GameObject& descLabel = view.createChild("Description");
+    place(descLabel, {.5f, .5f}, {.5f, .5f}, {0, -100}, {800, 400});
+    data.DescAnimal = label(descLabel, "", 24, engine::TextAnchor::UpperLeft);
+    GameObject& scroll = view.createChild("Scrollbar");
+    place(scroll, {1, 0}, {1, 1}, {-20, 0}, {20, -200});
+    auto& bar = scroll.addComponent<engine::Scrollbar>();
+    bar.direction = engine::Scrollbar::Direction::BottomToTop;
+    bar.value = 1;
+    data._Scrollbar = bar;
+
+    GameObject& series = view.createChild("SeriesButtons");
+    place(series, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});
+    seriesButton(series, "PRE-SCHOOL", {-100, 0});
+    seriesButton(series, "3rdGrade", {100, 0});
+    ui.seriesButtons = &series;
+    GameObject& covers = view.createChild("SeriesCovers");
+    place(covers, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});
+    for (const char* cover : {"CoverPreSchool", "Cover3rdGrade", "CoverKorean"}) {
+        GameObject& c = covers.createChild(cover);
+        place(c, {0, 0}, {1, 1});
+        c.addComponent<engine::Image>();
+        c.setActive(false);
+    }
+    ui.covers = &covers;
+    GameObject& countdown = view.createChild("Countdown");
+    place(countdown, {.5f, 0}, {.5f, 0}, {0, 140}, {200, 40});
+    ui.countdown = &label(countdown, "", 28, engine::TextAnchor::MiddleCenter);
+
+    GameObject& vr = button(*data.menu[0], "VRButton", {860, 480}, {96, 96});
+    data.vrbtn = vr;
+
+    GameObject& loader = canvas.createChild("VoiceOverLoader");
+    place(loader, {.5f, .5f}, {.5f, .5f}, {}, {200, 200});
+    loader.addComponent<engine::Image>();
+    loader.setActive(false);
+    ui.loader = &loader;
+    return ui;
+}
+
+}  // namespace
+
+void buildMainScene(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
+    useBuiltInResources(engine);
+    const engine::Resources& resources = engine.service<engine::Resources>();
+    const Sounds sounds(resources);
+
+    GameObject& camera = scene.createObject("ARCamera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+
+    GameObject& dataObject = scene.createObject("Data");
+    auto& data = dataObject.addComponent<faunix::MainDataAnimal>();
+    std::vector<faunix::AnimData> records;
+    for (const auto& a : mainscene::catalogueAnimals()) {
+        records.push_back({a.name, a.name, ""});
+        data.animalname.push_back(a.name);
+    }
+    data.setAnimData(std::move(records));
+
+    buildLibraryModels(scene, data, sounds);
+    const Interface ui = buildInterface(scene, data, resources);
+    buildCardTargets(scene, sounds);
+
+    // Voice-over playback and the reading countdown.
+    GameObject& voice = scene.createObject("VoiceOver");
+    auto& sets = voice.addComponent<faunix::DataVo>();
+    auto& module = voice.addComponent<faunix::voiceover_Module_Script>();
+    module.dataVo = sets;
+    module.AS = voice.addComponent<engine::AudioSource>();
+    module.BtnActive = *ui.seriesButtons;
+    module.BtnOf = *ui.covers;
+    module.MD = data;
+    module.loader = *ui.loader;
+    module.NameGradeContain = {"PRE-SCHOOL", "3rdGrade"};
+    module.DownloadHandle = engine::Prefab{"DownloadHandle", [](GameObject& root) {
+                                               root.addComponent<faunix::DownloadBundle>();
+                                           }};
+    for (const char* name : {"PRE-SCHOOL", "3rdGrade"}) {
+        GameObject& b = *ui.seriesButtons->findChild(name);
+        b.getComponent<engine::Button>()->addCall(module, "btnActif", engine::Ref<GameObject>(b));
+        module.BtnboardStory.push_back(*b.getComponent<engine::Button>());
+    }
+    data._vMc = module;
+    auto& reader = voice.addComponent<faunix::PlayAudio>();
+    reader.txtLoader = *ui.countdown;
+
+    scene.createObject("FirebaseManager").addComponent<faunix::FirebaseManager>();
+    scene.createObject("APIGetFileSample").addComponent<faunix::APIGetFileSample>();
+}

@@ -1,0 +1,106 @@
+#include "app/scenes/StartupScenes.h"
+
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "shell/AppsVersion.h"
+#include "shell/ClearCache.h"
+#include "shell/ClearPath.h"
+#include "shell/MainPath.h"
+#include "shell/PermissionManager.h"
+#include "shell/PlayerPrefModule.h"
+#include "shell/SplashLoad.h"
+#include "shell/splash.h"
+
+namespace {
+
+// Settings of this build.
+constexpr const char* versionText = "v.1.0..1.2.I_01012026";
+constexpr int languageDataApiVersion = 1;
+constexpr int fileApiVersion = 2;
+constexpr const char* contentAssetAddress = "https://content.faunix.example/assetbundles/";
+
+engine::RectTransform& place(engine::GameObject& object, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                             engine::Vector2 position = {}, engine::Vector2 size = {}) {
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+engine::Text& label(engine::GameObject& object, std::string text, int size, engine::TextAnchor alignment) {
+    auto& label = object.addComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.alignment = alignment;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::GameObject& screenCanvas(engine::Scene& scene) {
+    engine::GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    return canvas;
+}
+
+}  // namespace
+
+void buildStartupScene(engine::Scene& scene) {
+    using namespace faunix;
+
+    // Paths and the version first: the clean-ups read them when they are created.
+    engine::GameObject& app = scene.createObject("App");
+    app.addComponent<MainPath>().Linkdownload = contentAssetAddress;
+    auto& version = app.addComponent<AppsVersion>();
+    version.VersionText = versionText;
+    version.staging = Staging::I;
+    version.VersionVornlangAPI = languageDataApiVersion;
+    version.VersionGetFileAPI = fileApiVersion;
+    auto& clearCache = app.addComponent<ClearCache>();
+    clearCache._appVersion = version;
+    clearCache._thisBuildNeedClearCache = true;
+    app.addComponent<ClearPath>();
+    app.addComponent<PlayerPrefModule>();
+    app.addComponent<PermissionManager>();
+    auto& splashLoad = app.addComponent<SplashLoad>();
+
+    engine::GameObject& canvas = screenCanvas(scene);
+    engine::GameObject& notice = canvas.createChild("CautionNotice");
+    place(notice, {0, 0}, {1, 1});
+    notice.addComponent<engine::Image>().color = {1, 0.97f, 0.86f, 1};
+    engine::GameObject& title = notice.createChild("Title");
+    place(title, {.1f, .7f}, {.9f, .85f});
+    label(title, "Caution!", 64, engine::TextAnchor::MiddleCenter);
+    engine::GameObject& body = notice.createChild("Message");
+    place(body, {.1f, .35f}, {.9f, .68f});
+    label(body,
+          "Look around you before you play. Stay in a safe place, keep away from roads and stairs, and ask a "
+          "grown-up to help you.",
+          36, engine::TextAnchor::MiddleCenter);
+    engine::GameObject& button = notice.createChild("OkButton");
+    place(button, {.5f, .15f}, {.5f, .15f}, {}, {360, 110});
+    button.addComponent<engine::Image>();
+    button.addComponent<engine::Button>().addCall(splashLoad, "NotifCaution");
+    label(button.createChild("Text"), "OK", 44, engine::TextAnchor::MiddleCenter);
+
+    engine::GameObject& versionLabel = canvas.createChild("Version");
+    place(versionLabel, {1, 0}, {1, 0}, {-20, 20}, {520, 40}).pivot = {1, 0};
+    version.UIText = label(versionLabel, "", 24, engine::TextAnchor::LowerRight);
+}
+
+void buildSplashScreen(engine::Scene& scene) {
+    scene.createObject("Splash").addComponent<faunix::splash>();
+    engine::GameObject& canvas = screenCanvas(scene);
+    engine::GameObject& loading = canvas.createChild("Loading");
+    place(loading, {0, 0}, {1, 1});
+    label(loading, "Faunix", 96, engine::TextAnchor::MiddleCenter);
+}

@@ -1,0 +1,26 @@
+#include "audio/CheckSeries.h"
+
+#include "platform/GameObject.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(CheckSeries, UpdateMarker)
+
+engine::Ref<CheckSeries> CheckSeries::CurrentCheck;
+
+void CheckSeries::start() {
+    state = false;
+    CurrentCheck = *this;
+}
+
+void CheckSeries::UpdateMarker(std::string Parentname) {
+    if (state) return;
+    for (const engine::Ref<engine::GameObject>& marker : Parentmarker) {
+        if (marker->name() == Parentname) continue;
+        state = true;
+        marker->setActive(false);
+        for (std::size_t i = 0; i < marker->childCount(); ++i) marker->child(i).setActive(false);
+    }
+}
+
+}  // namespace faunix

@@ -1,0 +1,33 @@
+#pragma once
+// CheckSeries: a marker switch available to the scene. UpdateMarker(name) hides every marker group
+// of Parentmarker not named `name`, with each of its direct children, the first time it hides
+// anything; later calls do nothing.
+
+#include <string>
+#include <vector>
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace faunix {
+
+class CheckSeries : public engine::Component {
+    ENGINE_COMPONENT(CheckSeries)
+
+public:
+    // The instance that started last; empty once its scene is gone.
+    static engine::Ref<CheckSeries> CurrentCheck;
+
+    std::vector<engine::Ref<engine::GameObject>> Parentmarker;  // scene setting
+    bool state = false;
+
+    void start() override;
+    void UpdateMarker(std::string Parentname);
+};
+
+}  // namespace faunix

@@ -1,0 +1,152 @@
+#include "audio/DownloadBundle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "audio/DataVo.h"
+#include "audio/VoicePack.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "localisation/languageData.h"
+#include "platform/AssetBundle.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Prefs.h"
+#include "platform/Web.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(DownloadBundle, DownloadBundleAction)
+
+namespace {
+
+constexpr const char* labeledKey = "labeled";
+constexpr std::size_t badgeChild = 2;
+constexpr std::size_t languagePanel = 4;
+
+// The language button's badge: child 2; its first child holds the picture and, as its own first
+// child, the progress mark.
+void showTransfer(engine::GameObject& button, bool transferring) {
+    engine::GameObject& look = button.child(badgeChild).child(0);
+    if (auto* picture = look.getComponent<engine::Image>()) picture->setEnabled(!transferring);
+    look.child(0).setActive(transferring);
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+void DownloadBundle::DownloadBundleAction(std::string url) {
+    startRoutine(DownloadBundleRunning(std::move(url)), "DownloadBundleRunning");
+}
+
+engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
+    if (url != "null") {
+        voiceover_Module_Script::Instance->downloading = true;
+        if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
+            showTransfer(*button, true);
+
+        std::shared_ptr<engine::WebRequest> request = engine().web().get(url);
+        co_await request;
+
+        voiceover_Module_Script& module = *voiceover_Module_Script::Instance;
+        bool saved = false;
+        if (!request->succeeded()) {
+            log().warning("The voice-over pack " + name() + " did not arrive: " + request->error());
+        } else if (request->data().size() <= shortestBody) {
+            log().warning("The voice-over pack " + name() + " arrived with only " +
+                          std::to_string(request->data().size()) + " bytes");
+        } else {
+            saved = module.save(request->data(), module.packFile(name()));
+        }
+        if (!saved) {
+            module.downloading = false;
+            if (engine::GameObject* button = module.MD->tempButton.get()) showTransfer(*button, false);
+        }
+    }
+    startRoutine(LoadDataFile(name()), "LoadDataFile");
+}
+
+engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
+    voiceover_Module_Script::Instance->hitungdata = 0;
+    const std::string name = lower(filename);
+    bool installed = false;
+
+    std::optional<engine::AssetBundle> bundle;
+    const std::string stored = voiceover_Module_Script::Instance->packFile(name);
+    if (std::filesystem::exists(stored)) {
+        if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
+            button->child(badgeChild).setActive(false);
+        std::shared_ptr<engine::WebRequest> request =
+            engine().web().get(voiceover_Module_Script::Instance->pathThumb + "sound/" + name);
+        co_await request;
+        if (!request->succeeded()) {
+            log().warning("The stored voice-over pack " + name + " cannot be read: " + request->error());
+        } else if (engine::AssetBundleLoad load = engine::AssetBundle::loadFromMemory(request->data()); !load) {
+            log().warning("The stored voice-over pack " + name + " cannot be read: " + load.error);
+        } else {
+            bundle = std::move(load.bundle);
+        }
+    }
+
+    if (bundle) {
+        co_await engine::endOfFrame();
+        engine::BundleTemplates& templates = engine().service<engine::BundleTemplates>();
+        registerVoicePackTemplate(templates);
+        std::string error;
+        std::optional<engine::Prefab> prefab = bundle->loadPrefab(name, templates, &error);
+        engine::GameObject* instance = prefab ? &engine().instantiate(*prefab) : nullptr;
+        languageData* data = instance ? instance->getComponent<languageData>() : nullptr;
+        const PackSeries series = seriesOfPack(name);
+        if (!data || series == PackSeries::None) {
+            log().warning("The voice-over pack " + name + " holds no voice-over set" + (error.empty() ? "" : ": " + error));
+            if (instance) engine().destroy(*instance);
+        } else {
+            instance->setName(filename);
+            co_await engine::nextFrame();
+            voiceover_Module_Script& module = *voiceover_Module_Script::Instance;
+            fillVoiceSet(module, data->VoData(), series, PackOrigin::Downloaded);
+            engine().destroy(*instance);
+            co_await engine::nextFrame();
+            installed = true;
+        }
+        bundle.reset();
+        if (installed) {
+            voiceover_Module_Script::Instance->downloading = false;
+            voiceover_Module_Script::Instance->hitungdata += 1;
+            co_await engine::nextFrame();
+        }
+    }
+
+    voiceover_Module_Script& module = *voiceover_Module_Script::Instance;
+    if (!installed) {
+        // No usable stored pack: no reading until a pack loads.
+        module.downloading = false;
+        module.dataVo->thrdGrade.reset();
+        module.dataVo->preeSchl.reset();
+        MainDataAnimal& catalogue = *module.MD;
+        for (std::size_t i = 0; i < catalogue.ASAnimal.size(); ++i) {
+            if (!catalogue.ASAnimal[i]) continue;
+            catalogue.ASAnimal[i]->clip = nullptr;
+            if (i < catalogue.ASAnimalEdu.size() && catalogue.ASAnimalEdu[i]) catalogue.ASAnimalEdu[i]->clip = nullptr;
+        }
+        co_await engine::nextFrame();
+    }
+
+    voiceover_Module_Script& finished = *voiceover_Module_Script::Instance;
+    engine::Prefs& prefs = engine().prefs();
+    prefs.setInt(labeledKey, installed ? 1 : -1);
+    finished.Variation = prefs.getInt(labeledKey);
+    finished.MD->menu.at(languagePanel)->setActive(false);
+    finished.loader->setActive(false);
+    engine().destroy(gameObject(), 2.0f);
+}
+
+}  // namespace faunix

@@ -1,0 +1,41 @@
+#pragma once
+// DownloadBundle: fetches, stores and installs one voice-over pack. The voice-over module's
+// DownloadHandle carries it; the signed-URL client makes one copy per pack request, names it after
+// the pack (lower-cased) and calls DownloadBundleAction with the pack's storage address or "null".
+//
+//   DownloadBundleAction(url)  with an address: the module is `downloading` and the tapped
+//                              language button's badge shows the transfer; the body is fetched, and
+//                              one of more than 10 bytes goes through the module's save() (written to
+//                              a temporary file, kept only when it opens as this pack). A failed
+//                              transfer, 10 bytes or fewer, or a body that is not the pack leaves the
+//                              stored copy as it was and puts the badge back. In every case
+//                              (also for "null") LoadDataFile(the copy's name) runs next.
+//   LoadDataFile(name)         installs the stored pack `name` into its set (fill table in
+//                              VoicePack.h); without a usable stored pack both sets and every
+//                              catalogue title clip are cleared. Then "labeled" = 1 when this copy
+//                              installed its pack, else -1; the language panel and the loader are
+//                              hidden; the copy destroys itself 2.0 s later.
+
+#include <string>
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace faunix {
+
+class DownloadBundle : public engine::Component {
+    ENGINE_COMPONENT(DownloadBundle)
+
+public:
+    // Bodies of this many bytes or fewer are failed transfers.
+    static constexpr std::size_t shortestBody = 10;
+
+    void DownloadBundleAction(std::string url);
+    engine::Routine LoadDataFile(std::string filename);
+
+private:
+    engine::Routine DownloadBundleRunning(std::string url);
+};
+
+}  // namespace faunix

@@ -1,0 +1,147 @@
+#include "audio/VoicePack.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "audio/DataVo.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "localisation/languageData.h"
+#include "platform/AssetBundle.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "tracking/MainScript.h"
+
+namespace faunix {
+
+namespace {
+
+constexpr std::string_view cardPrefix = "markereduseries ";
+constexpr std::size_t secondTitleSlot = 34;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::shared_ptr<engine::AudioClip> clipOf(const engine::AssetBundle& bundle, const engine::Json& name) {
+    if (!name.isString() || name.asString().empty()) return nullptr;
+    if (bundle.kindOf(name.asString()) != engine::AssetKind::Audio) return nullptr;
+    return bundle.loadAudioClip(name.asString());
+}
+
+void setTitle(const std::vector<engine::Ref<engine::AudioSource>>& sources, std::size_t i,
+              const std::shared_ptr<engine::AudioClip>& title) {
+    if (i >= sources.size() || !sources[i]) return;
+    sources[i]->clip = nullptr;
+    sources[i]->clip = title;
+}
+
+}  // namespace
+
+void registerVoicePackTemplate(engine::BundleTemplates& templates) {
+    templates.addWithAssets(voicePackTemplate,
+                            [](engine::GameObject& root, const engine::Json& data, const engine::AssetBundle& bundle) {
+                                std::vector<voData> records;
+                                const engine::Json list = data["VoData"];
+                                records.reserve(list.size());
+                                for (std::size_t i = 0; i < list.size(); ++i) {
+                                    const engine::Json item = list[i];
+                                    records.push_back({item["Name"].asString(), clipOf(bundle, item["TitleName_AC"]),
+                                                       clipOf(bundle, item["Desc_AC"])});
+                                }
+                                root.addComponent<languageData>().setVoData(std::move(records));
+                            });
+}
+
+PackSeries seriesOfPack(std::string_view name) {
+    const std::string low = lower(name);
+    if (low.find("3rdgrade") != std::string::npos) return PackSeries::ThirdGrade;
+    if (low.find("pre-school") != std::string::npos) return PackSeries::PreSchool;
+    return PackSeries::None;
+}
+
+void fillVoiceSet(voiceover_Module_Script& module, const std::vector<voData>& entries, PackSeries series,
+                  PackOrigin origin) {
+    if (series == PackSeries::None) return;
+    DataVo& sets = *module.dataVo;
+    MainDataAnimal& catalogue = *module.MD;
+    const bool third = series == PackSeries::ThirdGrade;
+    const bool downloaded = origin == PackOrigin::Downloaded;
+    const int count = static_cast<int>(entries.size());
+    if (third)
+        sets.InsertData_ThrdGrade(count);
+    else
+        sets.InsertData_PreeSchl(count);
+
+    std::vector<engine::GameObject*> cards;
+    const bool fillCards = third || downloaded;
+    if (fillCards && MainScript::_CurrentScript)
+        for (const engine::Ref<engine::GameObject>& holder : MainScript::_CurrentScript->AnimalObject())
+            if (holder) cards.push_back(holder.get());
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const voData& entry = entries[i];
+        if (third)
+            (*sets.thrdGrade)[i] = {entry.Name, entry.TitleName_AC, entry.Desc_AC};
+        else
+            (*sets.preeSchl)[i] = {entry.Name, entry.TitleName_AC, entry.Desc_AC};
+
+        if (third || !downloaded) {
+            setTitle(catalogue.ASAnimal, i, entry.TitleName_AC);
+            setTitle(catalogue.ASAnimalEdu, i, entry.TitleName_AC);
+        }
+        if (third && downloaded && i == 1) {
+            setTitle(catalogue.ASAnimal, secondTitleSlot, entry.TitleName_AC);
+            setTitle(catalogue.ASAnimalEdu, secondTitleSlot, entry.TitleName_AC);
+        }
+        if (!fillCards) continue;
+        const std::string wanted = lower(entry.Name);
+        for (engine::GameObject* card : cards) {
+            std::string name = lower(card->name());
+            if (third && downloaded)
+                for (std::size_t at = name.find(cardPrefix); at != std::string::npos; at = name.find(cardPrefix))
+                    name.erase(at, cardPrefix.size());
+            if (name != wanted) continue;
+            if (auto* source = card->getComponent<engine::AudioSource>()) source->clip = entry.TitleName_AC;
+        }
+    }
+}
+
+int registerBuiltInPacks(engine::Engine& engine, const std::filesystem::path& folder) {
+    engine::BundleTemplates& templates = engine.service<engine::BundleTemplates>();
+    registerVoicePackTemplate(templates);
+    int registered = 0;
+    for (const char* series : {"PRE-SCHOOL", "3rdGrade"}) {
+        const std::string name = std::string("VO_english_") + series;
+        engine::AssetBundleLoad load = engine::AssetBundle::loadFromFile(folder / name);
+        std::string error;
+        std::optional<engine::Prefab> prefab;
+        if (load) prefab = load.bundle->loadPrefab(name, templates, &error);
+        if (!prefab) {
+            engine.log().error("The built-in voice-over pack " + name + " is missing: " + (load ? error : load.error));
+            continue;
+        }
+        engine.service<engine::Resources>().registerPrefab(name, std::move(*prefab));
+        ++registered;
+    }
+    return registered;
+}
+
+bool isVoicePack(const std::filesystem::path& file, const std::string& asset, std::string* why) {
+    engine::AssetBundleLoad load = engine::AssetBundle::loadFromFile(file);
+    if (!load) {
+        if (why) *why = load.error;
+        return false;
+    }
+    if (load.bundle->prefabTemplate(asset) != std::string(voicePackTemplate)) {
+        if (why) *why = "the bundle holds no " + std::string(voicePackTemplate) + " template named " + asset;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace faunix

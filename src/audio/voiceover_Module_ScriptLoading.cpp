@@ -1,0 +1,164 @@
+// The loading half of voiceover_Module_Script: where the voice-over sets come from.
+//
+// Folders (absolutePath / pathThumb), by platform:
+//   Android, iOS   persistentDataPath + "/Resources/", URI-escaped / "file://" + that, escaped again
+//   macOS player   dataPath + "/Data/StreamingAssets/Resources/" / "file://" + that
+//   others         dataPath + "/StreamingAssets/Resources/" / "file://" + that
+// A stored pack is absolutePath + "sound/" + the pack name lower-cased (no extension).
+//
+// English loads the built-in packs "VO_english_<series>" at once; any other language asks the
+// signed-URL client for each series in turn (one request at a time) and the download objects it
+// makes fetch, store and install the packs (DownloadBundle).
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "audio/DataVo.h"
+#include "audio/VoicePack.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "content/APIGetFileSample.h"
+#include "localisation/languageData.h"
+#include "platform/Application.h"
+#include "platform/AssetBundle.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Uri.h"
+
+namespace faunix {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* labeledKey = "labeled";
+constexpr std::size_t languagePanel = 4;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> voiceover_Module_Script::voiceOverFolders(const engine::Application& application) {
+    using engine::Platform;
+    switch (application.platform) {
+        case Platform::Android:
+        case Platform::IPhonePlayer: {
+            const std::string root = engine::uri::escapeUriString(application.persistentDataPath + "/Resources/");
+            return {root, engine::uri::escapeUriString("file://" + root)};
+        }
+        case Platform::OSXPlayer: {
+            const std::string root = application.dataPath + "/Data/StreamingAssets/Resources/";
+            return {root, "file://" + root};
+        }
+        case Platform::Other: break;
+    }
+    const std::string root = application.dataPath + "/StreamingAssets/Resources/";
+    return {root, "file://" + root};
+}
+
+void voiceover_Module_Script::start() {
+    std::tie(absolutePath, pathThumb) = voiceOverFolders(engine().application());
+    std::error_code ec;
+    fs::create_directories(absolutePath, ec);
+    if (ec) log().warning("Cannot create the voice-over folder " + absolutePath + ": " + ec.message());
+    // The folder of older versions goes only when it is empty.
+    const fs::path old = absolutePath + "/vo";
+    if (fs::is_directory(old, ec)) fs::remove(old, ec);
+}
+
+std::string voiceover_Module_Script::packFile(const std::string& name) const {
+    return absolutePath + "sound/" + lower(name);
+}
+
+void voiceover_Module_Script::_LoadDataFile() {
+    if (MD->language != "english")
+        startRoutine(GetSources(), "GetSources");
+    else
+        GetFromSource();
+}
+
+engine::Routine voiceover_Module_Script::GetSources() {
+    loader->setActive(true);
+    for (std::size_t k = 0; k < NameGradeContain.size(); ++k) {
+        while (APIGetFileSample::apiGetFileSample->IsRunning()) co_await engine::nextFrame();
+        nameFile = "VO_" + MD->language + "_" + NameGradeContain[k];
+        APIGetFileSample& client = *APIGetFileSample::apiGetFileSample;
+        client.ResponseRunning.addOnce(*this, [this] { FinishDownload(); });
+        client.GetAPI(lower(nameFile));
+    }
+}
+
+void voiceover_Module_Script::FinishDownload() {
+    // The listener is a one-shot: it is already off the event when this runs.
+}
+
+void voiceover_Module_Script::GetFromSource() {
+    loader->setActive(true);
+    hitungdata = 0;
+    engine::Resources& resources = engine().service<engine::Resources>();
+    for (std::size_t k = 0; k < NameGradeContain.size(); ++k) {
+        const std::string& series = NameGradeContain[k];
+        const std::string name = "VO_" + MD->language + "_" + series;
+        std::optional<engine::Prefab> prefab = resources.loadPrefab(name);
+        if (!prefab) {
+            log().error("No built-in voice-over pack " + name);
+        } else {
+            engine::GameObject& instance = engine().instantiate(*prefab);
+            if (languageData* data = instance.getComponent<languageData>()) {
+                const PackSeries kind = series.find("3rdGrade") != std::string::npos     ? PackSeries::ThirdGrade
+                                        : series.find("PRE-SCHOOL") != std::string::npos ? PackSeries::PreSchool
+                                                                                         : PackSeries::None;
+                fillVoiceSet(*this, data->VoData(), kind, PackOrigin::BuiltIn);
+            } else {
+                log().error("The built-in voice-over pack " + name + " holds no voice-over set");
+            }
+            engine().destroy(instance);
+        }
+        BtnOf->child(k).setActive(true);
+        hitungdata = 1;
+    }
+    engine::Prefs& prefs = engine().prefs();
+    prefs.setInt(labeledKey, 1);
+    Variation = 1;
+    downloading = false;
+    MD->menu.at(languagePanel)->setActive(false);
+    loader->setActive(false);
+}
+
+bool voiceover_Module_Script::save(const std::vector<std::uint8_t>& data, const std::string& paths) {
+    const fs::path target(paths);
+    const std::string shown = backslashed(paths);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+
+    // The body goes to a temporary file first; it replaces the stored pack only once it opens as
+    // this pack, so an error page or a cut-off transfer never costs the copy we have.
+    const fs::path temp = target.parent_path() / (target.filename().string() + ".download");
+    std::string error;
+    bool ok = engine::files::writeAtomic(temp, data, &error);
+    if (ok && !isVoicePack(temp, target.filename().string(), &error)) ok = false;
+    if (ok) ok = engine::files::moveIntoPlace(temp, target, &error);
+    if (!ok) {
+        fs::remove(temp, ec);
+        log().warning("Failed To Save Data to: " + shown);
+        log().warning("Error: " + error);
+        return false;
+    }
+    log().warning("Save Data to: " + shown);
+    return true;
+}
+
+}  // namespace faunix

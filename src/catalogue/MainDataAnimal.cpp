@@ -1,0 +1,212 @@
+#include "catalogue/MainDataAnimal.h"
+
+#include "audio/voiceover_Module_Script.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <cctype>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Json.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(MainDataAnimal, getlistAnimal, updatelanguageapp, GetTextList, changeCardLib, GetTextureSidebar,
+               SetRTL, SetRTLDesc, changelanguageBtn, confirmlanguageBtn, resetPosLanguage, checkLanguage,
+               resetLanguage, GetResetFlag)
+
+engine::Ref<MainDataAnimal> MainDataAnimal::current;
+
+namespace {
+
+constexpr std::array<int, 7> deck0{1, 4, 6, 8, 10, 12, 14};
+constexpr std::array<int, 7> deck1{0, 3, 5, 7, 9, 11, 14};
+constexpr std::array<int, 7> deck2{2, 3, 5, 7, 9, 11, 14};
+constexpr std::array<int, 7> deck3{0, 3, 5, 7, 9, 11, 13};
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A stored title as a right-to-left text wants it: line breaks for "<br>" and ">br<", no tabs.
+std::string rtlTitleSource(std::string title) {
+    replaceAll(title, "<br>", "\n");
+    replaceAll(title, ">br<", "\n");
+    std::erase(title, '\t');
+    return title;
+}
+
+std::string shownTitle(std::string title) {
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return title;
+}
+
+template <class T>
+T& required(const engine::Ref<T>& ref, const char* what) {
+    if (!ref) throw engine::MissingReference(std::string("MainDataAnimal: ") + what + " is not set");
+    return *ref;
+}
+
+}  // namespace
+
+std::span<const int> MainDataAnimal::deckSlots(int deck) {
+    switch (deck) {
+    case 0: return deck0;
+    case 1: return deck1;
+    case 2: return deck2;
+    case 3: return deck3;
+    default: return {};
+    }
+}
+
+int MainDataAnimal::sidebarPicture(int deck) {
+    if (deck == 0) return 1;
+    if (deck == 1) return 0;
+    return deck;
+}
+
+bool MainDataAnimal::isRtlLanguage(std::string_view language) {
+    return language == "arabic" || language == "persian" || language == "hebrew";
+}
+
+void MainDataAnimal::awake() {
+    rtlLanguage = false;
+    current = *this;
+}
+
+void MainDataAnimal::start() {
+    if (engine().application().deviceModel.find("iPad") != std::string::npos)
+        required(vrbtn, "vrbtn").setActive(false);
+    engine::Prefs& prefs = engine().prefs();
+    language = prefs.getString("Language");
+    if (language.empty()) language = "english";
+    prefs.setString("Language", language);
+    imageTargetFrameFilter = engine().findService<engine::ImageTargetTracker>();
+    getlistAnimal();
+}
+
+engine::Json MainDataAnimal::loadDescriptions() const {
+    const std::string name = "animal_" + language + "_desc";
+    std::optional<std::string> text = engine().service<engine::Resources>().loadText(name);
+    if (!text) {
+        log().error("MainDataAnimal: the description resource '" + name + "' is missing");
+        return {};
+    }
+    std::string error;
+    engine::Json document = engine::Json::parse(*text, &error);
+    if (!document.isValid()) {
+        log().error("MainDataAnimal: the description resource '" + name + "' is not valid JSON: " + error);
+        return {};
+    }
+    return document;
+}
+
+engine::Text& MainDataAnimal::markerLabel() const {
+    engine::GameObject& label = required(PosObj, "PosObj").child(0).child(0);
+    engine::Text* text = label.getComponent<engine::Text>();
+    if (!text) throw engine::MissingReference("MainDataAnimal: the marker label '" + label.path() + "' has no Text");
+    return *text;
+}
+
+void MainDataAnimal::getlistAnimal() {
+    engine().prefs().setString("Language", language);
+    if (language == "japanese") {
+        typeLib = 3;
+        classAnimal = "japanese";
+        changeCardLib();
+    }
+    // The voice-over module shows its loading indicator until the language's packs are in.
+    voiceover_Module_Script* voice = _vMc.get();
+    if (voice && voice->loader) voice->loader->setActive(true);
+
+    const engine::Json data = loadDescriptions()["data"];
+    const bool rtl = isRtlLanguage(language);
+    for (std::size_t i = 0; i < _animData.size(); ++i) {
+        const engine::Json entry = data[i];
+        if (entry["item_name"].asString() != lowerCase(_animData[i].Name)) continue;
+        textTmpUi = entry["items"][0]["value"].asString();
+        textTmpDesc = entry["items"][3]["value"].asString();
+        if (rtl) SetRTL(rtlTitleSource(textTmpUi));
+        _animData[i].TitleName = textTmpUi;
+    }
+
+    reloadInterfaceTexts();
+    engine::Text& label = markerLabel();
+    label.gameObject().setActive(false);
+    label.gameObject().setActive(true);
+    if (selection < 0 || static_cast<std::size_t>(selection) >= _animData.size())
+        throw engine::IndexOutOfRange("MainDataAnimal: selection " + std::to_string(selection) +
+                                      " is outside the catalogue of " + std::to_string(_animData.size()));
+    label.text = shownTitle(_animData[static_cast<std::size_t>(selection)].TitleName);
+
+    if (voice) voice->_LoadDataFile();
+    if (flag) GetResetFlag();  // scenes without the language panel have no flag to show
+}
+
+void MainDataAnimal::GetTextList(const std::string& animal) {
+    const engine::Json data = loadDescriptions()["data"];
+    const std::string wanted = lowerCase(animal);
+    const bool rtl = isRtlLanguage(language);
+    for (int i = 0; i < searchedEntries; ++i) {
+        const engine::Json entry = data[i];
+        if (!entry.isObject() || entry["item_name"].asString() != wanted) continue;
+        textTmpUi = entry["items"][0]["value"].asString();
+        textTmpDesc = entry["items"][3]["value"].asString();
+        if (rtl) {
+            SetRTL(rtlTitleSource(textTmpUi));
+            SetRTLDesc(textTmpDesc);
+        }
+        if (!textTmpUi.empty() && !textTmpDesc.empty()) {
+            required(TitleAnimal, "TitleAnimal").text = shownTitle(textTmpUi);
+            required(DescAnimal, "DescAnimal").text = textTmpDesc;
+            markerLabel().text = shownTitle(textTmpUi);
+        }
+    }
+}
+
+void MainDataAnimal::changeCardLib() {
+    engine().prefs().setInt("typeLib", typeLib);
+    for (const auto& slot : SidebarBtn) required(slot, "a side-bar slot").setActive(false);
+    for (const auto& slot : BottomBarBtn) required(slot, "a bottom-bar slot").setActive(false);
+    const std::span<const int> shown = deckSlots(typeLib);
+    for (int slot : shown) required(SidebarBtn.at(static_cast<std::size_t>(slot)), "a side-bar slot").setActive(true);
+    for (int slot : shown)
+        required(BottomBarBtn.at(static_cast<std::size_t>(slot)), "a bottom-bar slot").setActive(true);
+    GetTextureSidebar(typeLib);
+}
+
+void MainDataAnimal::GetTextureSidebar(int typeTesture) {
+    const int k = sidebarPicture(typeTesture);
+    if (k < 0 || static_cast<std::size_t>(k) >= sideBarTexture.size())
+        throw engine::IndexOutOfRange("MainDataAnimal: no side-bar picture " + std::to_string(k) + " (there are " +
+                                      std::to_string(sideBarTexture.size()) + ")");
+    if (menu.size() <= 7) throw engine::IndexOutOfRange("MainDataAnimal: menu has no slot 7");
+    engine::GameObject& picture = required(menu[7], "menu[7]").child(0);
+    engine::Image* image = picture.getComponent<engine::Image>();
+    if (!image) throw engine::MissingReference("MainDataAnimal: '" + picture.path() + "' has no Image");
+    image->sprite = sideBarTexture[static_cast<std::size_t>(k)];
+}
+
+void MainDataAnimal::SetRTL(const std::string& value) {
+    textTmpUi = rtlConverter ? rtlConverter->convert(value) : value;
+}
+
+void MainDataAnimal::SetRTLDesc(const std::string& value) {
+    textTmpDesc = rtlConverter ? rtlConverter->convert(value) : value;
+}
+
+}  // namespace faunix

@@ -1,0 +1,88 @@
+#include "localisation/LanguageText.h"
+
+#include "platform/Application.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/RtlShaper.h"
+#include "platform/Text.h"
+#include "platform/Web.h"
+
+namespace faunix {
+
+std::string currentLanguage(const engine::Prefs& prefs) {
+    std::string language = prefs.getString("Language");
+    return language.empty() ? "english" : language;
+}
+
+bool isRightToLeftLanguage(std::string_view language) {
+    return language == "arabic" || language == "persian" || language == "hebrew";
+}
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string languageDataFolder(const engine::Application& app) {
+    switch (app.platform) {
+    case engine::Platform::Android: return "file:///" + app.persistentDataPath + "/Resources/info/";
+    case engine::Platform::IPhonePlayer: return "file:" + app.persistentDataPath + "/Resources/info/";
+    case engine::Platform::OSXPlayer: return "file:" + app.dataPath + "/Data/StreamingAssets/Resources/info/";
+    case engine::Platform::Other: break;
+    }
+    return "file://" + app.dataPath + "/StreamingAssets/Resources/info/";
+}
+
+std::string languageDataAddress(const engine::Application& app, std::string_view language) {
+    return languageDataFolder(app) + "LanguageData" + std::string(language) + ".txt";
+}
+
+std::string languageDataLine(std::string text, bool rtl, const engine::RtlShaper& shaper) {
+    text = replaceAll(std::move(text), "<br>", "\n");
+    if (!rtl) return text;
+    return shaper.convert(replaceAll(std::move(text), ">br<", "\n"));
+}
+
+std::string interfaceLabelText(std::string text) {
+    text = replaceAll(std::move(text), "<br>", "\n");
+    text = replaceAll(std::move(text), "<br />", "");
+    return replaceAll(std::move(text), "<br/>", "");
+}
+
+engine::Routine readLanguageData(engine::Component& owner, int first, std::vector<engine::Ref<engine::Text>> labels,
+                                 std::shared_ptr<LanguageDataRead> result) {
+    engine::Engine& engine = owner.engine();
+    const std::string language = currentLanguage(engine.prefs());
+    const std::string address = languageDataAddress(engine.application(), language);
+    std::shared_ptr<engine::WebRequest> request = engine.web().get(address);
+    co_await request;
+    if (!request->succeeded()) {
+        owner.log().warning(std::string(owner.className()) + ": " + address + ": " + request->error());
+        co_return;
+    }
+    engine::JsonResult<textData> read = engine::fromJson<textData>(request->text());
+    if (!read.ok) {
+        owner.log().warning(std::string(owner.className()) + ": " + address + " is not a language data file: " +
+                            read.error);
+        co_return;
+    }
+    const engine::RtlShaper& shaper = engine.service<engine::RtlShaper>();
+    const std::vector<std::string>& ui = read.value.ui;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        engine::Text* label = labels[k].get();
+        if (!label) continue;
+        const std::size_t index = static_cast<std::size_t>(first) + k;
+        if (first < 0 || index >= ui.size()) break;
+        label->text = languageDataLine(ui[index], read.value.rtl, shaper);
+    }
+    if (result) {
+        result->ok = true;
+        result->language = language;
+        result->data = std::move(read.value);
+    }
+}
+
+}  // namespace faunix

@@ -1,0 +1,40 @@
+#include "localisation/LoadHandlingData.h"
+
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/Routine.h"
+#include "platform/Web.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(LoadHandlingData, OnHandlingData)
+ENGINE_NO_ACTIONS(GetMyIp)
+
+namespace {
+
+engine::Routine fetch(LoadHandlingData& self, std::shared_ptr<engine::WebRequest> request) {
+    co_await request;
+    if (!request->succeeded()) co_return;
+    self.OnLoadHandlingDataRunning.raise(request->text());
+}
+
+}  // namespace
+
+void LoadHandlingData::OnHandlingData(std::string link) {
+    www = engine().web().get(std::move(link));
+    startRoutine(fetch(*this, www), "OnHandlingData");
+}
+
+void GetMyIp::start() {
+    if (My_API_LINKSTORE.empty()) return;
+    LoadHandlingData& loader = mLoadHandlingData();
+    listener = loader.OnLoadHandlingDataRunning.add(*this, [this](std::string answer) {
+        _LoadHandlingData.require().OnLoadHandlingDataRunning.remove(listener);
+        engine::Prefs& prefs = engine().prefs();
+        prefs.setString("link_store", answer);
+        log().info(prefs.getString("link_store"));
+    });
+    loader.OnHandlingData(My_API_LINKSTORE);
+}
+
+}  // namespace faunix

@@ -1,0 +1,23 @@
+#pragma once
+// ShapedRtl: the catalogue's right-to-left conversion done by the engine's shaper (contextual
+// digits, right-to-left paragraphs).
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/RtlConverter.h"
+#include "platform/RtlShaper.h"
+
+namespace faunix {
+
+class ShapedRtl final : public RtlConverter {
+public:
+    // The shaper is an engine service, so it outlives every scene and its components.
+    explicit ShapedRtl(const engine::RtlShaper& shaper) : shaper(shaper) {}
+    std::string convert(std::string_view text) const override { return shaper.convert(text); }
+
+private:
+    const engine::RtlShaper& shaper;
+};
+
+}  // namespace faunix

@@ -1,0 +1,53 @@
+#include "localisation/TextUI.h"
+
+#include "localisation/LanguageText.h"
+#include "localisation/VornlangDataJSON.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(TextUI, ReplaceTextComponent, SetRTL)
+
+void applyLanguageFont(engine::Component& label, const std::string& language, const std::vector<std::string>& fonts,
+                       int thaiSize, int defaultSize) {
+    engine::Text* text = label.getComponent<engine::Text>();
+    if (!text) return;
+    const std::size_t slot = language == "thai" ? 1 : 0;
+    if (slot >= fonts.size())
+        throw engine::IndexOutOfRange(std::string(label.className()) + ": Fdefault has no font " + std::to_string(slot));
+    text->font = fonts[slot];
+    text->fontSize = slot == 1 ? thaiSize : defaultSize;
+}
+
+void TextUI::onEnable() {
+    ReplaceTextComponent();
+}
+
+void TextUI::ReplaceTextComponent() {
+    _CurentLanguage = currentLanguage(engine().prefs());
+    const std::string resource = "animal_" + _CurentLanguage + "_ui";
+    const std::optional<std::string> text = engine().service<engine::Resources>().loadText(resource);
+    if (!text) throw engine::ScriptError("TextUI: the interface texts '" + resource + "' are missing");
+    engine::JsonResult<VornlangDataJSON> read = engine::fromJson<VornlangDataJSON>(*text);
+    if (!read.ok) throw engine::ScriptError("TextUI: '" + resource + "' cannot be read: " + read.error);
+    const VornlangItemList* ui = read.value.GetItem("ui");
+    if (!ui) throw KeyNotFound("TextUI: '" + resource + "' has no entry 'ui'");
+    _QData = ui->GetValue("menu " + std::to_string(idx));
+
+    std::string shown = _QData;
+    if (isRightToLeftLanguage(_CurentLanguage)) {
+        SetRTL(_QData);
+        shown = textTmpUi;
+    }
+    if (engine::Text* label = getComponent<engine::Text>()) label->text = interfaceLabelText(std::move(shown));
+    applyLanguageFont(*this, _CurentLanguage, Fdefault, _fontSize, _fontDefSize);
+}
+
+void TextUI::SetRTL(const std::string& value) {
+    textTmpUi = engine().service<engine::RtlShaper>().convert(value);
+}
+
+}  // namespace faunix

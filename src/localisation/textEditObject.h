@@ -1,0 +1,23 @@
+#pragma once
+// textEditObject: holds a list of labels for others to fill; no behaviour of its own.
+
+#include <vector>
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace faunix {
+
+class textEditObject : public engine::Component {
+    ENGINE_COMPONENT(textEditObject)
+
+public:
+    std::vector<engine::Ref<engine::Text>> textObject;
+};
+
+}  // namespace faunix

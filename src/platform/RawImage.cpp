@@ -1,0 +1,7 @@
+#include "platform/RawImage.h"
+
+namespace engine {
+
+ENGINE_NO_ACTIONS(RawImage)
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Address text helpers: escaping as the platform's URI class does it, and file addresses for paths.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::uri {
+
+// Percent-encodes (upper-case hex, byte by byte of the UTF-8 text) every character that may not
+// stand in a URI: everything except the unreserved characters (A-Z a-z 0-9 - . _ ~) and the
+// reserved ones (: / ? # [ ] @ ! $ & ' ( ) * + , ; =). A '%' is escaped too, so escaping an
+// escaped text escapes it again ("a b" -> "a%20b" -> "a%2520b").
+std::string escapeUriString(std::string_view text);
+
+// "file://" + the absolute path with every byte other than unreserved characters and '/' percent-encoded,
+// so a name holding '#', '?', '%' or a space still reads the file it names. An address that
+// already has a scheme ("file://...", "jar:file://...!/assets/...") is returned as it is.
+std::string fileUrl(std::string_view path);
+
+}  // namespace engine::uri

@@ -1,0 +1,41 @@
+#include "shell/MainPath.h"
+
+#include "platform/Actions.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Uri.h"
+
+namespace faunix {
+
+ENGINE_NO_ACTIONS(MainPath)
+
+engine::Ref<MainPath> MainPath::CurrentPath;
+
+void MainPath::awake() {
+    CurrentPath = *this;
+    const engine::Application& app = engine().application();
+    std::string platformFolder = "ios/";
+    switch (app.platform) {
+    case engine::Platform::Android:
+        // No separator: a sibling folder named after the persistent folder plus "Resources".
+        TmpDataPath = engine::uri::escapeUriString(app.persistentDataPath + "Resources/");
+        LinkTmpDataPath = engine::uri::escapeUriString("file://" + TmpDataPath);
+        platformFolder = "android/";
+        break;
+    case engine::Platform::IPhonePlayer:
+        TmpDataPath = engine::uri::escapeUriString(app.persistentDataPath + "/Resources/");
+        LinkTmpDataPath = engine::uri::escapeUriString("file://" + TmpDataPath);
+        break;
+    case engine::Platform::OSXPlayer:
+        TmpDataPath = app.dataPath + "/Data/StreamingAssets/";
+        LinkTmpDataPath = "file://" + TmpDataPath;
+        break;
+    case engine::Platform::Other:
+        TmpDataPath = app.dataPath + "/StreamingAssets/";
+        LinkTmpDataPath = "file://" + TmpDataPath;
+        break;
+    }
+    Linkdownload += platformFolder;
+}
+
+}  // namespace faunix

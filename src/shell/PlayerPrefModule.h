@@ -1,0 +1,21 @@
+#pragma once
+// PlayerPrefModule: a handle on the preference store for controls; DeleteAllPlayPref() (action)
+// clears the whole store.
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+
+namespace faunix {
+
+class PlayerPrefModule : public engine::Component {
+    ENGINE_COMPONENT(PlayerPrefModule)
+
+public:
+    // The instance created last; empty once its scene is gone.
+    static engine::Ref<PlayerPrefModule> Instance;
+
+    void awake() override;
+    void DeleteAllPlayPref();
+};
+
+}  // namespace faunix

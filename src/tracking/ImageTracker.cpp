@@ -1,0 +1,101 @@
+#include "tracking/ImageTracker.h"
+
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Renderer.h"
+#include "services/FirebaseManager.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(ImageTracker, OnTracked, OnUntracked, HandleOnOpenLibrary, HandleOnCloseLibrary)
+
+void ImageTracker::awake() {
+    _imageTarget = getComponent<engine::ImageTarget>();
+    if (!_imageTarget) throw engine::MissingReference("ImageTracker: '" + gameObject().path() + "' has no ImageTarget");
+    _imageTarget->onTargetFound.add(*this, [this] { OnTracked(); });
+    _imageTarget->onTargetLost.add(*this, [this] { OnUntracked(); });
+}
+
+void ImageTracker::start() {
+    engine::GameObject* data = engine().find("Data");
+    MainDataAnimal* catalogue = data ? data->getComponent<MainDataAnimal>() : nullptr;
+    if (!catalogue) throw engine::MissingReference("ImageTracker: no MainDataAnimal on an object named \"Data\"");
+    MD = *catalogue;
+    MD->onOpenLibrary.add(*this, [this] { HandleOnOpenLibrary(); });
+    OnUntracked();
+}
+
+bool ImageTracker::voiceOverLoading() {
+    const voiceover_Module_Script* voice = voiceover_Module_Script::Instance.get();
+    return voice && voice->loader && voice->loader->activeInHierarchy();
+}
+
+engine::GameObject& ImageTracker::modelRoot() const { return gameObject().child(0); }
+
+engine::GameObject& ImageTracker::animalObject() const { return modelRoot().child(0); }
+
+void ImageTracker::switchContent(bool on) {
+    for (engine::Renderer* renderer : gameObject().getComponentsInChildren<engine::Renderer>(true))
+        renderer->setEnabled(on);
+    for (engine::Collider* collider : gameObject().getComponentsInChildren<engine::Collider>(true))
+        collider->setEnabled(on);
+}
+
+void ImageTracker::OnTracked() {
+    const std::vector<engine::Ref<engine::GameObject>>& panels = MainDataAnimal::current.require().menu;
+    if (panels.size() <= 6) throw engine::IndexOutOfRange("ImageTracker: the catalogue's menu has no slot 6");
+    if (panels[6].require().activeInHierarchy()) return;
+
+    engine::GameObject& root = modelRoot();
+    if (root.activeInHierarchy()) {
+        root.transform().setLocalScale({1, 1, 1});
+        root.transform().setLocalEulerAngles({0, 0, 0});
+        switchContent(true);
+        animalObject().setActive(true);
+        engine::AudioSource* sound = getComponent<engine::AudioSource>();
+        if (!sound)
+            throw engine::MissingReference("ImageTracker: the card target '" + gameObject().path() +
+                                           "' has no AudioSource");
+        if (!voiceOverLoading() && sound->clip) startRoutine(AnimaPlayQueued(), "AnimaPlayQueued");
+    }
+
+    MainDataAnimal& catalogue = MD.require();
+    if (typeCard && catalogue.language != "japanese") {
+        catalogue.typeLib = typedeck;
+        catalogue.changeCardLib();
+    }
+    _isTracked = true;
+    if (FirebaseManager* firebase = FirebaseManager::instance.get())
+        firebase->analytics().AnalyticsSelectObjectARCardMode(animalName);
+}
+
+engine::Routine ImageTracker::AnimaPlayQueued() {
+    animalObject().setActive(true);
+    co_await engine::seconds(0.1);
+    if (engine::AudioSource* own = getComponent<engine::AudioSource>()) own->play();
+    co_await engine::seconds(1.0);
+    engine::GameObject& animal = animalObject();
+    engine::AudioSource* loop = animal.getComponent<engine::AudioSource>();
+    if (!loop) throw engine::MissingReference("ImageTracker: the animal '" + animal.path() + "' has no AudioSource");
+    loop->play();
+    loop->loop = true;
+}
+
+void ImageTracker::OnUntracked() {
+    engine::GameObject& root = modelRoot();
+    root.transform().setLocalScale({1, 1, 1});
+    root.transform().setLocalEulerAngles({0, 0, 0});
+    switchContent(false);
+    animalObject().setActive(false);
+    if (engine::AudioSource* sound = getComponent<engine::AudioSource>()) sound->stop();
+    _isTracked = false;
+}
+
+void ImageTracker::HandleOnOpenLibrary() { OnUntracked(); }
+
+}  // namespace faunix

@@ -1,0 +1,11 @@
+#include "tracking/MainScript.h"
+
+namespace faunix {
+
+ENGINE_NO_ACTIONS(MainScript)
+
+engine::Ref<MainScript> MainScript::_CurrentScript;
+
+void MainScript::awake() { _CurrentScript = *this; }
+
+}  // namespace faunix

@@ -1,0 +1,77 @@
+// The card pictures and tracking datasets that ship in the package folder agree with each other.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/App.h"
+#include "cards/CardArt.h"
+#include "platform/Files.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Deck {
+    const char* dataset;
+    const char* folder;
+    const char* prefix;
+};
+
+TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureAndSignature) {
+    const fs::path package = faunix::App::defaultAssetsFolder() / "StreamingAssets";
+    for (const Deck deck : {Deck{"Faunix", "new_Faunix", ""}, Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu"}}) {
+        SCOPED_TRACE(deck.dataset);
+        std::string error;
+        const auto xml = engine::Dataset::loadXmlFile(package / "Vuforia" / (std::string(deck.dataset) + ".xml"), &error);
+        ASSERT_TRUE(xml) << error;
+        const auto bytes = engine::files::readAll(package / "Vuforia" / (std::string(deck.dataset) + ".dat"));
+        ASSERT_TRUE(bytes);
+        const auto dat = faunix::cards::readDat(*bytes, &error);
+        ASSERT_TRUE(dat) << error;
+
+        std::vector<std::string> expected;
+        for (const auto& animal : faunix::cards::animals()) expected.push_back(deck.prefix + animal.target);
+        EXPECT_EQ(xml->targetNames, expected);
+        ASSERT_EQ(dat->size(), expected.size());
+
+        std::set<std::string> pictures;
+        for (const auto& entry : fs::directory_iterator(package / deck.folder)) pictures.insert(entry.path().stem().string());
+        EXPECT_EQ(pictures, std::set<std::string>(expected.begin(), expected.end()));
+
+        for (const auto& target : *dat) {
+            SCOPED_TRACE(target.name);
+            const fs::path file = package / deck.folder / (target.name + ".jpg");
+            EXPECT_LT(fs::file_size(file), 20u * 1024u);
+            const auto picture = engine::Texture::loadFile(file, &error);
+            ASSERT_TRUE(picture) << error;
+            EXPECT_EQ(picture->width(), target.width);
+            EXPECT_EQ(picture->height(), target.height);
+            EXPECT_EQ(faunix::cards::averageHash(*picture), target.signature);
+        }
+    }
+}
+
+TEST(CardContent, TheDatasetFileRejectsDamage) {
+    const std::vector<faunix::cards::DatTarget> targets = {{"Ant", 256, 256, 600, 0x0123456789abcdefULL},
+                                                           {"QueenBee", 256, 128, 550, 42}};
+    std::vector<std::uint8_t> bytes = faunix::cards::writeDat(targets);
+    const auto back = faunix::cards::readDat(bytes);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1].name, "QueenBee");
+    EXPECT_EQ((*back)[1].height, 128);
+    EXPECT_EQ((*back)[0].signature, 0x0123456789abcdefULL);
+
+    auto flipped = bytes;
+    flipped[10] ^= 1;
+    EXPECT_FALSE(faunix::cards::readDat(flipped));
+    EXPECT_FALSE(faunix::cards::readDat(std::span(bytes).first(bytes.size() - 1)));
+    EXPECT_FALSE(faunix::cards::readDat(std::vector<std::uint8_t>{'F', 'X'}));
+}
+
+}  // namespace

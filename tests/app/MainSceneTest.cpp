@@ -1,0 +1,200 @@
+// The main AR scene as the app builds it, on the bundled content: the catalogue lines up with its
+// models, cells, texts and sounds, and a card scan works end to end.
+
+#include "app/scenes/MainScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/scenes/MainSceneCatalogue.h"
+#include "catalogue/MainDataAnimal.h"
+#include "platform/Analytics.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Json.h"
+#include "platform/Prefs.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "services/FirebaseManager.h"
+#include "tracking/ImageTracker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        faunix::MainDataAnimal::current.reset();
+        faunix::FirebaseManager::instance.reset();
+        persistent = fs::temp_directory_path() /
+                     ("faunix-mainscene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "-" + std::to_string(::getpid()));
+        fs::remove_all(persistent);
+        fs::create_directories(persistent);
+        e.application().persistentDataPath = persistent.string();
+        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
+        e.scenes().loadScene("CardBoardPlusNewAnimal");
+        e.step();
+        e.step();  // the analytics check lands
+        data = faunix::MainDataAnimal::current.get();
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override {
+        faunix::MainDataAnimal::current.reset();
+        faunix::FirebaseManager::instance.reset();
+        fs::remove_all(persistent);
+    }
+
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = e.findObject(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    engine::AudioSource& sound(const std::string& path) { return *object(path).getComponent<engine::AudioSource>(); }
+    void report(const std::string& target, bool found) { e.service<engine::ImageTargetTracker>().report(target, found); }
+    void runFor(double seconds) {
+        const double end = e.time().time + seconds;
+        while (e.time().time < end - 1e-9) e.step();
+    }
+
+    // The errors logged, but for the voice-over packs, which are not among the bundled content yet.
+    std::string errors() {
+        std::string out;
+        for (const auto& line : e.log().lines())
+            if (line.level == engine::LogLevel::Error && line.text.rfind("No built-in voice-over pack", 0) != 0)
+                out += line.text + "\n";
+        return out;
+    }
+
+    fs::path persistent;
+    engine::Engine e;
+    faunix::MainDataAnimal* data = nullptr;
+};
+
+TEST_F(MainSceneTest, CatalogueModelsCellsAndTitleSourcesLineUp) {
+    const auto& animals = mainscene::catalogueAnimals();
+    ASSERT_GE(animals.size(), 35u);
+    ASSERT_EQ(data->animData().size(), animals.size());
+    ASSERT_EQ(data->Animals3D.size(), animals.size());
+    ASSERT_EQ(data->animalname.size(), animals.size());
+    ASSERT_GE(data->ASAnimal.size(), 35u);
+    ASSERT_GE(data->ASAnimalEdu.size(), 35u);
+    ASSERT_EQ(data->RectObj->childCount(), animals.size());
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        SCOPED_TRACE(animals[i].name);
+        EXPECT_EQ(data->animData()[i].Name, animals[i].name);
+        EXPECT_EQ(data->Animals3D[i]->name(), animals[i].name);
+        EXPECT_EQ(data->RectObj->child(i).name(), animals[i].name);
+        EXPECT_FALSE(data->Animals3D[i]->activeSelf());
+        EXPECT_NE(data->Animals3D[i]->getComponent<engine::Animator>(), nullptr);
+        auto* own = data->Animals3D[i]->getComponent<engine::AudioSource>();
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->loop);
+        ASSERT_NE(own->clip, nullptr);
+        EXPECT_NEAR(own->clip->length(), 0.5f, 0.01f);
+    }
+    EXPECT_EQ(data->SidebarBtn.size(), 15u);
+    EXPECT_EQ(data->BottomBarBtn.size(), 15u);
+    ASSERT_EQ(data->sideBarTexture.size(), 4u);
+    for (const auto& sprite : data->sideBarTexture) EXPECT_NE(sprite, nullptr);
+    // English titles were read for every record at its own position.
+    EXPECT_EQ(data->animData()[9].TitleName, "Jelly_Fish");
+    EXPECT_EQ(data->animData()[34].TitleName, "Bear");
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(MainSceneTest, EveryAnimalHasItsOwnSoundAndAFullEnglishEntry) {
+    const auto& animals = mainscene::catalogueAnimals();
+    std::set<std::vector<float>> distinct;
+    for (const auto& model : data->Animals3D) distinct.insert(model->getComponent<engine::AudioSource>()->clip->samples());
+    EXPECT_EQ(distinct.size(), animals.size());
+
+    const auto text = e.service<engine::Resources>().loadText("animal_english_desc");
+    ASSERT_TRUE(text);
+    const engine::Json entries = engine::Json::parse(*text)["data"];
+    ASSERT_EQ(entries.size(), animals.size());
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        SCOPED_TRACE(animals[i].name);
+        std::string lower = animals[i].name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(entries[i]["item_name"].asString(), lower);
+        EXPECT_FALSE(entries[i]["items"][0]["value"].asString().empty());
+        EXPECT_FALSE(entries[i]["items"][3]["value"].asString().empty());
+    }
+}
+
+TEST_F(MainSceneTest, EveryCardOfEveryDeckHasATargetWithTheCardLayout) {
+    const auto& cards = mainscene::cardSpecs();
+    std::set<int> decks;
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.target);
+        engine::GameObject& target = object("ImageTargets/" + card.target);
+        auto* tracker = target.getComponent<faunix::ImageTracker>();
+        ASSERT_NE(tracker, nullptr);
+        EXPECT_EQ(tracker->typedeck, card.typedeck);
+        EXPECT_TRUE(tracker->typeCard);
+        ASSERT_NE(target.getComponent<engine::AudioSource>(), nullptr);
+        EXPECT_NE(target.getComponent<engine::AudioSource>()->clip, nullptr);
+        EXPECT_EQ(target.child(0).child(0).name(), card.model);
+        EXPECT_FALSE(target.child(0).child(0).activeSelf());  // every card starts hidden
+        EXPECT_FALSE(tracker->isTracked());
+        decks.insert(card.typedeck);
+    }
+    EXPECT_EQ(decks, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(e.service<engine::ImageTargetTracker>().targets().size(), cards.size());
+}
+
+TEST_F(MainSceneTest, ACardScanShowsItsAnimalSwitchesTheDeckAndIsReported) {
+    ASSERT_TRUE(faunix::FirebaseManager::instance->FirebaseInitialized());
+    report("EduDog", true);
+    e.step();
+    const double found = e.time().time;
+    engine::GameObject& dog = object("ImageTargets/EduDog/Model/Dog2");
+    EXPECT_TRUE(dog.activeInHierarchy());
+    EXPECT_TRUE(dog.getComponent<engine::Renderer>()->visible());
+    EXPECT_EQ(data->typeLib, 0);
+    EXPECT_EQ(e.prefs().getInt("typeLib", -1), 0);
+    EXPECT_TRUE(data->SidebarBtn[1]->activeSelf());
+    EXPECT_FALSE(data->SidebarBtn[0]->activeSelf());
+    EXPECT_EQ(data->menu[7]->child(0).getComponent<engine::Image>()->sprite->name(), "sidebar_1");
+
+    runFor(0.12);
+    EXPECT_TRUE(sound("ImageTargets/EduDog").isPlaying());
+    EXPECT_FALSE(sound("ImageTargets/EduDog/Model/Dog2").isPlaying());
+    runFor(1.0);
+    EXPECT_TRUE(sound("ImageTargets/EduDog/Model/Dog2").isPlaying());
+    EXPECT_GE(e.time().time - found, 1.1);
+
+    report("Lion", true);  // a card of the other deck: the bars follow the last one
+    e.step();
+    EXPECT_EQ(data->typeLib, 1);
+    EXPECT_TRUE(data->SidebarBtn[0]->activeSelf());
+
+    report("EduDog", false);
+    e.step();
+    EXPECT_FALSE(dog.activeSelf());
+    EXPECT_FALSE(sound("ImageTargets/EduDog/Model/Dog2").isPlaying());
+    EXPECT_TRUE(object("ImageTargets/Lion/Model/Lion").activeInHierarchy());
+
+    std::ifstream in(persistent / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"armode_card\":\"dog\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"armode_card\":\"lion\""), std::string::npos) << all;
+    EXPECT_EQ(errors(), "");
+}
+
+}  // namespace

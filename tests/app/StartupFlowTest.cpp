@@ -1,0 +1,94 @@
+// The start of the app as a phone would see it: the scene catalogue, and the bundled demo played
+// on the bundled content, twice on the same data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/Runner.h"
+#include "app/Scenes.h"
+#include "platform/Files.h"
+#include "platform/SceneManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SceneCatalogue, StartsAtTheStartupSceneWithTheMainSceneAtIndexOne) {
+    engine::Engine e;
+    registerScenes(e.scenes());
+    ASSERT_GE(e.scenes().sceneCount(), 3);
+    EXPECT_EQ(e.scenes().nameOf(0), "Startup");
+    EXPECT_EQ(e.scenes().nameOf(1), "CardBoardPlusNewAnimal");
+    EXPECT_GE(e.scenes().indexOf("SplashScreen"), 2);
+}
+
+class StartupFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() /
+               ("faunix-startup-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+    }
+    void TearDown() override { fs::remove_all(data); }
+
+    struct Played {
+        int status = -1;
+        std::string transcript;
+        std::string errors;
+    };
+    // `faunix run demo.scn --data DATA` with the app's own scene catalogue.
+    Played playDemo() {
+        faunix::AppOptions options;
+        options.dataFolder = data;
+        options.webSettleWait = 0;
+        options.makerServices = true;  // as `faunix demo` runs: built-in packs and loopback services
+        faunix::App app(options);
+        std::ostringstream out, err;
+        Played played;
+        played.status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn",
+                                                out, err);
+        played.transcript = out.str();
+        played.errors = err.str();
+        return played;
+    }
+    static std::set<std::string> jpgs(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".jpg") names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path data;
+};
+
+TEST_F(StartupFlowTest, TheDemoReachesTheMainSceneAndASecondRunCopiesNoImage) {
+    const Played first = playDemo();
+    ASSERT_EQ(first.status, 0) << first.transcript << first.errors;
+    EXPECT_NE(first.transcript.find("scene CardBoardPlusNewAnimal"), std::string::npos);
+
+    const fs::path assets = faunix::App::defaultAssetsFolder() / "StreamingAssets";
+    const fs::path copies = data / "persistent";
+    EXPECT_EQ(jpgs(copies / "new_Faunix"), jpgs(assets / "new_Faunix"));
+    EXPECT_EQ(jpgs(copies / "ZentrikEdu_Animal"), jpgs(assets / "ZentrikEdu_Animal"));
+    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.xml"), engine::files::readAll(assets / "Vuforia" / "Faunix.xml"));
+
+    // Mark a copied image and a copied dataset: the image is kept, the dataset is written again.
+    ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Lion.jpg", std::string_view("kept")));
+    ASSERT_TRUE(engine::files::writeAtomic(copies / "Vuforia" / "Faunix.dat", std::string_view("stale")));
+
+    const Played second = playDemo();
+    ASSERT_EQ(second.status, 0) << second.transcript << second.errors;
+    EXPECT_EQ(engine::files::readText(copies / "new_Faunix" / "Lion.jpg"), "kept");
+    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.dat"), engine::files::readAll(assets / "Vuforia" / "Faunix.dat"));
+    EXPECT_EQ(second.transcript.find("error:"), std::string::npos) << second.transcript;
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include "audio/CheckSeries.h"
+#include "content/VoiceOverScene.h"
+#include "localisation/languageData.h"
+
+namespace faunix {
+namespace {
+
+using testing::PackEntry;
+using testing::VoiceOverScene;
+namespace fs = std::filesystem;
+
+float length(const std::shared_ptr<engine::AudioClip>& clip) { return clip ? clip->length() : -1.0f; }
+
+TEST(VoiceOverFolders, PerPlatform) {
+    engine::Application app;
+    app.persistentDataPath = "/p/my data";
+    app.dataPath = "/d";
+    struct Case {
+        engine::Platform platform;
+        const char* root;
+        const char* thumb;
+    };
+    const Case cases[] = {
+        {engine::Platform::Android, "/p/my%20data/Resources/", "file:///p/my%2520data/Resources/"},
+        {engine::Platform::IPhonePlayer, "/p/my%20data/Resources/", "file:///p/my%2520data/Resources/"},
+        {engine::Platform::OSXPlayer, "/d/Data/StreamingAssets/Resources/", "file:///d/Data/StreamingAssets/Resources/"},
+        {engine::Platform::Other, "/d/StreamingAssets/Resources/", "file:///d/StreamingAssets/Resources/"},
+    };
+    for (const Case& c : cases) {
+        app.platform = c.platform;
+        const auto [root, thumb] = voiceover_Module_Script::voiceOverFolders(app);
+        EXPECT_EQ(root, c.root) << engine::platformName(c.platform);
+        EXPECT_EQ(thumb, c.thumb) << engine::platformName(c.platform);
+    }
+}
+
+TEST(VoiceOverLoading, StartMakesTheRootAndRemovesOnlyAnEmptyOldFolder) {
+    VoiceOverScene empty;
+    const fs::path root = fs::path(empty.data.path) / "StreamingAssets" / "Resources";
+    fs::create_directories(root / "vo");
+    empty.e.step();
+    EXPECT_EQ(empty.module->absolutePath, root.string() + "/");
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_FALSE(fs::exists(root / "vo"));
+
+    VoiceOverScene full;
+    const fs::path root2 = fs::path(full.data.path) / "StreamingAssets" / "Resources";
+    testing::writeFile(root2 / "vo" / "keep", {1, 2, 3});
+    full.e.step();
+    EXPECT_TRUE(fs::exists(root2 / "vo" / "keep"));
+}
+
+TEST(VoiceOverLoading, KoreanDownloadsStoresAndInstallsBothSeries) {
+    VoiceOverScene s;
+    s.e.step();
+    s.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+    s.servePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
+    s.md->tempButton = *s.button;
+
+    s.module->_LoadDataFile();
+    EXPECT_TRUE(s.loader->activeSelf());
+    s.settle();
+
+    EXPECT_EQ(s.services.signedUrlRequests(), 2);
+    EXPECT_TRUE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade"));
+    EXPECT_TRUE(fs::exists(s.soundFolder() / "vo_korean_pre-school"));
+    EXPECT_FALSE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade.download"));
+    EXPECT_TRUE(s.e.log().contains("Save Data to: " + [&] {
+        std::string p = (s.soundFolder() / "vo_korean_3rdgrade").string();
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return p;
+    }()));
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+    ASSERT_EQ(s.sets->thrdGrade->size(), 35u);
+    EXPECT_EQ((*s.sets->thrdGrade)[22].Name, "Whale");
+    EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[22].Desc_ThrdGrade), 0.6f);
+    EXPECT_FLOAT_EQ(length((*s.sets->preeSchl)[22].TitleName_PreeSchl), 0.4f);
+    // The catalogue's title sources carry the "3rdGrade" titles; the PRE-SCHOOL pack leaves them.
+    EXPECT_FLOAT_EQ(length(s.titles[0]->clip), 0.3f);
+    EXPECT_FLOAT_EQ(length(s.titlesEdu[5]->clip), 0.3f);
+    // Slot 34 gets entry 1's title first, then its own entry's.
+    EXPECT_EQ(s.titles[34]->clip, (*s.sets->thrdGrade)[34].TitleName_ThrdGrade);
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
+    EXPECT_EQ(s.module->Variation, 1);
+    EXPECT_FALSE(s.module->downloading);
+    EXPECT_FALSE(s.loader->activeSelf());
+    EXPECT_FALSE(s.panel->activeSelf());
+    EXPECT_FALSE(s.button->child(2).activeSelf());  // the badge goes once a pack is stored
+}
+
+TEST(VoiceOverLoading, ADownloadedThirdGradePackAlsoPutsEntryOnesTitleOnSlot34) {
+    VoiceOverScene s;
+    s.e.step();
+    s.module->NameGradeContain = {"3rdGrade"};
+    s.servePack("vo_korean_3rdgrade", {{"Ant", 0.1f, 0.2f}, {"Bear", 0.3f, 0.2f}});
+    s.module->_LoadDataFile();
+    s.settle();
+    EXPECT_FLOAT_EQ(length(s.titles[34]->clip), 0.3f);
+    EXPECT_FLOAT_EQ(length(s.titlesEdu[34]->clip), 0.3f);
+    EXPECT_EQ(s.titles[2]->clip, nullptr);
+}
+
+TEST(VoiceOverLoading, TheCardWithTheSeriesPrefixGetsTheDownloadedTitleNotTheBuiltInOne) {
+    // Downloaded "3rdGrade": "markereduseries Whale" matches Whale after the prefix is removed.
+    // (The PRE-SCHOOL pack is missing here, so only the 3rdGrade pack fills the cards.)
+    VoiceOverScene korean;
+    korean.e.step();
+    korean.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+    korean.module->NameGradeContain = {"3rdGrade"};
+    korean.module->_LoadDataFile();
+    korean.settle();
+    ASSERT_TRUE(korean.sets->thrdGrade);
+    EXPECT_EQ(korean.cardWhale->clip, (*korean.sets->thrdGrade)[22].TitleName_ThrdGrade);
+    EXPECT_EQ(korean.cardWhalePlain->clip, (*korean.sets->thrdGrade)[22].TitleName_ThrdGrade);
+
+    // Built-in English: names are compared whole, so the prefixed card gets nothing.
+    VoiceOverScene english("english");
+    english.e.service<engine::Resources>().registerPrefab(
+        "VO_english_3rdGrade", engine::Prefab{"VO_english_3rdGrade", [](engine::GameObject& root) {
+                                                   std::vector<voData> entries(35);
+                                                   entries[22] = {"Whale", engine::AudioClip::tone("w", 0.5f, 300), nullptr};
+                                                   root.addComponent<languageData>().setVoData(std::move(entries));
+                                               }});
+    english.module->NameGradeContain = {"3rdGrade"};
+    english.e.step();
+    english.module->_LoadDataFile();
+    EXPECT_EQ(english.cardWhale->clip, nullptr);
+    EXPECT_FLOAT_EQ(length(english.cardWhalePlain->clip), 0.5f);
+}
+
+TEST(VoiceOverLoading, EnglishUsesTheBuiltInPacksAndNeverTheService) {
+    VoiceOverScene s("english");
+    testing::TempFolder built("builtin");
+    testing::writeFile(built.path / "VO_english_PRE-SCHOOL",
+                       testing::packBytes("VO_english_PRE-SCHOOL", VoiceOverScene::catalogueEntries(0.4f, 0.8f)));
+    testing::writeFile(built.path / "VO_english_3rdGrade",
+                       testing::packBytes("VO_english_3rdGrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f)));
+    EXPECT_EQ(registerBuiltInPacks(s.e, built.path), 2);
+    s.e.step();
+    s.e.prefs().setInt("labeled", -1);
+
+    s.module->_LoadDataFile();
+    EXPECT_EQ(s.services.signedUrlRequests(), 0);
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+    EXPECT_FLOAT_EQ(length((*s.sets->preeSchl)[3].Desc_PreeSchl), 0.8f);
+    // Built-in PRE-SCHOOL fills the title sources too; the later 3rdGrade pack overwrites them.
+    EXPECT_FLOAT_EQ(length(s.titles[3]->clip), 0.3f);
+    EXPECT_EQ(s.titles[34]->clip, (*s.sets->thrdGrade)[34].TitleName_ThrdGrade);  // no slot-34 rule here
+    EXPECT_TRUE(s.module->BtnOf->child(0).activeSelf());
+    EXPECT_TRUE(s.module->BtnOf->child(1).activeSelf());
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
+    EXPECT_EQ(s.module->Variation, 1);
+    EXPECT_FALSE(s.loader->activeSelf());
+    EXPECT_FALSE(s.panel->activeSelf());
+}
+
+TEST(VoiceOverLoading, KoreanWithTheServiceDownInstallsBothStoredPacks) {
+    VoiceOverScene s("korean", false);
+    s.e.step();
+    s.storePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+    s.storePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
+    s.module->_LoadDataFile();
+    s.settle();
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+    EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[10].TitleName_ThrdGrade), 0.3f);
+    EXPECT_FLOAT_EQ(length((*s.sets->preeSchl)[10].Desc_PreeSchl), 0.8f);
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
+}
+
+TEST(VoiceOverLoading, AMissingPackClearsBothSetsAndStoresMinusOne) {
+    VoiceOverScene s;
+    s.e.step();
+    // "3rdGrade" is neither served nor stored; the sets of an earlier load go too.
+    s.module->NameGradeContain = {"3rdGrade"};
+    s.sets->InsertData_ThrdGrade(35);
+    s.sets->InsertData_PreeSchl(35);
+    for (auto* source : s.titles) source->clip = engine::AudioClip::tone("old", 0.1f, 200);
+    s.titlesEdu[7]->clip = engine::AudioClip::tone("old", 0.1f, 200);
+    s.module->_LoadDataFile();
+    s.settle();
+    EXPECT_FALSE(s.sets->thrdGrade.has_value());
+    EXPECT_FALSE(s.sets->preeSchl.has_value());
+    for (auto* source : s.titles) EXPECT_EQ(source->clip, nullptr);
+    EXPECT_EQ(s.titlesEdu[7]->clip, nullptr);
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), -1);
+    EXPECT_EQ(s.module->Variation, -1);
+}
+
+// Bodies of 10 bytes or fewer are failed transfers. A longer body is kept only when it is the pack:
+// anything else (an error page, a cut-off file) leaves the stored copy, which is then installed.
+TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
+    const std::vector<PackEntry> stored = VoiceOverScene::catalogueEntries(0.3f, 0.6f);
+    const std::vector<std::uint8_t> real = testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> body;
+        bool replaces;
+    };
+    std::vector<std::uint8_t> cut(real.begin(), real.begin() + static_cast<long>(real.size() / 2));
+    const Case cases[] = {
+        {"10 bytes", std::vector<std::uint8_t>(10, 'x'), false},
+        {"11 bytes, not a pack", std::vector<std::uint8_t>(11, 'x'), false},
+        {"an error page", std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>', 'e', 'r', 'r', 'o', 'r', '<', '/', '>'}, false},
+        {"a cut-off pack", cut, false},
+        {"another bundle", testing::packBytes("vo_other", {{"Whale"}}), false},
+        {"the whole pack", real, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceOverScene s;
+        s.e.step();
+        s.module->NameGradeContain = {"3rdGrade"};
+        s.storePack("vo_korean_3rdgrade", stored);
+        testing::writeFile(s.storage.path / "vo_korean_3rdgrade", c.body);
+        s.md->tempButton = *s.button;
+        s.module->_LoadDataFile();
+        s.settle();
+        ASSERT_TRUE(s.sets->thrdGrade);
+        EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), c.replaces ? 0.5f : 0.3f);
+        EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
+        EXPECT_FALSE(s.module->downloading);
+        EXPECT_FALSE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade.download"));
+        // A failed transfer puts the badge's plain picture back; the installed pack hides the badge.
+        engine::GameObject& look = s.button->child(2).child(0);
+        if (!c.replaces) {
+            EXPECT_TRUE(look.getComponent<engine::Image>()->enabled());
+            EXPECT_FALSE(look.child(0).activeSelf());
+        }
+        EXPECT_FALSE(s.button->child(2).activeSelf());  // a stored pack was installed either way
+        EXPECT_EQ(s.e.log().containsPart("Failed To Save Data to: "), !c.replaces && c.body.size() > 10);
+    }
+}
+
+TEST(VoiceOverLoading, ABodyOfElevenBytesOrMoreIsSavedWhenItIsThePack) {
+    // With nothing stored, 10 bytes leave no pack ("labeled" -1) while the pack itself is saved.
+    for (const bool whole : {false, true}) {
+        VoiceOverScene s;
+        s.e.step();
+        s.module->NameGradeContain = {"3rdGrade"};
+        const std::vector<std::uint8_t> pack = testing::packBytes("vo_korean_3rdgrade", {{"Whale"}});
+        ASSERT_GT(pack.size(), 10u);
+        testing::writeFile(s.storage.path / "vo_korean_3rdgrade",
+                           whole ? pack : std::vector<std::uint8_t>(pack.begin(), pack.begin() + 10));
+        s.module->_LoadDataFile();
+        s.settle();
+        EXPECT_EQ(fs::exists(s.soundFolder() / "vo_korean_3rdgrade"), whole);
+        EXPECT_EQ(s.e.prefs().getInt("labeled"), whole ? 1 : -1);
+    }
+}
+
+TEST(VoiceOverLoading, AStoredFileWithoutTheTemplateIsNotInstalled) {
+    VoiceOverScene s("korean", false);
+    s.e.step();
+    s.module->NameGradeContain = {"3rdGrade"};
+    engine::BundleWriter writer("vo_korean_3rdgrade");
+    writer.addText("readme", "no template here");
+    testing::writeFile(s.soundFolder() / "vo_korean_3rdgrade", writer.bytes());
+    s.module->_LoadDataFile();
+    s.settle();
+    EXPECT_FALSE(s.sets->thrdGrade.has_value());
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), -1);
+    EXPECT_TRUE(s.e.log().containsPart("holds no voice-over set"));
+}
+
+TEST(VoiceOverLoading, TheDownloadObjectGoesTwoSecondsAfterItFinishes) {
+    VoiceOverScene s("korean", false);
+    s.e.step();
+    s.module->NameGradeContain = {"3rdGrade"};
+    s.module->_LoadDataFile();
+    for (int i = 0; i < 30; ++i) s.e.step();
+    EXPECT_NE(s.e.findObject("//vo_korean_3rdgrade"), nullptr);
+    s.e.runFor(2.1);
+    EXPECT_EQ(s.e.findObject("//vo_korean_3rdgrade"), nullptr);
+}
+
+TEST(CheckSeriesTest, HidesTheOtherMarkerGroupsOnce) {
+    engine::Engine e;
+    CheckSeries* check = nullptr;
+    std::vector<engine::GameObject*> groups;
+    {
+        engine::Engine::BuildScope scope(e);
+        engine::GameObject& host = e.activeScene().createObject("Check");
+        check = &host.addComponent<CheckSeries>();
+        for (const char* name : {"Animals", "Letters", "Foods"}) {
+            engine::GameObject& g = e.activeScene().createObject(name);
+            g.createChild("m1");
+            g.createChild("m2");
+            groups.push_back(&g);
+            check->Parentmarker.push_back(g);
+        }
+    }
+    e.step();
+    EXPECT_EQ(CheckSeries::CurrentCheck.get(), check);
+    EXPECT_FALSE(check->state);
+    check->UpdateMarker("Letters");
+    EXPECT_TRUE(check->state);
+    EXPECT_FALSE(groups[0]->activeSelf());
+    EXPECT_FALSE(groups[0]->child(1).activeSelf());
+    EXPECT_TRUE(groups[1]->activeSelf());
+    EXPECT_TRUE(groups[1]->child(0).activeSelf());
+    EXPECT_FALSE(groups[2]->activeSelf());
+    // Only once: a second call changes nothing.
+    groups[0]->setActive(true);
+    check->UpdateMarker("Animals");
+    EXPECT_TRUE(groups[0]->activeSelf());
+    EXPECT_TRUE(groups[1]->activeSelf());
+}
+
+}  // namespace
+}  // namespace faunix
