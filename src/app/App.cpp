@@ -122,13 +122,13 @@ App::App(AppOptions options)
     engine::Application& application = engineValue.application();
     application.persistentDataPath = (data.path / "persistent").string();
     application.temporaryCachePath = (data.path / "cache").string();
-    // As on the desktop player: the data folder holds the package folder "StreamingAssets".
-    application.dataPath = assets.string();
+    application.dataPath = (data.path / "data").string();
     application.streamingAssetsPath = (assets / "StreamingAssets").string();
     application.screenWidth = settings.screenWidth;
     application.screenHeight = settings.screenHeight;
     engineValue.web().setPackageAssetsFolder(assets / "StreamingAssets");
     preparePrefs();
+    prepareDataFolder();
     registerScenes = ::registerScenes;  // the app's own scene catalogue (app/Scenes.h)
 }
 
@@ -160,6 +160,22 @@ void App::prepareServices() {
     addresses.storageBase = servicesBase + "/storage";
     addresses.storeLinkAddress = servicesBase + MakerServices::storeLinkPath;
     addresses.fileUrlService = servicesBase + MakerServices::fileUrlPath;
+}
+
+// A desktop install keeps its language files and voice-over packs under the data folder's
+// "StreamingAssets/Resources". The run's data folder gets the package's files there (those it
+// does not have yet), so packs downloaded during the run land in the run's folder and the
+// package itself is never written to.
+void App::prepareDataFolder() {
+    const std::filesystem::path from = assets / "StreamingAssets" / "Resources";
+    const std::filesystem::path to = std::filesystem::path(engineValue.application().dataPath) / "StreamingAssets" / "Resources";
+    std::error_code error;
+    std::filesystem::create_directories(to, error);
+    if (!error && std::filesystem::is_directory(from))
+        std::filesystem::copy(from, to,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                              error);
+    if (error) engineValue.log().error("The data folder " + to.string() + " could not be prepared: " + error.message());
 }
 
 void App::preparePrefs() {

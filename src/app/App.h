@@ -83,6 +83,7 @@ private:
     };
 
     void preparePrefs();
+    void prepareDataFolder();
     void prepareServices();
 
     AppOptions settings;

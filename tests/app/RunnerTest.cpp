@@ -410,7 +410,8 @@ TEST(Runner, AppSetsUpItsFoldersAndRemovesAFreshOne) {
         const engine::Application& application = app.engine().application();
         EXPECT_EQ(application.persistentDataPath, (fresh / "persistent").string());
         EXPECT_EQ(application.temporaryCachePath, (fresh / "cache").string());
-        EXPECT_EQ(application.dataPath, app.assetsFolder().string());
+        EXPECT_EQ(application.dataPath, (fresh / "data").string());
+        EXPECT_TRUE(fs::exists(fresh / "data" / "StreamingAssets" / "Resources" / "info"));
         EXPECT_TRUE(fs::is_directory(fresh / "persistent"));
         EXPECT_EQ(application.streamingAssetsPath, (App::defaultAssetsFolder() / "StreamingAssets").string());
         EXPECT_NE(dynamic_cast<engine::SqlitePrefs*>(&app.engine().prefs()), nullptr);

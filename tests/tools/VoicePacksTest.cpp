@@ -73,7 +73,7 @@ TEST(VoicePacks, APackInstallsThroughTheTemplateWithItsClips) {
     ASSERT_EQ(data->VoData().size(), 2u);
     EXPECT_EQ(data->VoData()[0].Name, "Whale");
     ASSERT_TRUE(data->VoData()[0].TitleName_AC && data->VoData()[0].Desc_AC);
-    EXPECT_EQ(data->VoData()[0].TitleName_AC->name(), "whale_title");
+    EXPECT_EQ(data->VoData()[0].TitleName_AC->name(), "english_whale_title");
     // The fallback tone for an entry without texts.
     EXPECT_FLOAT_EQ(data->VoData()[1].Desc_AC->length(), voices::Speaker::fallbackTone("x", true)->length());
 }

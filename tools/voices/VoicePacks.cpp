@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the pack layout or the speech settings change, so stored packs are made again.
-constexpr const char* generatorVersion = "voices 1";
+constexpr const char* generatorVersion = "voices 2";  // 2: clip names carry the language
 
 struct Voice {
     std::string_view language;
@@ -215,7 +215,8 @@ std::vector<std::uint8_t> buildPack(const std::string& assetName, std::string_vi
     };
     std::vector<Job> jobs;
     for (const SpokenEntry& entry : entries) {
-        const std::string stem = lowerCase(entry.name);
+        // Clip names carry the language, so a transcript shows which pack a sound came from.
+        const std::string stem = lowerCase(std::string(language)) + "_" + lowerCase(entry.name);
         jobs.push_back({stem + "_title", entry.title, false, nullptr});
         jobs.push_back({stem + "_desc", entry.description, true, nullptr});
     }

@@ -54,9 +54,16 @@ engine::Prefab languageButton(engine::Ref<faunix::MainDataAnimal> data) {
                 engine::GameObject& picture = root.createChild("Flag");
                 place(picture, {.5f, 1}, {0, -50}, {96, 64});
                 picture.addComponent<engine::Image>().raycastTarget = false;
+                // The badge's look: its picture, and as its child the mark shown during a transfer.
                 engine::GameObject& badge = root.createChild("Badge");
                 place(badge, {1, 1}, {-16, -16}, {28, 28});
-                badge.addComponent<engine::Image>().color = engine::Color{0.95f, 0.55f, 0.1f, 1};
+                engine::GameObject& look = badge.createChild("Look");
+                place(look, {.5f, .5f}, {0, 0}, {28, 28});
+                look.addComponent<engine::Image>().color = engine::Color{0.95f, 0.55f, 0.1f, 1};
+                engine::GameObject& progress = look.createChild("Progress");
+                place(progress, {.5f, .5f}, {0, 0}, {28, 28});
+                progress.addComponent<engine::Image>().color = engine::Color::white();
+                progress.setActive(false);
                 badge.setActive(false);
             }};
 }
