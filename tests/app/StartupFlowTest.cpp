@@ -48,7 +48,6 @@ protected:
     Played playDemo() {
         faunix::AppOptions options;
         options.dataFolder = data;
-        options.webSettleWait = 0;
         options.makerServices = true;  // as `faunix demo` runs: built-in packs and loopback services
         faunix::App app(options);
         std::ostringstream out, err;
