@@ -84,9 +84,7 @@ void BM_ConfirmArabic(benchmark::State& state) {
         data->language = "english";
         data->changelanguageBtn(*arabic);
         state.ResumeTiming();
-        data->confirmlanguageBtn();
-        data->reloadInterfaceTexts();  // until the catalogue's reload does it itself
-        data->GetResetFlag();
+        data->confirmlanguageBtn();  // the catalogue's reload: titles, every label, the flag
     }
 }
 BENCHMARK(BM_ConfirmArabic)->Unit(benchmark::kMicrosecond);
