@@ -380,12 +380,20 @@ int Runner::run(const Scenario& scenario) {
     }
     state->app.start();
     state->engine.step();
-    for (const Command& command : scenario.commands()) {
+    const auto& commands = scenario.commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         try {
-            state->execute(command);
+            state->execute(commands[i]);
         } catch (const std::exception& error) {
-            state->err << Error{command.line, error.what()}.text() << '\n';
+            state->err << Error{commands[i].line, error.what()}.text() << '\n';
             return scenarioError;
+        }
+        if (state->engine.application().quitRequested()) {
+            // The app has ended: what the scenario says after this cannot happen.
+            const std::size_t left = commands.size() - i - 1;
+            state->write(state->now(), left == 0 ? "the app quit"
+                                                 : "the app quit; " + std::to_string(left) + " commands not played");
+            break;
         }
     }
     if (state->failures > 0) {

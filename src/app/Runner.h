@@ -45,6 +45,8 @@
 //   a failed expect  `line N: expect SUBJECT [ARG] failed`, then `  expected: VALUE` and
 //                    `  actual:   VALUE` (line breaks shown as \n)
 // The runner plays one frame before the first command, so the first scene has loaded and started.
+// When the app asks to quit, the command that caused it is the last one played: `the app quit`
+// (with the number of commands left unplayed, if any) ends the transcript.
 //
 // ---- Result --------------------------------------------------------------------------------------
 // 0: every expect held; 1: one or more failed (the run carries on after a failure); 2: a scenario

@@ -51,6 +51,7 @@ public:
     void playChime() { speaker->play(); }
     void show(engine::GameObject* object) { object->setActive(true); }
     void fail() { throw std::runtime_error("probe broke"); }
+    void quitApp() { engine().application().quit(); }
     void askCamera() {
         engine().service<engine::PermissionBridge>().request(
             engine::permissions::camera, [this] { log().info("camera allowed"); },
@@ -73,7 +74,7 @@ private:
     int moves = 0;
 };
 
-ENGINE_ACTIONS(RunnerProbe, press, setLabel, setScore, setName, setVolume, playChime, show, fail, askCamera)
+ENGINE_ACTIONS(RunnerProbe, press, setLabel, setScore, setName, setVolume, playChime, show, fail, askCamera, quitApp)
 
 // Canvas/{PlayButton, Label, Panel (inactive)/Note}, Speaker, LionCard, Probe.
 void buildExample(engine::Scene& scene) {
@@ -246,6 +247,13 @@ TEST(Runner, AnActionThatThrowsIsLoggedAndTheRunGoesOn) {
 }
 
 // ---- failures and scenario errors --------------------------------------------------------------
+
+TEST(Runner, QuittingTheAppEndsTheRun) {
+    // The expect after the quit would fail: it is never played.
+    const Played run = play("call RunnerProbe.quitApp\nexpect scene Nowhere\nwait 1\n");
+    EXPECT_EQ(run.status, 0) << run.transcript << run.errors;
+    EXPECT_NE(run.transcript.find("the app quit; 2 commands not played"), std::string::npos) << run.transcript;
+}
 
 TEST(Runner, AFailedExpectPrintsBothValuesAndGivesOne) {
     const Played run = play(R"(expect text Canvas/Label Done
