@@ -1,7 +1,9 @@
 #include "app/Scenes.h"
 
 #include "app/scenes/LanguageScenes.h"
+#include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/NavigationScenes.h"
 #include "app/scenes/StartupScenes.h"
 #include "platform/SceneManager.h"
 
@@ -11,4 +13,9 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.add(splashSceneName, buildSplashScreen);
     scenes.add(loadingFeedingSceneName, buildLoadingFeedingScene);
     scenes.add(feedingSceneName, buildFeedingScene);
+    scenes.add(cardboardFeedingSceneName, buildCardboardFeedingScene);
+    scenes.add(quizSceneName, buildQuizScene);
+    scenes.add(selfieSceneName, buildSelfieScene);
+    scenes.add(hollowSceneName, buildHollowScene);
+    scenes.add(animalLibrarySceneName, buildAnimalLibraryScene);
 }

@@ -20,7 +20,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(MainDataAnimal, getlistAnimal, updatelanguageapp, GetTextList, changeCardLib, GetTextureSidebar,
                SetRTL, SetRTLDesc, changelanguageBtn, confirmlanguageBtn, resetPosLanguage, checkLanguage,
-               resetLanguage, GetResetFlag)
+               resetLanguage, GetResetFlag, SelectItemObj, GetPostSelect, destroyGameObject, openUrlProduct)
 
 engine::Ref<MainDataAnimal> MainDataAnimal::current;
 

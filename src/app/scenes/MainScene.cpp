@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/ArMenuScene.h"
 #include "app/scenes/LanguagePanel.h"
+#include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "audio/DataVo.h"
 #include "audio/DownloadBundle.h"
@@ -315,4 +317,12 @@ void buildMainScene(engine::Scene& scene) {
 
     scene.createObject("FirebaseManager").addComponent<faunix::FirebaseManager>();
     scene.createObject("APIGetFileSample").addComponent<faunix::APIGetFileSample>();
+
+    // The AR menu and the library list's click handler.
+    faunix::ARMenu& arMenu =
+        buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, cardHolders(*scene.findRoot("ImageTargets")));
+    addInformationMenu(*data.RectObj, data);
+    // The library view: the list's grid, the marker, the model manipulators, the series buttons
+    // and the back control.
+    buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
 }

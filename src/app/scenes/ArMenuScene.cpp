@@ -1,0 +1,270 @@
+#include "app/scenes/ArMenuScene.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "catalogue/MainDataAnimal.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RawImage.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Scrollbar.h"
+#include "platform/Text.h"
+#include "shell/ARMenu.h"
+#include "shell/ARVRCamera.h"
+#include "shell/AppSettings.h"
+#include "shell/GetSupportPopupMenu.h"
+#include "shell/InformationMenu.h"
+#include "shell/OpenARMenu.h"
+#include "shell/SceneController.h"
+#include "shell/backExit.h"
+#include "shell/openSidebar.h"
+#include "tracking/objectLink.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+
+GameObject& uiObject(GameObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
+                     Vector2 size = {}) {
+    GameObject& object = parent.createChild(std::move(name));
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+GameObject& overlay(GameObject& parent, std::string name, bool active) {
+    GameObject& object = uiObject(parent, std::move(name), {0, 0}, {1, 1});
+    object.setActive(active);
+    return object;
+}
+
+engine::Text& label(GameObject& object, std::string text, int size) {
+    auto& t = object.addComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A labelled button at `position` from the centre of its parent, calling `action` on `target`.
+GameObject& actionButton(GameObject& parent, std::string name, Vector2 position, engine::Component& target,
+                         std::string action, engine::ActionArg arg = {}, Vector2 size = {200, 72}) {
+    GameObject& b = uiObject(parent, name, {.5f, .5f}, {.5f, .5f}, position, size);
+    b.addComponent<engine::Image>();
+    b.addComponent<engine::Button>().addCall(target, std::move(action), std::move(arg));
+    label(uiObject(b, "Label", {0, 0}, {1, 1}), std::move(name), 26);
+    return b;
+}
+
+GameObject& mark(GameObject& parent, std::string name, Vector2 position) {
+    GameObject& m = uiObject(parent, std::move(name), {.5f, .5f}, {.5f, .5f}, position, {110, 8});
+    m.addComponent<engine::Image>().raycastTarget = false;
+    m.setActive(false);
+    return m;
+}
+
+// A small icon made here (the support pop-up's default and Korean icons).
+std::shared_ptr<engine::Sprite> icon(const std::string& name, engine::Color colour) {
+    auto texture = std::make_shared<engine::Texture>(64, 64, name);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) texture->setPixelColor(x, y, colour);
+    return engine::Sprite::create(texture);
+}
+
+GameObject& catalogueMenu(faunix::MainDataAnimal& data, std::size_t slot) {
+    if (slot >= data.menu.size()) throw engine::IndexOutOfRange("the catalogue has no menu " + std::to_string(slot));
+    return data.menu[slot].require();
+}
+
+engine::AnimatorController sideBarController() {
+    engine::AnimatorController controller;
+    controller.name = "SideBar";
+    controller.addBool("openBar").addState("closed", 0.3f, false).addState("open", 0.3f, false);
+    controller.addTransition("closed", "open").whenTrue("openBar");
+    controller.addTransition("open", "closed").whenFalse("openBar");
+    return controller;
+}
+
+}  // namespace
+
+faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::MainDataAnimal& data,
+                            GameObject& camera, std::vector<Ref<GameObject>> animalHolders) {
+    const faunix::AppSettings& settings = scene.engine().service<faunix::AppSettings>();
+    GameObject& menuBar = catalogueMenu(data, 0);
+    GameObject& infoBar = catalogueMenu(data, 5);
+    GameObject& sideBar = catalogueMenu(data, 7);
+
+    GameObject& control = scene.createObject("ARMenu");
+    auto& menu = control.addComponent<faunix::ARMenu>();
+    menu.MD = data;
+    menu.animalobject = std::move(animalHolders);
+    menu.forceUpdate = settings.forceUpdate;
+
+    // The screen panels by slot.
+    GameObject& arOverlay = overlay(canvas, "AROverlay", true);
+    GameObject& tools = overlay(canvas, "ARTools", true);  // hidden with the stereo view
+    GameObject& toolsBar = uiObject(tools, "ARToolsBar", {.5f, 1}, {.5f, 1}, {500, -60}, {260, 100});
+    GameObject& tools1 = uiObject(tools, "ARTools1", {.5f, 1}, {.5f, 1}, {500, -260}, {260, 280});
+    GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -360}, {260, 480});
+    tools1.setActive(false);
+    tools2.setActive(false);
+    GameObject& stereoOverlay = overlay(canvas, "StereoOverlay", false);
+    menu.panelAR = {arOverlay, tools1, infoBar, tools2, toolsBar, stereoOverlay, menuBar, tools};
+
+    // The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel.
+    actionButton(toolsBar, "Tools1Button", {-65, 10}, menu, "toolsbtnfcn", 0, Vector2{110, 72});
+    mark(toolsBar, "Tools1Marker", {-65, -36});
+    mark(toolsBar, "Tools2Marker", {65, -36});
+    actionButton(toolsBar, "Tools2Button", {65, 10}, menu, "toolsbtnfcn", 1, Vector2{110, 72});
+
+    // The modes reached from the AR screen.
+    actionButton(arOverlay, "FeedingGame", {200, -330}, menu, "openScene", 2);
+    actionButton(arOverlay, "Quiz", {420, -330}, menu, "openScene", 3);
+    actionButton(arOverlay, "Selfie", {640, -330}, menu, "openScene", 5);
+    GameObject& instructions = uiObject(arOverlay, "Instructions", {.5f, 1}, {.5f, 1}, {-200, -60}, {900, 90});
+    instructions.addComponent<engine::Image>();
+    label(uiObject(instructions, "Text", {0, 0}, {1, 1}), "Point the camera at an animal card", 30);
+    actionButton(instructions, "Close", {400, 0}, menu, "closeInstructions", Ref<GameObject>(instructions),
+                 Vector2{80, 72});
+
+    // First tools panel: the quarter turn and the language panel.
+    actionButton(tools1, "Rotate", {0, 80}, menu, "rotateObj");
+    if (data.menu.size() > 4 && data.menu[4])
+        actionButton(tools1, "Language", {0, -20}, menu, "openLanguageLayout", data.menu[4]);
+
+    // The support pop-up: its icon and button address follow the interface language.
+    GameObject& support = uiObject(canvas, "SupportPopup", {.5f, .5f}, {.5f, .5f}, {}, {700, 420});
+    support.addComponent<engine::Image>();
+    auto& popup = support.addComponent<faunix::GetSupportPopupMenu>();
+    popup.sprite = {icon("support_default", {0.2f, 0.6f, 0.9f, 1}), icon("support_korean", {0.9f, 0.3f, 0.3f, 1})};
+    popup.Link = {settings.supportAddress, settings.supportAddressJapanese, settings.supportAddressKorean};
+    GameObject& supportIcon = uiObject(support, "Icon", {.5f, 1}, {.5f, 1}, {0, -100}, {128, 128});
+    popup.image = supportIcon.addComponent<engine::Image>();
+    GameObject& openSupport = uiObject(support, "OpenSupport", {.5f, 0}, {.5f, 0}, {0, 90}, {320, 80});
+    openSupport.addComponent<engine::Image>();
+    auto& link = openSupport.addComponent<faunix::objectLink>();
+    openSupport.addComponent<engine::Button>().addCall(link, "OpenLink");
+    label(uiObject(openSupport, "Label", {0, 0}, {1, 1}), "Support", 30);
+    popup.ObjectLink = link;
+    actionButton(support, "Close", {300, 160}, menu, "closeFcn", Ref<GameObject>(support));
+    support.setActive(false);
+
+    // Second tools panel: the other AR scenes, the shop and support.
+    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string("CardBoardPlusNewAnimalFeeding"));
+    actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string("Hollowmode"));
+    actionButton(tools2, "Shop", {0, -20}, menu, "openStore");
+    actionButton(tools2, "Support", {0, -120}, menu, "openPanel", Ref<GameObject>(support));
+
+    // The notices by slot: 7 the loading notice, 9 the update notice; the others belong to the
+    // capture and announcement screens.
+    GameObject& notices = overlay(canvas, "Notices", true);
+    for (int slot = 0; slot < 10; ++slot) {
+        const std::string name = slot == faunix::ARMenu::loadingNotice  ? "LoadingNotice"
+                                 : slot == faunix::ARMenu::updateNotice ? "UpdateNotice"
+                                                                : "Notice" + std::to_string(slot);
+        GameObject& n = uiObject(notices, name, {.5f, .5f}, {.5f, .5f}, {}, {800, 300});
+        n.addComponent<engine::Image>();
+        n.setActive(false);
+        menu.panelNotif.push_back(n);
+    }
+    label(uiObject(*menu.panelNotif[faunix::ARMenu::loadingNotice], "Text", {0, 0}, {1, 1}), "Loading...", 40);
+    GameObject& update = *menu.panelNotif[faunix::ARMenu::updateNotice];
+    label(uiObject(update, "Text", {0, .5f}, {1, 1}), "A new version of Faunix is available", 32);
+    // The update button carries the update page's address as its name.
+    GameObject& updateButton = uiObject(update, settings.updateAddress, {.5f, 0}, {.5f, 0}, {-160, 70}, {260, 80});
+    updateButton.addComponent<engine::Image>();
+    updateButton.addComponent<engine::Button>().addCall(menu, "openUpdateLink", Ref<GameObject>(updateButton));
+    label(uiObject(updateButton, "Label", {0, 0}, {1, 1}), "Update", 30);
+    actionButton(update, "Later", {160, -80}, menu, "closeUpdate", Ref<GameObject>(arOverlay));
+
+    // The stereo viewer: the camera draws into a picture that both eye images show.
+    GameObject& stereoView = overlay(canvas, "StereoscopicView", true);
+    auto& rig = camera.addComponent<faunix::ARVRCamera>();
+    rig._camera = camera.getComponent<engine::Camera>();
+    rig._stereoscopicView = stereoView;
+    rig._renderTexture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{960, 1080, "StereoView"});
+    for (const auto& [name, from, to] : {std::tuple{"LeftEye", 0.0f, 0.5f}, std::tuple{"RightEye", 0.5f, 1.0f}}) {
+        auto& eye = uiObject(stereoView, name, {from, 0}, {to, 1}).addComponent<engine::RawImage>();
+        eye.renderTexture = rig._renderTexture;
+        eye.raycastTarget = false;
+        (std::string_view(name) == "LeftEye" ? rig._leftEye : rig._rightEye) = eye;
+    }
+    menu.arvrCamera = rig;
+    actionButton(stereoOverlay, "ExitStereo", {0, -300}, menu, "openVRMode");
+    if (data.vrbtn)
+        if (auto* vr = data.vrbtn->getComponent<engine::Button>()) vr->addCall(menu, "openVRMode");
+
+    // The side bar slides in and out with its animator's "openBar".
+    sideBar.addComponent<engine::Animator>().controller = sideBarController();
+    auto& bar = sideBar.addComponent<faunix::openSidebar>();
+    GameObject& toggle = uiObject(sideBar, "Toggle", {1, .5f}, {1, .5f}, {-140, 0}, {60, 160});
+    toggle.addComponent<engine::Image>();
+    toggle.addComponent<engine::Button>().addCall(bar, "OpenSideBar");
+
+    // The way back from the library's animal view, with the list's own scroll bar.
+    GameObject& listScroll = uiObject(menuBar, "LibraryListScrollbar", {0, 0}, {0, 1}, {320, 0}, {16, -200});
+    auto& scrollbar = listScroll.addComponent<engine::Scrollbar>();
+    scrollbar.direction = engine::Scrollbar::Direction::BottomToTop;
+    auto& back = control.addComponent<faunix::OpenARMenu>();
+    back.menu = {menuBar,   catalogueMenu(data, 1), catalogueMenu(data, 2), infoBar,
+                 arOverlay, {},                     catalogueMenu(data, 6)};
+    back.Scrollval = scrollbar;
+    data.openARMenu = back;
+
+    // The back key asks before quitting.
+    GameObject& prompt = uiObject(canvas, "ExitPrompt", {.5f, .5f}, {.5f, .5f}, {}, {900, 240});
+    prompt.addComponent<engine::Image>();
+    label(uiObject(prompt, "Text", {0, 0}, {1, 1}), "Press back again to quit", 40);
+    prompt.setActive(false);
+    control.addComponent<faunix::backExit>().textureExit = prompt;
+
+    // The loading overlay hides itself after the scene's first seconds; it does not hold up the
+    // first touches.
+    GameObject& loading = overlay(canvas, "LoadingOverlay", true);
+    loading.addComponent<engine::Image>().raycastTarget = false;
+    label(uiObject(loading, "Text", {0, 0}, {1, 1}), "Faunix", 96);
+    control.addComponent<faunix::SceneController>().loadObj = loading;
+
+    return menu;
+}
+
+std::vector<Ref<GameObject>> cardHolders(const GameObject& imageTargets) {
+    std::vector<Ref<GameObject>> holders;
+    for (std::size_t i = 0; i < imageTargets.childCount(); ++i) {
+        const GameObject& target = imageTargets.child(i);
+        if (target.childCount() > 0) holders.push_back(target.child(0));
+    }
+    return holders;
+}
+
+faunix::InformationMenu& addInformationMenu(GameObject& list, faunix::MainDataAnimal& data) {
+    auto& information = list.addComponent<faunix::InformationMenu>();
+    information.MD = data;
+    for (std::size_t i = 0; i < list.childCount(); ++i) {
+        GameObject& cell = list.child(i);
+        // The chosen cell's mark, behind the cell's own children.
+        GameObject& chosen = uiObject(cell, "Chosen", {0, 0}, {1, 1});
+        chosen.addComponent<engine::Image>().raycastTarget = false;
+        chosen.setAsFirstSibling();
+        chosen.setActive(false);
+        information.m_ChildBtn.push_back(chosen);
+        if (auto* button = cell.getComponent<engine::Button>())
+            button->addCall(information, "Click", Ref<GameObject>(cell));
+    }
+    return information;
+}

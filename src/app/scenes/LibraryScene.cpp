@@ -1,0 +1,209 @@
+#include "app/scenes/LibraryScene.h"
+
+#include <string>
+#include <utility>
+
+#include "audio/PlayAudio.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "catalogue/layoutGroupSize.h"
+#include "catalogue/menuBtnAnimal.h"
+#include "interaction/AnimalControl.h"
+#include "interaction/Control3D.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/GridLayoutGroup.h"
+#include "platform/Image.h"
+#include "platform/Mask.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "shell/ARMenu.h"
+#include "shell/InformationMenu.h"
+#include "shell/OpenARMenu.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+
+GameObject& uiObject(GameObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
+                     Vector2 size = {}) {
+    GameObject& object = parent.createChild(std::move(name));
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::Text& label(GameObject& object, std::string text, int size) {
+    auto& t = object.addComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A button at `position` from the middle of its parent, calling `action` on `target`, with a label.
+GameObject& actionButton(GameObject& parent, std::string name, Vector2 position, Vector2 size, engine::Component& target,
+                         std::string action, engine::ActionArg arg = {}) {
+    GameObject& b = uiObject(parent, name, {.5f, .5f}, {.5f, .5f}, position, size);
+    b.addComponent<engine::Image>();
+    b.addComponent<engine::Button>().addCall(target, std::move(action), std::move(arg));
+    label(uiObject(b, "Label", {0, 0}, {1, 1}), std::move(name), 26);
+    return b;
+}
+
+// The list's cells: four columns of squares of 6.5 % of the screen's height.
+void layOutList(GameObject& list) {
+    auto& grid = list.addComponent<engine::GridLayoutGroup>();
+    grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 4;
+    auto& sizing = list.addComponent<faunix::layoutGroupSize>();
+    sizing.width = false;
+    sizing.cellsizeX = 0.065f;
+    sizing.cellsizeY = 0.065f;
+    sizing.spasingX = 0.004f;
+    sizing.spasingY = 0.004f;
+    sizing.paddingtop = 1;
+}
+
+}  // namespace
+
+void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::ARMenu& menu) {
+    GameObject& list = data.RectObj.require();
+    layOutList(list);
+    if (!list.getComponent<faunix::InformationMenu>()) throw engine::MissingReference("the library list has no InformationMenu");
+
+    // The marker frames the chosen cell.
+    if (auto* rect = data.PosObj.require().getComponent<engine::RectTransform>()) {
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {8, 8};
+        rect->anchoredPosition = {};
+    }
+
+    // The models' holder: one finger turns it, two scale it; the keys turn it too. Card animals
+    // turn and scale their model roots.
+    GameObject* holder = data.Animals3D.empty() ? nullptr : data.Animals3D[0].require().parent();
+    if (!holder) throw engine::MissingReference("the library models have no holder");
+    auto& turner = holder->addComponent<faunix::Control3D>();
+    turner.AB = *list.getComponent<faunix::InformationMenu>();
+    if (GameObject* targets = canvas.scene().findRoot("ImageTargets"))
+        for (std::size_t i = 0; i < targets->childCount(); ++i) {
+            GameObject& target = targets->child(i);
+            if (target.childCount() > 0 && target.child(0).childCount() > 0)
+                target.child(0).child(0).addComponent<faunix::AnimalControl>();
+        }
+    // Drags over the texts of the view turn the model.
+    data.TitleAnimal.require().raycastTarget = false;
+    data.DescAnimal.require().raycastTarget = false;
+
+    // The series buttons start a reading in their series.
+    faunix::voiceover_Module_Script& voice = data._vMc.require();
+    auto* reader = voice.gameObject().getComponent<faunix::PlayAudio>();
+    if (!reader) throw engine::MissingReference("the voice-over has no PlayAudio");
+    for (std::size_t grade = 0; grade < voice.BtnboardStory.size(); ++grade) {
+        engine::Button& series = voice.BtnboardStory[grade].require();
+        series.calls.clear();
+        series.addCall(*reader, "PlayAudioAction", static_cast<int>(grade));
+    }
+
+    // The view's controls: back to the camera view.
+    if (data.menu.size() < 2 || !data.menu[1]) throw engine::MissingReference("the catalogue has no menu 1");
+    faunix::OpenARMenu& back = data.openARMenu.require();
+    GameObject& controls = *data.menu[1];
+    GameObject& backButton = actionButton(controls, "Back", {0, 0}, {160, 90}, back, "Clickue");
+    auto& rect = *backButton.getComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.anchoredPosition = {100, -60};
+
+    // The secondary library scene, from the second tools panel.
+    if (menu.panelAR.size() > 3 && menu.panelAR[3])
+        actionButton(*menu.panelAR[3], "AnimalLibrary", {0, -200}, {200, 72}, menu, "openSceneObj",
+                     std::string(animalLibrarySceneName));
+}
+
+void buildAnimalLibraryScene(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
+    const engine::Resources& resources = engine.service<engine::Resources>();
+
+    GameObject& camera = scene.createObject("Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+
+    // One animal to turn and pinch.
+    GameObject& holder = scene.createObject("AnimalHolder");
+    holder.transform().setLocalPosition({0, -0.5f, 4});
+    holder.transform().setLocalEulerAngles({0, 345, 0});
+    holder.addComponent<faunix::Control3D>();
+    GameObject& lion = holder.createChild("Lion");
+    lion.addComponent<engine::SkinnedMeshRenderer>().mesh = "Lion";
+    lion.addComponent<engine::BoxCollider>();
+    auto& roar = lion.addComponent<engine::AudioSource>();
+    roar.clip = resources.loadAudioClip("sounds/Lion");
+    roar.loop = true;
+    roar.playOnAwake = true;
+
+    GameObject& canvasObject = scene.createObject("Canvas");
+    canvasObject.addComponent<engine::RectTransform>();
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+
+    GameObject& menuObject = scene.createObject("Menu");
+    auto& menu = menuObject.addComponent<faunix::menuBtnAnimal>();
+    menu.cnvs = canvas;
+    menu.arabicStyle.font = "DejaVuSans";
+
+    // The tools bar: child 0 its button (label 0), children 1 and 2 the open tools' indicators.
+    GameObject& bar = uiObject(canvasObject, "ToolsBar", {0, 1}, {1, 1}, {0, -60}, {0, 120});
+    bar.addComponent<engine::Image>();
+    bar.addComponent<engine::Mask>().setEnabled(false);
+    menu.rectTools = *bar.getComponent<engine::Mask>();
+    GameObject& toolsButton = actionButton(bar, "ToolsButton", {-760, 0}, {220, 90}, menu, "toolsbtnfcn", 0);
+    for (const auto& [name, x] : {std::pair{"Tool1Indicator", -760.0f}, std::pair{"Tool2Indicator", -520.0f}}) {
+        GameObject& indicator = uiObject(bar, name, {.5f, 0}, {.5f, 0}, {x, 6}, {200, 8});
+        indicator.addComponent<engine::Image>().raycastTarget = false;
+        indicator.setActive(false);
+    }
+    actionButton(bar, "MoreButton", {-520, 0}, {220, 90}, menu, "toolsbtnfcn", 1);
+    GameObject& tool1 = uiObject(canvasObject, "Tool1", {0, 1}, {0, 1}, {140, -300}, {260, 300});
+    GameObject& tool2 = uiObject(canvasObject, "Tool2", {0, 1}, {0, 1}, {380, -300}, {260, 300});
+    for (GameObject* tool : {&tool1, &tool2}) {
+        tool->addComponent<engine::Image>();
+        tool->setActive(false);
+    }
+    menu.panelAR = {bar, tool1, tool2};
+
+    // The labels from the language data file ("ui" 34..36): the tools button, the way back and the
+    // hint (right-to-left languages wrap it).
+    menu.textEditObj.push_back(*toolsButton.findChild("Label")->getComponent<engine::Text>());
+    GameObject& back = actionButton(canvasObject, "BackToMain", {0, 0}, {300, 90}, menu, "backToMain");
+    auto& backRect = *back.getComponent<engine::RectTransform>();
+    backRect.anchorMin = backRect.anchorMax = {1, 1};
+    backRect.anchoredPosition = {-180, -60};
+    menu.textEditObj.push_back(*back.findChild("Label")->getComponent<engine::Text>());
+    GameObject& hint = uiObject(canvasObject, "Hint", {.5f, 0}, {.5f, 0}, {0, 120}, {900, 140});
+    menu.textEditObj.push_back(label(hint, "", 30));
+    menu.textEditObj.back()->alignment = engine::TextAnchor::UpperLeft;
+
+    // The stereo-viewer badge (this scene has no stereo view; it is hidden on an iPad).
+    GameObject& vr = uiObject(canvasObject, "VRButton", {.5f, .5f}, {.5f, .5f}, {860, 480}, {96, 96});
+    vr.addComponent<engine::Image>().raycastTarget = false;
+    menu.vrbtn = vr;
+    // Shown on the way back (the main scene replaces it with its own).
+    GameObject& interaction = uiObject(canvasObject, "PanelInteraction", {0, 0}, {1, 1});
+    interaction.setActive(false);
+    menu.panelInteraction = interaction;
+}

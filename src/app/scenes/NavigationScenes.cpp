@@ -1,0 +1,72 @@
+#include "app/scenes/NavigationScenes.h"
+
+#include <string>
+
+#include "localisation/loadflag.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "shell/backCardboard.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject& uiObject(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject& object = parent.createChild(name);
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::Text& label(GameObject& object, std::string text, int size) {
+    auto& t = object.addComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A scene of its own camera, its title and the two ways back.
+void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo) {
+    GameObject& camera = scene.createObject("Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+    scene.createObject("Back").addComponent<faunix::backCardboard>();
+
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    label(uiObject(canvas, "Title", {.5f, .5f}, {0, 80}, {1200, 120}), title, 64);
+
+    // The back button: the language's flag, then the loading panel for 1.5 s, then the way back.
+    GameObject& button = uiObject(canvas, "BackButton", {0, 1}, {120, -80}, {160, 100});
+    auto& flag = button.addComponent<faunix::loadflag>();
+    flag.flag = button.addComponent<engine::Image>();
+    button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
+    GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
+    loading.addComponent<engine::Image>();
+    label(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), "Loading...", 40);
+    loading.setActive(false);
+    flag.loadingPanel = loading;
+}
+
+constexpr const char* mainScene = "CardBoardPlusNewAnimal";
+constexpr const char* feedingScene = "CardBoardPlusNewAnimalFeeding";
+
+}  // namespace
+
+void buildCardboardFeedingScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Feeding time", mainScene); }
+void buildQuizScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Animal quiz", mainScene); }
+void buildSelfieScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Selfie", mainScene); }
+void buildHollowScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Hollow mode", feedingScene); }

@@ -1,0 +1,20 @@
+#pragma once
+// The scenes the AR menu opens, still without their games: "CardboardFeeding" (openScene 2),
+// "animalquiz" (3), "selfiesMode" (5) and "Hollowmode" (openLockSceneObj). Each shows its title,
+// returns to scene index 1 on the back key (backCardboard), and has a back button that opens its
+// way back after the loading panel's 1.5 s: the main AR scene, or for the hollow mode the AR
+// scene with the feeding card sets.
+
+namespace engine {
+class Scene;
+}
+
+inline constexpr const char* cardboardFeedingSceneName = "CardboardFeeding";
+inline constexpr const char* quizSceneName = "animalquiz";
+inline constexpr const char* selfieSceneName = "selfiesMode";
+inline constexpr const char* hollowSceneName = "Hollowmode";
+
+void buildCardboardFeedingScene(engine::Scene& scene);
+void buildQuizScene(engine::Scene& scene);
+void buildSelfieScene(engine::Scene& scene);
+void buildHollowScene(engine::Scene& scene);

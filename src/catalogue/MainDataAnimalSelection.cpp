@@ -1,0 +1,192 @@
+// MainDataAnimal, the library selection: opening an animal from a button (SelectItemObj) or from the
+// list (the list's click handler ends in GetPostSelect and SelectItem), and two button handlers.
+//
+//   SelectItemObj(obj)  animalSelected = obj's name, library view on; selection = the last record
+//                       (among the first animalname.size()) with that Name, unchanged when none;
+//                       the AR menu's notices (all but slot 8), its overlays 0 and 2 and both tools
+//                       panels close; the marker moves under obj with the animal's title; the
+//                       SelectItem routine starts; card tracking pauses; onOpenLibrary is raised;
+//                       the library screen is reported to analytics.
+//   GetPostSelect(obj)  the marker moves under list cell obj (0..25); above 25 it is hidden.
+//   SelectItem          the view's scroll bar to its top, the models' holder to 345 degrees about
+//                       y, only the selected model shown, title and description loaded ("Dog2"
+//                       uses the texts and voice of "Dog"), the side bar closed; 1 s later the
+//                       library panels replace the AR menu, the voice-over checks the animal's
+//                       clips, and the reading starts in the stored series "labeled" when the
+//                       model is shown.
+
+#include <algorithm>
+#include <string>
+
+#include "audio/PlayAudio.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "catalogue/ProductStore.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/RectTransform.h"
+#include "platform/Routine.h"
+#include "platform/Scrollbar.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "services/FirebaseManager.h"
+#include "shell/ARMenu.h"
+#include "shell/openSidebar.h"
+
+namespace faunix {
+
+namespace {
+
+// The list cells 0..25 are the 26 letters; GetPostSelect hides the marker past them.
+constexpr int lastLetterCell = 25;
+// The AR menu's notice slot that stays open when the library opens.
+constexpr std::size_t keptNotice = 8;
+// The models' holder faces this way whenever an animal is opened.
+constexpr float holderYaw = 345;
+
+template <class T>
+T& required(const engine::Ref<T>& ref, const std::string& what) {
+    if (!ref) throw engine::MissingReference("MainDataAnimal: " + what + " is not set");
+    return *ref;
+}
+
+std::string shownTitle(std::string title) {
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return title;
+}
+
+// Moves the marker under `cell`, at its middle (an interface marker is placed by its rectangle).
+void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
+    marker.setParent(&cell);
+    if (auto* rect = marker.getComponent<engine::RectTransform>())
+        rect->setLocalPosition({0, 0, 0});
+    else
+        marker.transform().setLocalPosition({0, 0, 0});
+}
+
+// The AR menu's screens that the library view replaces.
+void closeArMenu() {
+    ARMenu& menu = required(ARMenu::curr, "ARMenu.curr");
+    for (std::size_t slot = 0; slot < menu.panelNotif.size(); ++slot) {
+        if (slot == keptNotice) continue;
+        engine::GameObject& notice = required(menu.panelNotif[slot], "ARMenu.panelNotif[" + std::to_string(slot) + "]");
+        if (notice.activeSelf()) notice.setActive(false);
+    }
+    auto panel = [&menu](std::size_t slot) -> engine::GameObject& {
+        if (slot >= menu.panelAR.size())
+            throw engine::IndexOutOfRange("MainDataAnimal: ARMenu.panelAR has no slot " + std::to_string(slot));
+        return required(menu.panelAR[slot], "ARMenu.panelAR[" + std::to_string(slot) + "]");
+    };
+    for (std::size_t slot : {0u, 2u})
+        if (panel(slot).activeSelf()) panel(slot).setActive(false);
+    if (panel(1).activeSelf()) menu.toolsbtnfcn(0);
+    if (panel(3).activeSelf()) menu.toolsbtnfcn(1);
+}
+
+}  // namespace
+
+void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
+    engine::GameObject& picked = required(obj, "the selected object");
+    animalSelected = picked.name();
+    viewData = true;
+    for (std::size_t i = 0; i < animalname.size(); ++i) {
+        if (i >= _animData.size())
+            throw engine::IndexOutOfRange("MainDataAnimal: animalname has " + std::to_string(animalname.size()) +
+                                          " entries but the catalogue only " + std::to_string(_animData.size()));
+        if (_animData[i].Name == animalSelected) selection = static_cast<int>(i);
+    }
+
+    closeArMenu();
+    // A running screen recording would be stopped here; this build has no screen recorder.
+
+    engine::GameObject& marker = required(PosObj, "PosObj");
+    putMarkerUnder(marker, picked);
+    engine::Text& label = markerLabel();
+    label.gameObject().setActive(false);
+    label.gameObject().setActive(true);
+    if (selection < 0 || static_cast<std::size_t>(selection) >= _animData.size())
+        throw engine::IndexOutOfRange("MainDataAnimal: selection " + std::to_string(selection) +
+                                      " is outside the catalogue of " + std::to_string(_animData.size()));
+    label.text = shownTitle(_animData[static_cast<std::size_t>(selection)].TitleName);
+    marker.setActive(true);
+
+    startRoutine(SelectItem(), "SelectItem");
+    if (imageTargetFrameFilter) imageTargetFrameFilter->setTrackerEnabled(false);
+    onOpenLibrary.raise();
+    if (FirebaseManager::instance) FirebaseManager::instance->analytics().SelectedScreenLibraryMode();
+}
+
+void MainDataAnimal::GetPostSelect(int obj) {
+    engine::GameObject& marker = required(PosObj, "PosObj");
+    if (obj > lastLetterCell) {
+        marker.setActive(false);
+        return;
+    }
+    engine::GameObject& list = required(RectObj, "RectObj");
+    if (obj < 0 || static_cast<std::size_t>(obj) >= list.childCount())
+        throw engine::IndexOutOfRange("MainDataAnimal: the library list has no cell " + std::to_string(obj));
+    marker.setActive(true);
+    putMarkerUnder(marker, list.child(static_cast<std::size_t>(obj)));
+}
+
+engine::Routine MainDataAnimal::SelectItem() {
+    required(_Scrollbar, "_Scrollbar").setValue(1);
+
+    if (Animals3D.empty()) throw engine::IndexOutOfRange("MainDataAnimal: Animals3D is empty");
+    engine::Transform* holder = required(Animals3D[0], "Animals3D[0]").transform().parent();
+    if (!holder) throw engine::MissingReference("MainDataAnimal: the library models have no holder");
+    holder->setLocalEulerAngles({0, holderYaw, 0});
+    if (selection < 0 || static_cast<std::size_t>(selection) >= Animals3D.size())
+        throw engine::IndexOutOfRange("MainDataAnimal: no library model " + std::to_string(selection));
+    for (std::size_t i = 0; i < Animals3D.size(); ++i)
+        required(Animals3D[i], "Animals3D[" + std::to_string(i) + "]").setActive(false);
+    const engine::Ref<engine::GameObject> shown = Animals3D[static_cast<std::size_t>(selection)];
+    shown->setActive(true);
+
+    // The second dog model shares the first one's texts and voice.
+    if (animalSelected == "Dog2") animalSelected = "Dog";
+    GetTextList(animalSelected);
+
+    if (menu.size() > 7 && menu[7]) {
+        engine::GameObject& sideBar = *menu[7];
+        openSidebar* toggle = sideBar.getComponent<openSidebar>();
+        engine::Animator* animator = sideBar.getComponent<engine::Animator>();
+        if (!toggle || !animator)
+            throw engine::MissingReference("MainDataAnimal: the side bar '" + sideBar.path() +
+                                           "' needs its toggle and animator");
+        toggle->openBar = false;
+        animator->setBool("openBar", false);
+    }
+
+    co_await engine::seconds(1.0f);
+
+    auto show = [this](std::size_t slot, bool active) {
+        if (slot < menu.size() && menu[slot]) menu[slot]->setActive(active);
+    };
+    show(0, false);
+    show(2, false);
+    show(1, true);
+    show(5, false);
+    show(6, true);
+
+    voiceover_Module_Script& voice = required(_vMc, "_vMc");
+    voice.AudioCheck(animalSelected);
+    required(voice.AS, "the voice-over's audio source").clip = nullptr;
+
+    const int grade = engine().prefs().getInt("labeled", 0);
+    log().info(std::to_string(grade));
+    if (shown && shown->activeSelf()) required(PlayAudio::mPlayAudio, "PlayAudio.mPlayAudio").PlayAudioAction(grade);
+}
+
+void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) { required(gm, "the object to destroy").destroy(); }
+
+void MainDataAnimal::openUrlProduct(int type) {
+    engine().service<ProductStore>().open(type, engine().application());
+}
+
+}  // namespace faunix

@@ -1,0 +1,189 @@
+#include "shell/ARMenu.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "catalogue/MainDataAnimal.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/XrSettings.h"
+#include "services/FirebaseManager.h"
+#include "shell/ARVRCamera.h"
+#include "shell/AppSettings.h"
+#include "tracking/MainScript.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(ARMenu, openScene, openSceneObj, openLockSceneObj, toolsbtnfcn, rotateObj, rotateToDefault, openVRMode,
+               closeFcn, openBtn, openPanel, openLanguageLayout, closeInstructions, openLink, openUpdateLink, openStore,
+               closeUpdate)
+
+engine::Ref<ARMenu> ARMenu::curr;
+
+namespace {
+
+engine::GameObject& slotOf(const std::vector<engine::Ref<engine::GameObject>>& slots, std::size_t slot,
+                           const char* list) {
+    if (slot >= slots.size())
+        throw engine::IndexOutOfRange(std::string("ARMenu.") + list + " has no entry " + std::to_string(slot));
+    return slots[slot].require();
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+void turn(engine::GameObject& holder, bool turned) {
+    engine::Transform& animal = holder.child(0).transform();
+    engine::Vector3 angles = animal.localEulerAngles();
+    angles.x = ARMenu::turnAngle(holder.name(), turned);
+    animal.setLocalEulerAngles(angles);
+}
+
+}  // namespace
+
+engine::GameObject& ARMenu::panel(std::size_t slot) const { return slotOf(panelAR, slot, "panelAR"); }
+engine::GameObject& ARMenu::notice(std::size_t slot) const { return slotOf(panelNotif, slot, "panelNotif"); }
+
+void ARMenu::start() {
+    if (FirebaseManager::instance) FirebaseManager::instance->analytics().SelectedScreenARCardMode();
+    curr = *this;
+}
+
+void ARMenu::onEnable() { panel(0).setActive(true); }
+
+// ---- scene changes -------------------------------------------------------------------------------
+
+void ARMenu::openScene(int level) {
+    switch (level) {
+    case 2: engine().scenes().loadScene("CardboardFeeding"); break;
+    case 3: engine().scenes().loadScene("animalquiz"); break;
+    case 5: engine().scenes().loadScene("selfiesMode"); break;
+    default: break;
+    }
+}
+
+void ARMenu::openSceneObj(std::string level) { startRoutine(OnLoadScene(std::move(level)), "OnLoadScene"); }
+
+void ARMenu::openLockSceneObj(std::string /*loads*/) { startRoutine(OnLoadScene("Hollowmode"), "OnLoadScene"); }
+
+engine::Routine ARMenu::OnLoadScene(std::string level) {
+    notice(loadingNotice).setActive(true);
+    co_await engine::seconds(sceneDelay);
+    engine().scenes().loadScene(level);
+}
+
+// ---- panels --------------------------------------------------------------------------------------
+
+void ARMenu::toolsbtnfcn(int type) {
+    engine::GameObject& bar = panel(4);
+    const bool first = type == 0;
+    engine::GameObject& shown = panel(first ? 1 : 3);
+    engine::GameObject& other = panel(first ? 3 : 1);
+    engine::GameObject& marker = bar.child(first ? 1 : 2);
+    engine::GameObject& otherMarker = bar.child(first ? 2 : 1);
+
+    const bool open = marker.activeInHierarchy();
+    shown.setActive(!open);
+    other.setActive(false);
+    otherMarker.setActive(false);
+    marker.setActive(!open);
+}
+
+void ARMenu::closeFcn(engine::Ref<engine::GameObject> btn) { btn->setActive(false); }
+
+void ARMenu::openBtn(engine::Ref<engine::GameObject> obtn) { obtn->setActive(!obtn->activeSelf()); }
+
+void ARMenu::openPanel(engine::Ref<engine::GameObject> go) { go->setActive(true); }
+
+void ARMenu::openLanguageLayout(engine::Ref<engine::GameObject> gm) { gm->setActive(true); }
+
+void ARMenu::closeInstructions(engine::Ref<engine::GameObject> ins) { ins->destroy(); }
+
+// ---- the card animals' angle ---------------------------------------------------------------------
+
+float ARMenu::turnAngle(const std::string& holderName, bool turned) {
+    const bool feeding = lowerCase(holderName).find("feeding") != std::string::npos;
+    if (feeding) return turned ? 270.0f : 0.0f;
+    return turned ? 0.0f : 90.0f;
+}
+
+void ARMenu::rotateObj() {
+    for (const auto& holder : animalobject) turn(*holder, rotate90);
+    for (const auto& holder : animalobject2) turn(*holder, rotate90);
+    // Scenes without a MainScript have no further holders.
+    if (MainScript::_CurrentScript)
+        for (const auto& holder : MainScript::_CurrentScript->AnimalObject()) turn(*holder, rotate90);
+    rotate90 = !rotate90;
+}
+
+void ARMenu::rotateToDefault() {
+    if (rotate90) rotateObj();
+}
+
+// ---- pages and the update notice -----------------------------------------------------------------
+
+void ARMenu::openLink(std::string link) { engine().application().openURL(std::move(link)); }
+
+void ARMenu::openUpdateLink(engine::Ref<engine::GameObject> gm) { engine().application().openURL(gm->name()); }
+
+void ARMenu::openStore() {
+    const AppSettings& settings = engine().service<AppSettings>();
+    const bool japanese = engine().prefs().getString("Language") == "japanese";
+    engine().application().openURL(japanese ? settings.japaneseShopAddress : settings.productPageAddress);
+}
+
+void ARMenu::closeUpdate(engine::Ref<engine::GameObject> gm) {
+    if (forceUpdate != 0) {
+        engine().application().quit();
+        return;
+    }
+    notice(updateNotice).setActive(false);
+    gm->setActive(true);
+}
+
+// ---- the stereo viewer ---------------------------------------------------------------------------
+
+void ARMenu::openVRMode() {
+    MainDataAnimal& data = *MD;
+    if (data.ARVRmode) {
+        data.ARVRmode = false;
+        startRoutine(SwitcherXRSettings(false, "none"), "SwitcherXRSettings");
+    } else {
+        data.ARVRmode = true;
+        startRoutine(SwitcherXRSettings(true, "vuforia"), "SwitcherXRSettings");
+    }
+}
+
+engine::Routine ARMenu::SwitcherXRSettings(bool isEnabled, std::string deviceName) {
+    auto& xr = engine().service<engine::XrSettings>();
+    xr.loadDeviceByName(std::move(deviceName));
+    co_await engine::nextFrame();
+    xr.enabled = isEnabled;
+    co_await engine::nextFrame();
+    log().warning(isEnabled ? "True" : "False");
+    if (isEnabled)
+        CameraGlass();
+    else
+        NormalCam();
+}
+
+void ARMenu::CameraGlass() {
+    panel(0).setActive(false);
+    panel(5).setActive(true);
+    panel(6).setActive(false);
+    panel(7).setActive(false);
+    arvrCamera->ActivateStereoscopicView();
+}
+
+void ARMenu::NormalCam() {
+    panel(0).setActive(true);
+    panel(5).setActive(false);
+    panel(6).setActive(true);
+    panel(7).setActive(true);
+    arvrCamera->DeactivateStereoscopicView();
+}
+
+}  // namespace faunix

@@ -1,0 +1,113 @@
+#pragma once
+// ARMenu: the menu controller of an AR scene. Its public actions are bound to the AR screen's
+// buttons.
+//
+// Screen objects (scene settings):
+//   panelAR     0 the AR screen's main overlay (shown each time the menu is enabled); 1 the first
+//               tools panel; 2 a further overlay of the AR screen; 3 the second tools panel; 4 the
+//               tools button bar, whose children 1 and 2 mark an open first or second tools panel;
+//               5 the stereo-view overlay; 6 and 7 overlays the stereo view hides.
+//   panelNotif  7 the loading notice shown before a scene change; 9 the update notice.
+// A missing entry is a scene error: the action that needs it stops there with a logged error.
+//
+//   start              reports the AR card screen to analytics (when the service is there), then
+//                      curr = this.
+//   openScene(level)   2 "CardboardFeeding", 3 "animalquiz", 5 "selfiesMode"; any other level
+//                      does nothing.
+//   openSceneObj(name) shows the loading notice and opens the scene `name` 1.5 s later (an unknown
+//                      name leaves the notice up and the engine logs the error).
+//   openLockSceneObj   the same for "Hollowmode" (the argument is not used).
+//   toolsbtnfcn(type)  toggles tools panel `type` (0 or 1) and closes the other one.
+//   rotateObj          turns every card animal (the first child of each holder in animalobject,
+//                      animalobject2 and the MainScript's AnimalObject, when the scene has one) a
+//                      quarter turn about its X axis, or back: X = 90 / back to 0, or for holders
+//                      whose name contains "feeding" X = 0 / back to 270; Y and Z are kept.
+//   rotateToDefault    turns them back when they are turned.
+//   openVRMode         flips MD->ARVRmode and switches the stereo view to match two frames later
+//                      (the XR device "vuforia" on, or "none" off; see SwitcherXRSettings).
+//   openStore          the Japanese shop when the stored "Language" is "japanese", the product
+//                      page otherwise (addresses from AppSettings).
+//   closeUpdate(gm)    quits when forceUpdate is non-zero; otherwise hides the update notice and
+//                      shows gm.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace faunix {
+
+class ARVRCamera;
+class MainDataAnimal;
+
+class ARMenu : public engine::Component {
+    ENGINE_COMPONENT(ARMenu)
+
+public:
+    // The instance that started last; empty once its scene is gone.
+    static engine::Ref<ARMenu> curr;
+
+    static constexpr float sceneDelay = 1.5f;  // seconds the loading notice shows before a change
+    static constexpr int loadingNotice = 7;    // panelNotif slots
+    static constexpr int updateNotice = 9;
+
+    engine::Ref<ARVRCamera> arvrCamera;
+    std::vector<engine::Ref<engine::GameObject>> panelAR;
+    std::vector<engine::Ref<engine::GameObject>> panelNotif;
+    std::vector<engine::Ref<engine::GameObject>> animalobject;   // card animal holders
+    std::vector<engine::Ref<engine::GameObject>> animalobject2;  // more holders
+    engine::Ref<MainDataAnimal> MD;
+    bool rotate90 = false;          // the animals are turned away from their default angle
+    std::int32_t forceUpdate = 0;   // non-zero: closing the update notice quits
+
+    void start() override;
+    void onEnable() override;
+
+    // Scene changes.
+    void openScene(int level);
+    void openSceneObj(std::string level);
+    void openLockSceneObj(std::string loads);
+    engine::Routine OnLoadScene(std::string level);
+
+    // Panels and objects.
+    void toolsbtnfcn(int type);
+    void closeFcn(engine::Ref<engine::GameObject> btn);
+    void openBtn(engine::Ref<engine::GameObject> obtn);
+    void openPanel(engine::Ref<engine::GameObject> go);
+    void openLanguageLayout(engine::Ref<engine::GameObject> gm);
+    void closeInstructions(engine::Ref<engine::GameObject> ins);
+
+    // The card animals' angle.
+    void rotateObj();
+    void rotateToDefault();
+
+    // Pages and the update notice.
+    void openLink(std::string link);
+    void openUpdateLink(engine::Ref<engine::GameObject> gm);
+    void openStore();
+    void closeUpdate(engine::Ref<engine::GameObject> gm);
+
+    // The stereo viewer.
+    void openVRMode();
+    engine::Routine SwitcherXRSettings(bool isEnabled, std::string deviceName);
+    void CameraGlass();
+    void NormalCam();
+
+    // The X angle a holder's animal is given when the animals turn (from their default angle when
+    // `turned` is false, back to it when true); holders named "...feeding..." face the other way.
+    static float turnAngle(const std::string& holderName, bool turned);
+
+private:
+    engine::GameObject& panel(std::size_t slot) const;
+    engine::GameObject& notice(std::size_t slot) const;
+};
+
+}  // namespace faunix

@@ -1,0 +1,14 @@
+#include "shell/ClickButton.h"
+
+#include "catalogue/MainDataAnimal.h"
+#include "platform/GameObject.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(ClickButton, OnClick)
+
+void ClickButton::OnClick() {
+    MainDataAnimal::current->changelanguageBtn(engine::Ref<engine::GameObject>(gameObject()));
+}
+
+}  // namespace faunix

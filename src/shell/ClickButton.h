@@ -1,0 +1,17 @@
+#pragma once
+// ClickButton: a button of the language list; OnClick hands its own object to
+// MainDataAnimal::current->changelanguageBtn.
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+
+namespace faunix {
+
+class ClickButton : public engine::Component {
+    ENGINE_COMPONENT(ClickButton)
+
+public:
+    void OnClick();
+};
+
+}  // namespace faunix

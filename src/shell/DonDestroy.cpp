@@ -1,0 +1,12 @@
+#include "shell/DonDestroy.h"
+
+#include "platform/Engine.h"
+
+namespace faunix {
+
+ENGINE_NO_ACTIONS(DonDestroy)
+ENGINE_NO_ACTIONS(DontDestroy)
+
+void DonDestroy::start() { engine().dontDestroyOnLoad(gameObject()); }
+
+}  // namespace faunix

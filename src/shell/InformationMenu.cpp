@@ -1,0 +1,50 @@
+#include "shell/InformationMenu.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "services/FirebaseManager.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(InformationMenu, Click, voiceOver)
+
+void InformationMenu::Click(engine::Ref<engine::GameObject> obj) {
+    MainDataAnimal& data = *MD;
+    voiceover_Module_Script& voice = *voiceover_Module_Script::Instance;
+    const std::string name = obj->name();
+    if (data.animalSelected == name && !voice.AS->isPlaying()) return;
+
+    cancelInvoke("voiceOver");
+    voice.StopVoiceOver();
+
+    data.animalSelected = name;
+    for (const auto& child : m_ChildBtn) child->setActive(false);
+    if (obj->childCount() > 0 && data.language != "japanese") obj->child(0).setActive(true);
+
+    const std::size_t count = data.animalname.size();
+    if (count > data.animData().size())
+        throw engine::IndexOutOfRange("InformationMenu: the catalogue has fewer records than animalname");
+    for (std::size_t i = 0; i < count; ++i)
+        if (data.animData()[i].Name == name) data.selection = static_cast<int>(i);
+
+    invoke("voiceOver", voiceOverDelay, [this] { voiceOver(); });
+
+    if (FirebaseManager::instance) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        FirebaseManager::instance->analytics().AnalyticsSelectObjectLibraryMode(lower);
+    }
+}
+
+void InformationMenu::voiceOver() {
+    MainDataAnimal& data = *MD;
+    data.GetPostSelect(data.selection);
+    data.startRoutine(data.SelectItem(), "SelectItem");
+}
+
+}  // namespace faunix

@@ -1,0 +1,16 @@
+#include "shell/SceneController.h"
+
+#include "platform/GameObject.h"
+
+namespace faunix {
+
+ENGINE_NO_ACTIONS(SceneController)
+
+void SceneController::start() { startRoutine(hideOverlay(), "hideOverlay"); }
+
+engine::Routine SceneController::hideOverlay() {
+    co_await engine::seconds(overlaySeconds);
+    loadObj->setActive(false);
+}
+
+}  // namespace faunix

@@ -1,0 +1,14 @@
+#include "shell/backCardboard.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace faunix {
+
+ENGINE_NO_ACTIONS(backCardboard)
+
+void backCardboard::update() {
+    if (input().getKeyDown(engine::KeyCode::Escape)) engine().scenes().loadScene(backScene);
+}
+
+}  // namespace faunix

@@ -1,0 +1,30 @@
+#include "shell/openSidebar.h"
+
+#include "catalogue/MainDataAnimal.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(openSidebar, OpenSideBar, Disabled)
+
+engine::Ref<openSidebar> openSidebar::current;
+
+void openSidebar::start() {
+    current = *this;
+    anims = getComponent<engine::Animator>();
+    openBar = false;
+}
+
+void openSidebar::OpenSideBar() {
+    openBar = !openBar;
+    MainDataAnimal::current->viewData = openBar;
+    anims->setBool("openBar", openBar);
+}
+
+void openSidebar::Disabled() {
+    openBar = false;
+    anims->setBool("openBar", false);
+}
+
+}  // namespace faunix

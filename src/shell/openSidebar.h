@@ -1,0 +1,35 @@
+#pragma once
+// openSidebar: the slide-in side bar, driven by the animator bool "openBar" on its own object.
+//
+//   start         current = this; takes the object's animator; the bar starts closed.
+//   OpenSideBar   flips openBar and hands the new value to the animator and to
+//                 MainDataAnimal::current->viewData.
+//   Disabled      closes the bar (openBar and the animator's "openBar" false).
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace faunix {
+
+class openSidebar : public engine::Component {
+    ENGINE_COMPONENT(openSidebar)
+
+public:
+    // The instance that started last; empty once its scene is gone.
+    static engine::Ref<openSidebar> current;
+
+    engine::Ref<engine::Animator> anims;
+    bool openBar = false;
+
+    void start() override;
+
+    void OpenSideBar();
+    void Disabled();
+};
+
+}  // namespace faunix

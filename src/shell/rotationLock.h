@@ -1,0 +1,17 @@
+#pragma once
+// rotationLock: keeps a label upright on a turning model. Every frame its object takes the world
+// rotation of its parent's parent (an object without a grandparent is a scene error).
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+
+namespace faunix {
+
+class rotationLock : public engine::Component {
+    ENGINE_COMPONENT(rotationLock)
+
+public:
+    void update() override;
+};
+
+}  // namespace faunix

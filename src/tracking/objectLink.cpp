@@ -1,0 +1,11 @@
+#include "tracking/objectLink.h"
+
+#include "platform/Engine.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(objectLink, OpenLink)
+
+void objectLink::OpenLink() { engine().application().openURL(linkStore); }
+
+}  // namespace faunix

@@ -1,0 +1,202 @@
+// The AR menu on the main AR scene as the app builds it (bundled content): its buttons reach the
+// scenes of the menu, the tools panels, the quarter turn of the card animals, the stereo viewer,
+// the support pop-up, the exit prompt and the way back from the library.
+
+#include "app/scenes/ArMenuScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/NavigationScenes.h"
+#include "catalogue/MainDataAnimal.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/XrSettings.h"
+#include "services/FirebaseManager.h"
+#include "shell/ARMenu.h"
+#include "shell/InformationMenu.h"
+#include "shell/OpenARMenu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main scene with the AR menu on it, built as the app's main scene builder will call it.
+void buildMainSceneWithMenu(engine::Scene& scene) {
+    buildMainScene(scene);
+    auto* data = scene.findRoot("Data")->getComponent<faunix::MainDataAnimal>();
+    if (scene.findRoot("ARMenu")) return;  // the scene builds its menu itself
+    buildArMenu(scene, *scene.findRoot("Canvas"), *data, *scene.findRoot("ARCamera"),
+                cardHolders(*scene.findRoot("ImageTargets")));
+    if (!data->RectObj->getComponent<faunix::InformationMenu>()) addInformationMenu(*data->RectObj, *data);
+}
+
+class ArMenuSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        faunix::MainDataAnimal::current.reset();
+        faunix::FirebaseManager::instance.reset();
+        persistent = fs::temp_directory_path() /
+                     ("faunix-armenu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "-" + std::to_string(::getpid()));
+        fs::remove_all(persistent);
+        fs::create_directories(persistent);
+        e.application().persistentDataPath = persistent.string();
+        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        e.scenes().add("Startup", [](engine::Scene&) {});
+        e.scenes().add("CardBoardPlusNewAnimal", buildMainSceneWithMenu);
+        e.scenes().add(cardboardFeedingSceneName, buildCardboardFeedingScene);
+        e.scenes().add(quizSceneName, buildQuizScene);
+        e.scenes().add(selfieSceneName, buildSelfieScene);
+        e.scenes().add(hollowSceneName, buildHollowScene);
+        e.scenes().add("CardBoardPlusNewAnimalFeeding", [](engine::Scene&) {});
+        e.scenes().loadScene("CardBoardPlusNewAnimal");
+        e.runFrames(2);
+        menu = faunix::ARMenu::curr.get();
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        faunix::MainDataAnimal::current.reset();
+        faunix::FirebaseManager::instance.reset();
+        fs::remove_all(persistent);
+    }
+
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = e.findObject(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    void tap(const std::string& path) { ASSERT_TRUE(e.service<engine::EventSystem>().click(object(path))) << path; }
+    bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
+
+    fs::path persistent;
+    engine::Engine e;
+    faunix::ARMenu* menu = nullptr;
+};
+
+TEST_F(ArMenuSceneTest, MenuStartsWithoutErrors) {
+    e.runFor(3.5);
+    std::string errors;
+    for (const auto& line : e.log().lines())
+        if (line.level == engine::LogLevel::Error && line.text.rfind("No built-in voice-over pack", 0) != 0)
+            errors += line.text + "\n";
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(shown("Canvas/AROverlay"));
+    EXPECT_FALSE(shown("Canvas/StereoscopicView"));
+    EXPECT_FALSE(shown("Canvas/Notices/LoadingNotice"));
+    // The menu leaves the middle of the screen to the cards' animals.
+    EXPECT_TRUE(e.service<engine::EventSystem>().raycastAll({960, 540}).empty());
+}
+
+TEST_F(ArMenuSceneTest, ModeButtonsOpenTheirScenes) {
+    tap("Canvas/AROverlay/Quiz");
+    e.step();
+    EXPECT_EQ(e.activeScene().name(), "animalquiz");
+    e.input().keyDown(engine::KeyCode::Escape);
+    e.runFrames(2);
+    EXPECT_EQ(e.activeScene().name(), "CardBoardPlusNewAnimal");
+    e.input().keyUp(engine::KeyCode::Escape);
+    e.runFrames(2);
+
+    tap("Canvas/ARTools/ARToolsBar/Tools2Button");
+    ASSERT_TRUE(shown("Canvas/ARTools/ARTools2"));
+    tap("Canvas/ARTools/ARTools2/HollowMode");
+    EXPECT_TRUE(shown("Canvas/Notices/LoadingNotice"));
+    e.runFor(1.6);
+    EXPECT_EQ(e.activeScene().name(), "Hollowmode");
+}
+
+TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
+    tap("Canvas/ARTools/ARToolsBar/Tools1Button");
+    tap("Canvas/ARTools/ARTools1/Rotate");
+    EXPECT_TRUE(menu->rotate90);
+    EXPECT_NEAR(object("ImageTargets/Lion/Model/Lion").transform().localEulerAngles().x, 90, 0.01);
+    tap("Canvas/ARTools/ARTools1/Rotate");
+    EXPECT_NEAR(object("ImageTargets/Lion/Model/Lion").transform().localEulerAngles().x, 0, 0.01);
+}
+
+TEST_F(ArMenuSceneTest, StereoButtonSplitsTheCameraPicture) {
+    auto* camera = object("ARCamera").getComponent<engine::Camera>();
+    EXPECT_FALSE(shown("Canvas/StereoscopicView"));
+    tap("Canvas/MenuBar/VRButton");  // the flag starts on: this one goes to the normal view
+    e.runFrames(2);
+    EXPECT_EQ(camera->targetTexture, nullptr);
+    tap("Canvas/MenuBar/VRButton");
+    e.runFrames(2);
+    EXPECT_NE(camera->targetTexture, nullptr);
+    EXPECT_TRUE(shown("Canvas/StereoscopicView"));
+    EXPECT_TRUE(shown("Canvas/StereoOverlay"));
+    EXPECT_FALSE(shown("Canvas/AROverlay"));
+    EXPECT_TRUE(e.service<engine::XrSettings>().isDeviceActive());
+    tap("Canvas/StereoOverlay/ExitStereo");
+    e.runFrames(2);
+    EXPECT_EQ(camera->targetTexture, nullptr);
+    EXPECT_TRUE(shown("Canvas/AROverlay"));
+    EXPECT_TRUE(shown("Canvas/MenuBar"));
+}
+
+TEST_F(ArMenuSceneTest, SupportPopupTakesTheLanguagesAddress) {
+    tap("Canvas/ARTools/ARToolsBar/Tools2Button");
+    tap("Canvas/ARTools/ARTools2/Support");
+    ASSERT_TRUE(shown("Canvas/SupportPopup"));
+    tap("Canvas/SupportPopup/OpenSupport");
+    ASSERT_EQ(e.application().openedURLs().size(), 1u);
+    EXPECT_EQ(e.application().openedURLs()[0], "https://www.faunix.invalid/support");
+    tap("Canvas/SupportPopup/Close");
+    EXPECT_FALSE(shown("Canvas/SupportPopup"));
+}
+
+TEST_F(ArMenuSceneTest, BackKeyPromptsThenQuits) {
+    e.runFor(3.1);  // the loading overlay is gone
+    EXPECT_FALSE(shown("Canvas/LoadingOverlay"));
+    e.input().keyDown(engine::KeyCode::Escape);
+    e.step();
+    e.input().keyUp(engine::KeyCode::Escape);
+    EXPECT_TRUE(shown("Canvas/ExitPrompt"));
+    e.runFor(1.2);
+    e.input().keyDown(engine::KeyCode::Escape);
+    e.step();
+    EXPECT_TRUE(e.application().quitRequested());
+}
+
+TEST_F(ArMenuSceneTest, ListCellMarksOnlyTheChosenCellAndOpensTheAnimal) {
+    tap("Canvas/MenuBar/LibraryList/Lion");
+    EXPECT_TRUE(shown("Canvas/MenuBar/LibraryList/Lion/Chosen"));
+    EXPECT_FALSE(object("Canvas/MenuBar/LibraryList/Dog/Chosen").activeSelf());
+    EXPECT_TRUE(shown("Canvas/MenuBar/LibraryList/Dog/Name"));
+    tap("Canvas/MenuBar/LibraryList/Dog");
+    EXPECT_FALSE(object("Canvas/MenuBar/LibraryList/Lion/Chosen").activeSelf());
+    e.runFor(2.2);  // 1 s to the reading, then the view's own second
+    auto* data = faunix::MainDataAnimal::current.get();
+    EXPECT_EQ(data->animalSelected, "Dog");
+    EXPECT_TRUE(shown("Canvas/LibraryView"));
+}
+
+TEST_F(ArMenuSceneTest, LibraryWayBackRestoresTheCameraView) {
+    auto* data = faunix::MainDataAnimal::current.get();
+    ASSERT_NE(data->openARMenu.get(), nullptr);
+    data->SelectItemObj(object("Canvas/MenuBar/LibraryList/Dog"));
+    e.runFor(1.2);
+    EXPECT_FALSE(shown("Canvas/AROverlay"));
+    EXPECT_TRUE(shown("Canvas/LibraryView"));
+    data->openARMenu->Clickue();
+    EXPECT_TRUE(shown("Canvas/AROverlay"));
+    EXPECT_TRUE(shown("Canvas/MenuBar"));
+    EXPECT_TRUE(shown("Canvas/InfoBar"));
+    EXPECT_FALSE(shown("Canvas/LibraryView"));
+    EXPECT_FALSE(data->viewData);
+    EXPECT_TRUE(e.service<engine::ImageTargetTracker>().trackerEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The library view of the main AR scene on the bundled content: a cell opens its animal (title,
+// description, model, reading), the model turns and pinches, the back control closes the view, and
+// the secondary library scene goes back to the main one.
+
+#include "app/scenes/LibraryScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/scenes/MainScene.h"
+#include "audio/PlayAudio.h"
+#include "audio/voiceover_Module_Script.h"
+#include "catalogue/MainDataAnimal.h"
+#include "catalogue/menuBtnAnimal.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/GameObject.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "services/FirebaseManager.h"
+#include "shell/ARMenu.h"
+#include "shell/openSidebar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LibraryViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        persistent = fs::temp_directory_path() /
+                     ("faunix-library-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "-" + std::to_string(::getpid()));
+        fs::remove_all(persistent);
+        fs::create_directories(persistent);
+        e.application().persistentDataPath = persistent.string();
+        e.application().dataPath = faunix::App::defaultAssetsFolder().string();
+        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        e.prefs().setInt("labeled", 1);
+        e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
+        e.scenes().add(animalLibrarySceneName, buildAnimalLibraryScene);
+        e.scenes().loadScene("CardBoardPlusNewAnimal");
+        e.step();
+        e.step();
+        data = faunix::MainDataAnimal::current.get();
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override {
+        faunix::MainDataAnimal::current.reset();
+        faunix::FirebaseManager::instance.reset();
+        faunix::ARMenu::curr.reset();
+        faunix::PlayAudio::mPlayAudio.reset();
+        faunix::voiceover_Module_Script::Instance.reset();
+        faunix::PlayAudio::timeleft = 0;
+        fs::remove_all(persistent);
+    }
+
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = e.findObject(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    void tap(const std::string& path) { ASSERT_TRUE(e.service<engine::EventSystem>().click(object(path))) << path; }
+    void press(const std::string& path) { ASSERT_TRUE(object(path).getComponent<engine::Button>()->press()) << path; }
+    engine::Transform& holder() { return *data->Animals3D[0]->transform().parent(); }
+    // Opens the side bar (the library is being browsed) and then the animal of a list cell as a tap
+    // does, and waits for the view.
+    void open(const std::string& cell) {
+        press("Canvas/SideBar/Toggle");
+        e.step();
+        tap("Canvas/MenuBar/LibraryList/" + cell);
+        e.runFor(2.05);
+    }
+
+    // The errors logged, but for the voice-over packs, which are not among the bundled content yet.
+    std::string errors() {
+        std::string out;
+        for (const auto& line : e.log().lines())
+            if (line.level == engine::LogLevel::Error && line.text.rfind("No built-in voice-over pack", 0) != 0)
+                out += line.text + "\n";
+        return out;
+    }
+
+    fs::path persistent;
+    engine::Engine e;
+    faunix::MainDataAnimal* data = nullptr;
+};
+
+TEST_F(LibraryViewTest, ACellOpensItsAnimalWithTitleDescriptionAndReading) {
+    open("Lion");
+    EXPECT_TRUE(data->viewData);
+    EXPECT_EQ(data->animalSelected, "Lion");
+    EXPECT_TRUE(object("Canvas/LibraryView").activeSelf());
+    EXPECT_TRUE(object("Canvas/LibraryControls").activeSelf());
+    EXPECT_FALSE(object("Canvas/MenuBar").activeSelf());
+    EXPECT_TRUE(object("AnimalHolder/Lion").activeSelf());
+    EXPECT_EQ(object("Canvas/LibraryView/Title").getComponent<engine::Text>()->text, "Lion");
+    EXPECT_FALSE(object("Canvas/LibraryView/Description").getComponent<engine::Text>()->text.empty());
+    EXPECT_EQ(data->PosObj->parent(), &object("Canvas/MenuBar/LibraryList/Lion"));
+    EXPECT_NEAR(holder().localEulerAngles().y, 345, 1e-3);
+    EXPECT_FALSE(object("Canvas/SideBar").getComponent<faunix::openSidebar>()->openBar);
+    EXPECT_TRUE(e.log().contains("1"));  // the stored series
+}
+
+TEST_F(LibraryViewTest, SeriesButtonsStartAReadingInTheirSeries) {
+    open("Dog");
+    press("Canvas/LibraryView/SeriesButtons/PRE-SCHOOL");
+    EXPECT_EQ(e.prefs().getInt("labeled", -2), 0);
+    EXPECT_TRUE(e.log().contains("masuk"));
+    EXPECT_TRUE(object("Canvas/LibraryView/SeriesButtons/PRE-SCHOOL").child(0).activeSelf());  // playing look
+}
+
+TEST_F(LibraryViewTest, TheModelTurnsAndPinchesAndTheBackControlClosesTheView) {
+    open("Dog");
+    engine::Input& in = e.input();
+    in.touchBegin(0, {1300, 700});
+    e.step();
+    for (float x : {1310.0f, 1350.0f}) {  // the first step re-anchors, the second turns by -40
+        in.touchMove(0, {x, 700});
+        e.step();
+    }
+    in.touchEnd(0, {1350, 700});
+    e.step();
+    EXPECT_NEAR(holder().localEulerAngles().y, 305, 1e-3);
+
+    in.touchBegin(0, {1200, 700});
+    in.touchBegin(1, {1500, 700});
+    e.step();
+    in.touchMove(1, {1600, 700});  // spread by 100: scale + 0.5
+    e.step();
+    EXPECT_NEAR(holder().localScale().x, 1.5f, 1e-4);
+    in.touchEnd(0, {1200, 700});
+    in.touchEnd(1, {1600, 700});
+    e.step();
+
+    press("Canvas/LibraryControls/Back");
+    EXPECT_FALSE(data->viewData);
+    EXPECT_FALSE(object("Canvas/LibraryView").activeSelf());
+    EXPECT_TRUE(object("Canvas/MenuBar").activeSelf());
+    EXPECT_TRUE(e.service<engine::ImageTargetTracker>().trackerEnabled());
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LibraryViewTest, AButtonOpeningAnAnimalPausesCardTracking) {
+    data->SelectItemObj(object("Canvas/MenuBar/LibraryList/Zebra"));
+    EXPECT_TRUE(data->viewData);
+    EXPECT_FALSE(e.service<engine::ImageTargetTracker>().trackerEnabled());
+    e.runFor(1.05);
+    EXPECT_TRUE(object("AnimalHolder/Zebra").activeSelf());
+    EXPECT_EQ(object("Canvas/LibraryView/Title").getComponent<engine::Text>()->text, "Zebra");
+}
+
+TEST_F(LibraryViewTest, ListCellsAreLaidOutApartInTheGrid) {
+    e.runFor(0.6);
+    const auto& cells = *data->RectObj;
+    ASSERT_GE(cells.childCount(), 26u);
+    const engine::Rect first = cells.child(0).getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect second = cells.child(1).getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect fifth = cells.child(4).getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_FALSE(first.overlaps(second));
+    EXPECT_FALSE(first.overlaps(fifth));
+    EXPECT_NEAR(first.height, 1080 * 0.065f, 0.5f);
+}
+
+TEST_F(LibraryViewTest, TheSecondaryLibrarySceneReturnsToTheMainOne) {
+    press("Canvas/ARTools/ARToolsBar/Tools2Button");
+    press("Canvas/ARTools/ARTools2/AnimalLibrary");
+    e.runFor(1.6);
+    ASSERT_EQ(e.activeScene().name(), animalLibrarySceneName);
+    e.runFor(0.2);
+    EXPECT_EQ(object("Canvas/ToolsBar/ToolsButton/Label").getComponent<engine::Text>()->text, "Tools");
+    EXPECT_EQ(object("Canvas/BackToMain/Label").getComponent<engine::Text>()->text, "Back to the cards");
+    press("Canvas/ToolsBar/ToolsButton");
+    EXPECT_TRUE(object("Canvas/Tool1").activeSelf());
+    press("Canvas/BackToMain");
+    e.step();
+    e.step();
+    EXPECT_EQ(e.activeScene().name(), "CardBoardPlusNewAnimal");
+    EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
