@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/scenes/SceneKit.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
@@ -31,34 +32,16 @@
 
 namespace {
 
+using namespace scenekit;
+
 using engine::GameObject;
 using engine::Ref;
 using engine::Vector2;
-
-GameObject& uiObject(GameObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
-                     Vector2 size = {}) {
-    GameObject& object = parent.createChild(std::move(name));
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
 
 GameObject& overlay(GameObject& parent, std::string name, bool active) {
     GameObject& object = uiObject(parent, std::move(name), {0, 0}, {1, 1});
     object.setActive(active);
     return object;
-}
-
-engine::Text& label(GameObject& object, std::string text, int size) {
-    auto& t = object.addComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
 }
 
 // A labelled button at `position` from the centre of its parent, calling `action` on `target`.

@@ -1,5 +1,6 @@
 #include "app/scenes/LanguageScenes.h"
 
+#include "app/scenes/SceneKit.h"
 #include "app/scenes/LanguagePanel.h"
 #include "localisation/loadflag.h"
 #include "localisation/usingjason.h"
@@ -14,22 +15,11 @@
 
 namespace {
 
-engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
-                             engine::Vector2 position, engine::Vector2 size) {
-    engine::GameObject& object = parent.createChild(name);
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
+using namespace scenekit;
 
-engine::GameObject& screenCanvas(engine::Scene& scene) {
-    engine::GameObject& canvas = scene.createObject("Canvas");
-    canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
-    return canvas;
+engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
+                     engine::Vector2 size) {
+    return scenekit::uiObject(parent, name, anchor, anchor, position, size);
 }
 
 }  // namespace

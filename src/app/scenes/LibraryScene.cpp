@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/scenes/SceneKit.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
@@ -32,29 +33,11 @@
 
 namespace {
 
+using namespace scenekit;
+
 using engine::GameObject;
 using engine::Ref;
 using engine::Vector2;
-
-GameObject& uiObject(GameObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
-                     Vector2 size = {}) {
-    GameObject& object = parent.createChild(std::move(name));
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-engine::Text& label(GameObject& object, std::string text, int size) {
-    auto& t = object.addComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
 
 // A button at `position` from the middle of its parent, calling `action` on `target`, with a label.
 GameObject& actionButton(GameObject& parent, std::string name, Vector2 position, Vector2 size, engine::Component& target,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/SceneKit.h"
 #include "app/scenes/ArMenuScene.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
@@ -38,26 +39,10 @@
 
 namespace {
 
+using namespace scenekit;
+
 using engine::GameObject;
 using engine::Vector2;
-
-engine::RectTransform& place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
-                             Vector2 size = {}) {
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-engine::Text& label(GameObject& object, std::string text, int size, engine::TextAnchor alignment) {
-    auto& t = object.addComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.alignment = alignment;
-    return t;
-}
 
 // The built-in resources are the assets' "Resources" folder, beside the streaming assets.
 void useBuiltInResources(engine::Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/SceneKit.h"
 #include "localisation/loadflag.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -15,26 +16,14 @@
 
 namespace {
 
+using namespace scenekit;
+
 using engine::GameObject;
 using engine::Vector2;
 
-GameObject& uiObject(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject& object = parent.createChild(name);
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-engine::Text& label(GameObject& object, std::string text, int size) {
-    auto& t = object.addComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
+GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
+                     engine::Vector2 size) {
+    return scenekit::uiObject(parent, name, anchor, anchor, position, size);
 }
 
 // A scene of its own camera, its title and the two ways back.

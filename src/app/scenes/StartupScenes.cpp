@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/SceneKit.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -20,37 +21,13 @@
 
 namespace {
 
+using namespace scenekit;
+
 // Settings of this build.
 constexpr const char* versionText = "v.1.0..1.2.I_01012026";
 constexpr int languageDataApiVersion = 1;
 constexpr int fileApiVersion = 2;
 constexpr const char* contentAssetAddress = "https://content.faunix.example/assetbundles/";
-
-engine::RectTransform& place(engine::GameObject& object, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                             engine::Vector2 position = {}, engine::Vector2 size = {}) {
-    auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-engine::Text& label(engine::GameObject& object, std::string text, int size, engine::TextAnchor alignment) {
-    auto& label = object.addComponent<engine::Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::GameObject& screenCanvas(engine::Scene& scene) {
-    engine::GameObject& canvas = scene.createObject("Canvas");
-    canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
-    return canvas;
-}
 
 }  // namespace
 
