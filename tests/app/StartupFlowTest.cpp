@@ -44,20 +44,22 @@ protected:
         std::string transcript;
         std::string errors;
     };
-    // `faunix run demo.scn --data DATA` with the app's own scene catalogue.
-    Played playDemo() {
+    // `faunix run SCENARIO --data DATA [--services URL]` with the app's own scene catalogue.
+    Played play(const char* scenario, std::string servicesUrl = {}) {
         faunix::AppOptions options;
         options.dataFolder = data;
         options.makerServices = true;  // as `faunix demo` runs: built-in packs and loopback services
+        options.servicesUrl = std::move(servicesUrl);
         faunix::App app(options);
         std::ostringstream out, err;
         Played played;
-        played.status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn",
+        played.status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenario,
                                                 out, err);
         played.transcript = out.str();
         played.errors = err.str();
         return played;
     }
+    Played playDemo() { return play("demo.scn"); }
     static std::set<std::string> jpgs(const fs::path& folder) {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -88,6 +90,15 @@ TEST_F(StartupFlowTest, TheDemoReachesTheMainSceneAndASecondRunCopiesNoImage) {
     EXPECT_EQ(engine::files::readText(copies / "new_Faunix" / "Lion.jpg"), "kept");
     EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.dat"), engine::files::readAll(assets / "Vuforia" / "Faunix.dat"));
     EXPECT_EQ(second.transcript.find("error:"), std::string::npos) << second.transcript;
+}
+
+TEST_F(StartupFlowTest, WithTheServicesDownTheStoredKoreanPacksAreInstalled) {
+    const Played demo = playDemo();
+    ASSERT_EQ(demo.status, 0) << demo.transcript << demo.errors;
+    // Nothing listens on the discard port: no signed address can be had.
+    const Played offline = play("offline.scn", "http://127.0.0.1:9");
+    EXPECT_EQ(offline.status, 0) << offline.transcript << offline.errors;
+    EXPECT_NE(offline.transcript.find("No address for vo_korean_3rdgrade"), std::string::npos) << offline.transcript;
 }
 
 }  // namespace
