@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
@@ -42,18 +43,10 @@ void buildMainSceneWithMenu(engine::Scene& scene) {
     if (!data->RectObj->getComponent<faunix::InformationMenu>()) addInformationMenu(*data->RectObj, *data);
 }
 
-class ArMenuSceneTest : public ::testing::Test {
+class ArMenuSceneTest : public MainSceneFixture {
 protected:
     void SetUp() override {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        persistent = fs::temp_directory_path() /
-                     ("faunix-armenu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      "-" + std::to_string(::getpid()));
-        fs::remove_all(persistent);
-        fs::create_directories(persistent);
-        e.application().persistentDataPath = persistent.string();
-        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        prepareFolders("armenu");
         e.scenes().add("Startup", [](engine::Scene&) {});
         e.scenes().add("CardBoardPlusNewAnimal", buildMainSceneWithMenu);
         e.scenes().add(cardboardFeedingSceneName, buildCardboardFeedingScene);
@@ -66,22 +59,10 @@ protected:
         menu = faunix::ARMenu::curr.get();
         ASSERT_NE(menu, nullptr);
     }
-    void TearDown() override {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        fs::remove_all(persistent);
-    }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = e.findObject(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     void tap(const std::string& path) { ASSERT_TRUE(e.service<engine::EventSystem>().click(object(path))) << path; }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
 
-    fs::path persistent;
-    engine::Engine e;
     faunix::ARMenu* menu = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
@@ -35,17 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LibraryViewTest : public ::testing::Test {
+class LibraryViewTest : public MainSceneFixture {
 protected:
     void SetUp() override {
-        persistent = fs::temp_directory_path() /
-                     ("faunix-library-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      "-" + std::to_string(::getpid()));
-        fs::remove_all(persistent);
-        fs::create_directories(persistent);
-        e.application().persistentDataPath = persistent.string();
+        prepareFolders("library");
         e.application().dataPath = faunix::App::defaultAssetsFolder().string();
-        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
         e.prefs().setInt("labeled", 1);
         e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
         e.scenes().add(animalLibrarySceneName, buildAnimalLibraryScene);
@@ -55,21 +50,7 @@ protected:
         data = faunix::MainDataAnimal::current.get();
         ASSERT_NE(data, nullptr);
     }
-    void TearDown() override {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        faunix::ARMenu::curr.reset();
-        faunix::PlayAudio::mPlayAudio.reset();
-        faunix::voiceover_Module_Script::Instance.reset();
-        faunix::PlayAudio::timeleft = 0;
-        fs::remove_all(persistent);
-    }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = e.findObject(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     void tap(const std::string& path) { ASSERT_TRUE(e.service<engine::EventSystem>().click(object(path))) << path; }
     void press(const std::string& path) { ASSERT_TRUE(object(path).getComponent<engine::Button>()->press()) << path; }
     engine::Transform& holder() { return *data->Animals3D[0]->transform().parent(); }
@@ -82,17 +63,7 @@ protected:
         e.runFor(2.05);
     }
 
-    // The errors logged, but for the voice-over packs, which are not among the bundled content yet.
-    std::string errors() {
-        std::string out;
-        for (const auto& line : e.log().lines())
-            if (line.level == engine::LogLevel::Error && line.text.rfind("No built-in voice-over pack", 0) != 0)
-                out += line.text + "\n";
-        return out;
-    }
 
-    fs::path persistent;
-    engine::Engine e;
     faunix::MainDataAnimal* data = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/MainSceneFixture.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Analytics.h"
@@ -34,18 +35,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public MainSceneFixture {
 protected:
     void SetUp() override {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        persistent = fs::temp_directory_path() /
-                     ("faunix-mainscene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      "-" + std::to_string(::getpid()));
-        fs::remove_all(persistent);
-        fs::create_directories(persistent);
-        e.application().persistentDataPath = persistent.string();
-        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        prepareFolders("mainscene");
         e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
         e.scenes().loadScene("CardBoardPlusNewAnimal");
         e.step();
@@ -53,17 +46,7 @@ protected:
         data = faunix::MainDataAnimal::current.get();
         ASSERT_NE(data, nullptr);
     }
-    void TearDown() override {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        fs::remove_all(persistent);
-    }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = e.findObject(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     engine::AudioSource& sound(const std::string& path) { return *object(path).getComponent<engine::AudioSource>(); }
     void report(const std::string& target, bool found) { e.service<engine::ImageTargetTracker>().report(target, found); }
     void runFor(double seconds) {
@@ -71,17 +54,7 @@ protected:
         while (e.time().time < end - 1e-9) e.step();
     }
 
-    // The errors logged, but for the voice-over packs, which are not among the bundled content yet.
-    std::string errors() {
-        std::string out;
-        for (const auto& line : e.log().lines())
-            if (line.level == engine::LogLevel::Error && line.text.rfind("No built-in voice-over pack", 0) != 0)
-                out += line.text + "\n";
-        return out;
-    }
 
-    fs::path persistent;
-    engine::Engine e;
     faunix::MainDataAnimal* data = nullptr;
 };
 
