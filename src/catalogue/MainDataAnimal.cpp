@@ -145,6 +145,13 @@ void MainDataAnimal::getlistAnimal() {
     }
 
     reloadInterfaceTexts();
+    refreshMarkerLabel();
+
+    if (voice) voice->_LoadDataFile();
+    if (flag) GetResetFlag();  // scenes without the language panel have no flag to show
+}
+
+void MainDataAnimal::refreshMarkerLabel() {
     engine::Text& label = markerLabel();
     label.gameObject().setActive(false);
     label.gameObject().setActive(true);
@@ -152,9 +159,6 @@ void MainDataAnimal::getlistAnimal() {
         throw engine::IndexOutOfRange("MainDataAnimal: selection " + std::to_string(selection) +
                                       " is outside the catalogue of " + std::to_string(_animData.size()));
     label.text = shownTitle(_animData[static_cast<std::size_t>(selection)].TitleName);
-
-    if (voice) voice->_LoadDataFile();
-    if (flag) GetResetFlag();  // scenes without the language panel have no flag to show
 }
 
 void MainDataAnimal::GetTextList(const std::string& animal) {

@@ -146,6 +146,8 @@ public:
 private:
     engine::Json loadDescriptions() const;
     engine::Text& markerLabel() const;
+    // Shows the selected animal's title on the marker (re-enabled so its text components reload).
+    void refreshMarkerLabel();
 
     std::vector<AnimData> _animData;
 };

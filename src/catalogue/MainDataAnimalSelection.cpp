@@ -55,11 +55,6 @@ T& required(const engine::Ref<T>& ref, const std::string& what) {
     return *ref;
 }
 
-std::string shownTitle(std::string title) {
-    std::replace(title.begin(), title.end(), '_', ' ');
-    return title;
-}
-
 // Moves the marker under `cell`, at its middle (an interface marker is placed by its rectangle).
 void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
     marker.setParent(&cell);
@@ -106,13 +101,7 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
 
     engine::GameObject& marker = required(PosObj, "PosObj");
     putMarkerUnder(marker, picked);
-    engine::Text& label = markerLabel();
-    label.gameObject().setActive(false);
-    label.gameObject().setActive(true);
-    if (selection < 0 || static_cast<std::size_t>(selection) >= _animData.size())
-        throw engine::IndexOutOfRange("MainDataAnimal: selection " + std::to_string(selection) +
-                                      " is outside the catalogue of " + std::to_string(_animData.size()));
-    label.text = shownTitle(_animData[static_cast<std::size_t>(selection)].TitleName);
+    refreshMarkerLabel();
     marker.setActive(true);
 
     startRoutine(SelectItem(), "SelectItem");

@@ -163,52 +163,44 @@ TweenHandle Tweens::add(std::shared_ptr<detail::TweenState> state) {
     return TweenHandle(state);
 }
 
-TweenHandle Tweens::scale(GameObject& target, Vector3 to, float duration, Ease ease, std::function<void()> onComplete) {
+namespace {
+
+// The parts every kind of tween shares.
+std::shared_ptr<detail::TweenState> makeState(detail::TweenState::Kind kind, GameObject& target, Vector3 to,
+                                              float duration, Ease ease, std::function<void()> onComplete) {
     auto s = std::make_shared<detail::TweenState>();
-    s->kind = detail::TweenState::Kind::Scale;
+    s->kind = kind;
     s->target = target;
     s->to = to;
     s->duration = duration;
     s->ease = ease;
     s->onComplete = std::move(onComplete);
-    return add(std::move(s));
+    return s;
+}
+
+}  // namespace
+
+TweenHandle Tweens::scale(GameObject& target, Vector3 to, float duration, Ease ease, std::function<void()> onComplete) {
+    return add(makeState(detail::TweenState::Kind::Scale, target, to, duration, ease, std::move(onComplete)));
 }
 
 TweenHandle Tweens::moveLocal(GameObject& target, Vector3 to, float duration, Ease ease, std::function<void()> onComplete) {
-    auto s = std::make_shared<detail::TweenState>();
-    s->kind = detail::TweenState::Kind::LocalPosition;
-    s->target = target;
-    s->to = to;
-    s->duration = duration;
-    s->ease = ease;
-    s->onComplete = std::move(onComplete);
-    return add(std::move(s));
+    return add(makeState(detail::TweenState::Kind::LocalPosition, target, to, duration, ease, std::move(onComplete)));
 }
 
 TweenHandle Tweens::moveAnchored(RectTransform& target, Vector2 to, float duration, Ease ease,
                                  std::function<void()> onComplete) {
-    auto s = std::make_shared<detail::TweenState>();
-    s->kind = detail::TweenState::Kind::Anchored;
-    s->target = target.gameObject();
+    auto s = makeState(detail::TweenState::Kind::Anchored, target.gameObject(), {to.x, to.y, 0}, duration, ease,
+                       std::move(onComplete));
     s->rect = target;
-    s->to = {to.x, to.y, 0};
-    s->duration = duration;
-    s->ease = ease;
-    s->onComplete = std::move(onComplete);
     return add(std::move(s));
 }
 
 TweenHandle Tweens::value(GameObject& owner, float from, float to, float duration, std::function<void(float)> apply,
                           Ease ease, std::function<void()> onComplete) {
-    auto s = std::make_shared<detail::TweenState>();
-    s->kind = detail::TweenState::Kind::Value;
-    s->target = owner;
+    auto s = makeState(detail::TweenState::Kind::Value, owner, {to, 0, 0}, duration, ease, std::move(onComplete));
     s->from = {from, 0, 0};
-    s->to = {to, 0, 0};
     s->apply = std::move(apply);
-    s->duration = duration;
-    s->ease = ease;
-    s->onComplete = std::move(onComplete);
     return add(std::move(s));
 }
 
