@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/AudioMixer.h"
 #include "platform/Engine.h"
 
 namespace engine {
@@ -18,6 +19,15 @@ bool AudioSource::reachedEnd() const {
     return elapsed() >= static_cast<double>(playingClip->length()) - 1e-5;  // float clip lengths
 }
 
+double AudioSource::positionAt(double engineTime) const {
+    if (!playing || !playingClip || playingClip != clip || engineTime < startedAt) return -1;
+    const double length = playingClip->length();
+    if (length <= 0) return -1;
+    const double t = offset + (engineTime - startedAt);
+    if (loop) return std::fmod(t, length);
+    return t < length ? t : -1;
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) {
         log().warning("Can not play a disabled audio source ('" + gameObject().path() + "')");
@@ -30,6 +40,7 @@ void AudioSource::play() {
     playing = true;
     paused = false;
     startedAt = engine().time().time;
+    engine().service<AudioMixer>().track(*this);
 }
 
 void AudioSource::stop() {

@@ -41,6 +41,12 @@ public:
     float time() const;
     // Moves the play position (clamped to the clip), playing or not.
     void setTime(float seconds);
+    // Seconds into the playing clip at engine time `engineTime` of the current play (wrapped for
+    // a looping clip); negative when nothing of this play sounds then (before it started, past the
+    // end, stopped or paused). Mute is not considered: the mixer applies it.
+    double positionAt(double engineTime) const;
+    // The clip of the current play (null when stopped).
+    const std::shared_ptr<AudioClip>& currentClip() const { return playingClip; }
 
     void onEnable() override;
     void onDisable() override;

@@ -42,6 +42,13 @@ Texture::Texture(int width, int height, std::string name)
     : w(width > 0 ? width : 0), h(height > 0 ? height : 0), textureName(std::move(name)),
       pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
 
+Texture::Texture(int width, int height, TextureFormat format, std::string name)
+    : Texture(width, height, std::move(name)) {
+    pixelFormat = format;
+    if (format == TextureFormat::RGB24)
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+}
+
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, std::string* error) {
     auto bytes = files::readAll(file);
     if (!bytes) {
@@ -108,7 +115,15 @@ std::vector<std::uint8_t> Texture::encodePng() const {
     std::vector<std::uint8_t> out;
     if (w == 0 || h == 0 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return out;
     std::vector<std::uint8_t> image = topRowFirst();
-    if (stbi_write_png_to_func(&appendBytes, &out, w, h, 4, image.data(), w * 4) == 0) out.clear();
+    int channels = 4;
+    if (pixelFormat == TextureFormat::RGB24) {  // drop the alpha bytes in place
+        channels = 3;
+        const std::size_t count = static_cast<std::size_t>(w) * h;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c) image[i * 3 + c] = image[i * 4 + c];
+        image.resize(count * 3);
+    }
+    if (stbi_write_png_to_func(&appendBytes, &out, w, h, channels, image.data(), w * channels) == 0) out.clear();
     return out;
 }
 

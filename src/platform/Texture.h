@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// How a texture's pixels are meant: RGB24 pictures keep alpha at 1 and are encoded without it.
+enum class TextureFormat { RGBA32, RGB24 };
+
 // RGBA8 pixels, four bytes per pixel, rows stored bottom row first (y = 0 is the bottom row), as
 // the engine's textures are. Files on disk are top row first; loading and encoding flip them.
 // Shared as std::shared_ptr<Texture>.
@@ -20,6 +23,8 @@ class Texture {
 public:
     // Transparent black; negative sizes count as 0.
     Texture(int width, int height, std::string name = "");
+    // Of a format: RGB24 starts opaque black.
+    Texture(int width, int height, TextureFormat format, std::string name = "");
 
     // PNG or JPEG (anything stb_image reads). nullptr and *error on failure. The name is the stem.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, std::string* error = nullptr);
@@ -29,6 +34,7 @@ public:
     int width() const { return w; }
     int height() const { return h; }
     const std::string& name() const { return textureName; }
+    TextureFormat format() const { return pixelFormat; }
     void setName(std::string name) { textureName = std::move(name); }
 
     // 0xRRGGBBAA; 0 outside the texture.
@@ -43,7 +49,7 @@ public:
     const std::vector<std::uint8_t>& rgba() const { return pixels; }
     std::vector<std::uint8_t>& rgba() { return pixels; }
 
-    // Empty when the texture is empty or encoding fails.
+    // Empty when the texture is empty or encoding fails. RGB24 textures give an RGB PNG.
     std::vector<std::uint8_t> encodePng() const;
     std::vector<std::uint8_t> encodeJpg(int quality = 90) const;  // alpha is dropped
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
@@ -54,6 +60,7 @@ private:
     int w = 0;
     int h = 0;
     std::string textureName;
+    TextureFormat pixelFormat = TextureFormat::RGBA32;
     std::vector<std::uint8_t> pixels;
 };
 
