@@ -11,10 +11,12 @@
 #include "platform/Actions.h"
 #include "platform/AudioSource.h"
 #include "platform/EventSystem.h"
+#include "platform/Gui.h"
 #include "platform/Image.h"
 #include "platform/ImageTargetTracker.h"
 #include "platform/PermissionBridge.h"
 #include "platform/Prefs.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
 
 namespace faunix {
@@ -89,9 +91,23 @@ C& component(engine::GameObject& object, std::string_view className) {
     return *found;
 }
 
+// A tap the event system cannot deliver (nothing at or above the object takes pointer events)
+// is played as a finger: finger 0 goes down at the centre of the object's rectangle, and lifts
+// there a frame later, which is how the immediate-mode interface (Gui::button) sees a tap.
 void tapObject(engine::Engine& engine, engine::GameObject& object) {
-    if (!engine.service<engine::EventSystem>().click(object))
-        throw CommandError("nothing at or above '" + object.path() + "' takes a tap");
+    if (engine.service<engine::EventSystem>().click(object)) return;
+    const std::string nothing = "nothing at or above '" + object.path() + "' takes a tap";
+    if (!object.getComponent<engine::RectTransform>()) throw CommandError(nothing);
+    engine::Input& input = engine.input();
+    if (input.fingerHeld(0)) throw CommandError("finger 0 is down; lift it before a tap");
+    const engine::RectFrame frame = engine::rectFrame(object);
+    const engine::Vector2 at = frame.toScreen(frame.rect).center();
+    input.touchBegin(0, at);
+    engine.step();
+    input.touchEnd(0, at);
+    engine.step();
+    const engine::Gui* gui = engine.findService<engine::Gui>();
+    if (!gui || gui->lastClickFrame() != engine.frameCount()) throw CommandError(nothing);
 }
 
 std::string textOf(engine::GameObject& object) { return component<engine::Text>(object, "Text").text; }
@@ -138,7 +154,9 @@ struct Runner::State {
     std::ostream& out;
     std::ostream& err;
     engine::ListenerId sceneListener = 0;
-    std::vector<std::string> loggedSinceExpect;
+    std::vector<std::string> logged;      // every line logged in the run
+    std::size_t logSearchFrom = 0;        // the line after the one the last `expect log` matched
+    std::size_t openedSearchFrom = 0;     // the same for `expect opened`
     int failures = 0;
     int expectations = 0;
 
@@ -159,12 +177,12 @@ struct Runner::State {
         out.flush();
     }
 
-    void logged(const engine::LogLine& line) {
+    void onLog(const engine::LogLine& line) {
         const char* marker = line.level == engine::LogLevel::Error     ? "error: "
                              : line.level == engine::LogLevel::Warning ? "warning: "
                                                                        : "";
         write(line.time, marker + line.text);
-        loggedSinceExpect.push_back(line.text);
+        logged.push_back(line.text);
     }
 
     engine::GameObject& object(const std::string& path) {
@@ -320,15 +338,18 @@ struct Runner::State {
         if (actual != expect.expected) fail(line, queryLabel(expect.query), expect.expected, actual);
     }
 
-    void doExpectLog(int line, const ExpectLog& expect) {
+    // Looks for `wanted` in lines[from...]; a match moves `from` past it, a miss leaves it.
+    void expectNext(int line, const std::string& what, const std::vector<std::string>& lines, std::size_t& from,
+                    const std::string& wanted, const char* none) {
         ++expectations;
-        std::vector<std::string> seen;
-        seen.swap(loggedSinceExpect);
-        for (const std::string& text : seen)
-            if (text == expect.text) return;
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i] == wanted) {
+                from = i + 1;
+                return;
+            }
         std::string actual;
-        for (const std::string& text : seen) actual += (actual.empty() ? "" : "\n") + text;
-        fail(line, "log", expect.text, seen.empty() ? "(nothing logged)" : actual);
+        for (std::size_t i = from; i < lines.size(); ++i) actual += (actual.empty() ? "" : "\n") + lines[i];
+        fail(line, what, wanted, from >= lines.size() ? none : actual);
     }
 
     void execute(const Command& command) {
@@ -351,7 +372,11 @@ struct Runner::State {
                 else if constexpr (std::is_same_v<C, Drag>) doDrag(c);
                 else if constexpr (std::is_same_v<C, Print>) doPrint(c);
                 else if constexpr (std::is_same_v<C, Expect>) doExpect(command.line, c);
-                else if constexpr (std::is_same_v<C, ExpectLog>) doExpectLog(command.line, c);
+                else if constexpr (std::is_same_v<C, ExpectLog>)
+                    expectNext(command.line, "log", logged, logSearchFrom, c.text, "(nothing logged)");
+                else if constexpr (std::is_same_v<C, ExpectOpened>)
+                    expectNext(command.line, "opened", engine.application().openedURLs(), openedSearchFrom, c.url,
+                               "(nothing opened)");
             },
             command.body);
     }
@@ -360,8 +385,8 @@ struct Runner::State {
 Runner::Runner(App& app, std::ostream& transcript, std::ostream& errors)
     : state(std::make_unique<State>(app, transcript, errors)) {
     engine::Engine& engine = state->engine;
-    for (const engine::LogLine& line : engine.log().lines()) state->logged(line);
-    engine.log().setSink([s = state.get()](const engine::LogLine& line) { s->logged(line); });
+    for (const engine::LogLine& line : engine.log().lines()) state->onLog(line);
+    engine.log().setSink([s = state.get()](const engine::LogLine& line) { s->onLog(line); });
     state->sceneListener =
         engine.sceneLoaded.add([s = state.get()](engine::Scene& scene) { s->write(s->now(), "scene " + scene.name()); });
 }
@@ -389,11 +414,15 @@ int Runner::run(const Scenario& scenario) {
             return scenarioError;
         }
         if (state->engine.application().quitRequested()) {
-            // The app has ended: what the scenario says after this cannot happen.
+            // The app has ended: what the scenario says after this cannot happen, and did not.
             const std::size_t left = commands.size() - i - 1;
-            state->write(state->now(), left == 0 ? "the app quit"
-                                                 : "the app quit; " + std::to_string(left) + " commands not played");
-            break;
+            if (left == 0) {
+                state->write(state->now(), "the app quit");
+                break;
+            }
+            state->write(state->now(), "the app quit; " + std::to_string(left) + " commands not played, from line " +
+                                           std::to_string(commands[i + 1].line));
+            return failed;
         }
     }
     if (state->failures > 0) {

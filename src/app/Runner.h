@@ -5,7 +5,10 @@
 //   wait S                        whole frames until at least S simulated seconds have passed
 //   frames N                      N frames
 //   tap PATH                      a pointer click on the object, as a finger tap would send it
-//                                 (the object must be active)
+//                                 (the object must be active); when nothing at or above it takes
+//                                 pointer events, finger 0 is pressed at the centre of its
+//                                 rectangle and lifted there one frame later (two frames pass),
+//                                 for the immediate-mode interface (Gui::button)
 //   call Class.action [ARG]       a public action on the one live instance of Class (on an
 //                                 active object); an error when there are none or several
 //   call @PATH Class.action [ARG] the same on that object's Class component (active or not)
@@ -19,7 +22,11 @@
 //   print SUBJECT                 writes the subject's value to the transcript
 //   expect SUBJECT VALUE          compares the subject's value with VALUE (the rest of the line,
 //                                 or one "quoted string", where \n separates lines)
-//   expect log "TEXT"             a line exactly TEXT was logged since the previous `expect log`
+//   expect log "TEXT"             a line exactly TEXT was logged after the line the previous
+//                                 `expect log` matched (so two lines of one frame can both be
+//                                 checked, in the order they were logged)
+//   expect opened URL             the app opened the address URL (Application::openURL) after
+//                                 the one the previous `expect opened` matched
 //
 // ---- Subjects and their values (stable: scenarios are written against them) ------------------
 //   pref KEY         the stored value ("42", "0.5", the string itself) or `absent`
@@ -46,10 +53,12 @@
 //                    `  actual:   VALUE` (line breaks shown as \n)
 // The runner plays one frame before the first command, so the first scene has loaded and started.
 // When the app asks to quit, the command that caused it is the last one played: `the app quit`
-// (with the number of commands left unplayed, if any) ends the transcript.
+// ends the transcript. Commands left after it are a failure (the scenario expected more of the
+// app): `the app quit; N commands not played, from line L`.
 //
 // ---- Result --------------------------------------------------------------------------------------
-// 0: every expect held; 1: one or more failed (the run carries on after a failure); 2: a scenario
+// 0: every expect held; 1: one or more failed (the run carries on after a failure), or the app
+// quit with commands left; 2: a scenario
 // error ("line N: ..." on the error stream): a parse error (nothing runs), or a command that cannot
 // run (no object at a path, no such component or action, wrong argument type, no open dialog).
 

@@ -320,6 +320,8 @@ Body parseBody(const LineParser& p) {
             const std::string text = p.rest(2, "the expected log line");
             return ExpectLog{text};
         }
+        if (!subject.quoted && !subject.at && subject.text == "opened")
+            return ExpectOpened{p.rest(2, "the expected address")};
         auto [query, used] = readQuery(p, true);
         return Expect{query, p.rest(used, "the expected value")};
     }

@@ -84,8 +84,12 @@ struct Expect {
 struct ExpectLog {
     std::string text;
 };
+struct ExpectOpened {
+    std::string url;
+};
 
-using Body = std::variant<Wait, Frames, Tap, Call, Card, Permission, Key, Touch, Drag, Print, Expect, ExpectLog>;
+using Body =
+    std::variant<Wait, Frames, Tap, Call, Card, Permission, Key, Touch, Drag, Print, Expect, ExpectLog, ExpectOpened>;
 
 struct Command {
     int line = 0;        // 1-based line in the scenario text

@@ -9,7 +9,7 @@
 
 void registerScenes(engine::SceneManager& scenes) {
     scenes.add(startupSceneName, buildStartupScene);
-    scenes.add("CardBoardPlusNewAnimal", buildMainScene);
+    scenes.add(mainSceneName, buildMainScene);
     scenes.add(splashSceneName, buildSplashScreen);
     scenes.add(loadingFeedingSceneName, buildLoadingFeedingScene);
     scenes.add(feedingSceneName, buildFeedingScene);

@@ -6,7 +6,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(CheckSeries, UpdateMarker)
 
-engine::Ref<CheckSeries> CheckSeries::CurrentCheck;
+engine::ClassInstance<CheckSeries> CheckSeries::CurrentCheck;
 
 void CheckSeries::start() {
     state = false;

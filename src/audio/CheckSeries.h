@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -21,7 +22,7 @@ class CheckSeries : public engine::Component {
 
 public:
     // The instance that started last; empty once its scene is gone.
-    static engine::Ref<CheckSeries> CurrentCheck;
+    static engine::ClassInstance<CheckSeries> CurrentCheck;
 
     std::vector<engine::Ref<engine::GameObject>> Parentmarker;  // scene setting
     bool state = false;

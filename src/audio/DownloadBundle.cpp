@@ -26,7 +26,6 @@ namespace {
 
 constexpr const char* labeledKey = "labeled";
 constexpr std::size_t badgeChild = 2;
-constexpr std::size_t languagePanel = 4;
 
 // The language button's badge: child 2; its first child holds the picture and, as its own first
 // child, the progress mark.
@@ -144,7 +143,7 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
     engine::Prefs& prefs = engine().prefs();
     prefs.setInt(labeledKey, installed ? 1 : -1);
     finished.Variation = prefs.getInt(labeledKey);
-    finished.MD->menu.at(languagePanel)->setActive(false);
+    finished.MD->panel(MenuSlot::LanguagePanel).setActive(false);
     finished.loader->setActive(false);
     engine().destroy(gameObject(), 2.0f);
 }

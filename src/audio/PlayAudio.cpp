@@ -17,8 +17,8 @@ namespace faunix {
 ENGINE_ACTIONS(PlayAudio, PlayAudioAction, DelayStop, StopAllAction, PlayAnimalFx, PlayAudioFinish, playAudioTitle,
                playAudioDesc)
 
-engine::Ref<PlayAudio> PlayAudio::mPlayAudio;
-float PlayAudio::timeleft = 0;
+engine::ClassInstance<PlayAudio> PlayAudio::mPlayAudio;
+engine::ClassValue<float> PlayAudio::timeleft{0};
 
 namespace {
 

@@ -21,6 +21,7 @@
 
 #include "platform/Actions.h"
 #include "platform/AudioClip.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -35,9 +36,9 @@ class PlayAudio : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<PlayAudio> mPlayAudio;
+    static engine::ClassInstance<PlayAudio> mPlayAudio;
     // Seconds left on the reading countdown (shared by every instance, as the last one wins).
-    static float timeleft;
+    static engine::ClassValue<float> timeleft;
 
     std::chrono::milliseconds datee{0};            // timeleft as a span, for the label
     std::shared_ptr<engine::AudioClip> mAudioTitle;

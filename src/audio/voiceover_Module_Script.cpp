@@ -14,7 +14,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(voiceover_Module_Script, btnActif, pilihan, StopVoiceOver, AudioCheck)
 
-engine::Ref<voiceover_Module_Script> voiceover_Module_Script::Instance;
+engine::ClassInstance<voiceover_Module_Script> voiceover_Module_Script::Instance;
 
 namespace {
 

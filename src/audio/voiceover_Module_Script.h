@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -39,7 +40,7 @@ class voiceover_Module_Script : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<voiceover_Module_Script> Instance;
+    static engine::ClassInstance<voiceover_Module_Script> Instance;
 
     engine::Ref<DataVo> dataVo;                       // the voice-over sets
     int Variation = -1;                               // series to read: 1 = "3rdGrade", else "PRE-SCHOOL"

@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* labeledKey = "labeled";
-constexpr std::size_t languagePanel = 4;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -134,7 +133,7 @@ void voiceover_Module_Script::GetFromSource() {
     prefs.setInt(labeledKey, 1);
     Variation = 1;
     downloading = false;
-    MD->menu.at(languagePanel)->setActive(false);
+    MD->panel(MenuSlot::LanguagePanel).setActive(false);
     loader->setActive(false);
 }
 

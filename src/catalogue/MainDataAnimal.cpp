@@ -22,7 +22,7 @@ ENGINE_ACTIONS(MainDataAnimal, getlistAnimal, updatelanguageapp, GetTextList, ch
                SetRTL, SetRTLDesc, changelanguageBtn, confirmlanguageBtn, resetPosLanguage, checkLanguage,
                resetLanguage, GetResetFlag, SelectItemObj, GetPostSelect, destroyGameObject, openUrlProduct)
 
-engine::Ref<MainDataAnimal> MainDataAnimal::current;
+engine::ClassInstance<MainDataAnimal> MainDataAnimal::current;
 
 namespace {
 
@@ -81,6 +81,24 @@ int MainDataAnimal::sidebarPicture(int deck) {
 
 bool MainDataAnimal::isRtlLanguage(std::string_view language) {
     return language == "arabic" || language == "persian" || language == "hebrew";
+}
+
+engine::GameObject& MainDataAnimal::panel(MenuSlot slot) const {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= menu.size()) throw engine::IndexOutOfRange("MainDataAnimal: menu has no slot " + std::to_string(index));
+    if (!menu[index]) throw engine::MissingReference("MainDataAnimal: menu[" + std::to_string(index) + "] is not set");
+    return *menu[index];
+}
+
+engine::GameObject* MainDataAnimal::panelIfSet(MenuSlot slot) const {
+    const auto index = static_cast<std::size_t>(slot);
+    return index < menu.size() ? menu[index].get() : nullptr;
+}
+
+void MainDataAnimal::setPanel(MenuSlot slot, engine::Ref<engine::GameObject> panel) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (menu.size() <= index) menu.resize(index + 1);
+    menu[index] = std::move(panel);
 }
 
 void MainDataAnimal::awake() {
@@ -198,8 +216,7 @@ void MainDataAnimal::GetTextureSidebar(int typeTesture) {
     if (k < 0 || static_cast<std::size_t>(k) >= sideBarTexture.size())
         throw engine::IndexOutOfRange("MainDataAnimal: no side-bar picture " + std::to_string(k) + " (there are " +
                                       std::to_string(sideBarTexture.size()) + ")");
-    if (menu.size() <= 7) throw engine::IndexOutOfRange("MainDataAnimal: menu has no slot 7");
-    engine::GameObject& picture = required(menu[7], "menu[7]").child(0);
+    engine::GameObject& picture = panel(MenuSlot::SideBar).child(0);
     engine::Image* image = picture.getComponent<engine::Image>();
     if (!image) throw engine::MissingReference("MainDataAnimal: '" + picture.path() + "' has no Image");
     image->sprite = sideBarTexture[static_cast<std::size_t>(k)];

@@ -21,7 +21,7 @@
 // {"value": DESCRIPTION}]}, ...]}, entries in catalogue order. Only "arabic", "persian" and
 // "hebrew" texts go through the right-to-left conversion.
 //
-// A missing scene object (PosObj's label, a bar slot, menu[7]'s picture, a side-bar picture for the
+// A missing scene object (PosObj's label, a bar slot, the side bar's picture, a side-bar picture for the
 // deck) makes the handler stop there with a logged error.
 
 #include <memory>
@@ -33,6 +33,7 @@
 #include "catalogue/AnimData.h"
 #include "catalogue/RtlConverter.h"
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
@@ -53,12 +54,24 @@ namespace faunix {
 class OpenARMenu;
 class voiceover_Module_Script;
 
+// Slots of MainDataAnimal::menu.
+enum class MenuSlot : std::size_t {
+    MenuBar = 0,         // the AR-mode menu bar; hidden while an animal is open in library view
+    AnimalControls = 1,  // the library view's controls; shown when an animal is opened
+    ToolsBar = 2,        // hidden when an animal is opened
+    ToolsPanel = 3,
+    LanguagePanel = 4,   // closed by a confirmed language and after a voice-over pack is loaded
+    InfoBar = 5,         // hidden when an animal is opened
+    LibraryView = 6,     // while it is active in the hierarchy, found cards are ignored
+    SideBar = 7,         // the side bar: its toggle and animator; its child 0 shows the deck picture
+};
+
 class MainDataAnimal : public engine::Component {
     ENGINE_COMPONENT(MainDataAnimal)
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<MainDataAnimal> current;
+    static engine::ClassInstance<MainDataAnimal> current;
 
     static constexpr int barSlots = 15;
     // Entries of the description data searched by GetTextList.
@@ -76,7 +89,7 @@ public:
     std::string textTmpDesc;                      // last loaded description
     int selection = 0;                            // index of the selected animal
     std::vector<engine::Ref<engine::GameObject>> Animals3D;  // library models, index-aligned with animData
-    std::vector<engine::Ref<engine::GameObject>> menu;       // the scene's panels by slot
+    std::vector<engine::Ref<engine::GameObject>> menu;       // the scene's panels by MenuSlot
     engine::Ref<engine::GameObject> vrbtn;        // the stereo-viewer button
     engine::Ref<engine::GameObject> tempButton;   // the language button pressed last
     engine::Ref<engine::GameObject> flag;         // child 0 shows the current language's flag
@@ -108,6 +121,13 @@ public:
 
     void awake() override;
     void start() override;
+
+    // The panel in a slot; a slot the scene has not set throws (IndexOutOfRange, MissingReference).
+    engine::GameObject& panel(MenuSlot slot) const;
+    // The panel in a slot, or nullptr when the scene has not set it.
+    engine::GameObject* panelIfSet(MenuSlot slot) const;
+    // Puts a panel in a slot (the list grows to hold it).
+    void setPanel(MenuSlot slot, engine::Ref<engine::GameObject> panel);
 
     void getlistAnimal();
     void updatelanguageapp() { getlistAnimal(); }

@@ -3,7 +3,7 @@
 //
 //   changelanguageBtn(btn)   tempButton = btn; the marker moves under it (nothing is stored yet).
 //   confirmlanguageBtn       the marker's parent names the choice; the current language only
-//                            closes the panel (menu[4]); another one is stored under "Language",
+//                            closes the language panel; another one is stored under "Language",
 //                            "SetupLanguage" = 1, and the catalogue reloads (getlistAnimal).
 //   resetPosLanguage(obj)    the marker goes back to the current language's button,
 //                            "SetupLanguage" = 1, obj is hidden.
@@ -46,7 +46,7 @@ void MainDataAnimal::confirmlanguageBtn() {
     const std::string chosen = holder->name();
     if (chosen == language) {
         if (menu.size() <= 4) throw engine::IndexOutOfRange("MainDataAnimal: menu has no slot 4");
-        menu[4].require().setActive(false);
+        panel(MenuSlot::LanguagePanel).setActive(false);
         return;
     }
     language = chosen;

@@ -44,8 +44,6 @@ namespace {
 
 // The list cells 0..25 are the 26 letters; GetPostSelect hides the marker past them.
 constexpr int lastLetterCell = 25;
-// The AR menu's notice slot that stays open when the library opens.
-constexpr std::size_t keptNotice = 8;
 // The models' holder faces this way whenever an animal is opened.
 constexpr float holderYaw = 345;
 
@@ -64,25 +62,6 @@ void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
         marker.transform().setLocalPosition({0, 0, 0});
 }
 
-// The AR menu's screens that the library view replaces.
-void closeArMenu() {
-    ARMenu& menu = required(ARMenu::curr, "ARMenu.curr");
-    for (std::size_t slot = 0; slot < menu.panelNotif.size(); ++slot) {
-        if (slot == keptNotice) continue;
-        engine::GameObject& notice = required(menu.panelNotif[slot], "ARMenu.panelNotif[" + std::to_string(slot) + "]");
-        if (notice.activeSelf()) notice.setActive(false);
-    }
-    auto panel = [&menu](std::size_t slot) -> engine::GameObject& {
-        if (slot >= menu.panelAR.size())
-            throw engine::IndexOutOfRange("MainDataAnimal: ARMenu.panelAR has no slot " + std::to_string(slot));
-        return required(menu.panelAR[slot], "ARMenu.panelAR[" + std::to_string(slot) + "]");
-    };
-    for (std::size_t slot : {0u, 2u})
-        if (panel(slot).activeSelf()) panel(slot).setActive(false);
-    if (panel(1).activeSelf()) menu.toolsbtnfcn(0);
-    if (panel(3).activeSelf()) menu.toolsbtnfcn(1);
-}
-
 }  // namespace
 
 void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
@@ -96,7 +75,7 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
         if (_animData[i].Name == animalSelected) selection = static_cast<int>(i);
     }
 
-    closeArMenu();
+    required(ARMenu::curr, "ARMenu.curr").closeForLibrary();
     // A running screen recording would be stopped here; this build has no screen recorder.
 
     engine::GameObject& marker = required(PosObj, "PosObj");
@@ -141,8 +120,8 @@ engine::Routine MainDataAnimal::SelectItem() {
     if (animalSelected == "Dog2") animalSelected = "Dog";
     GetTextList(animalSelected);
 
-    if (menu.size() > 7 && menu[7]) {
-        engine::GameObject& sideBar = *menu[7];
+    if (engine::GameObject* sideBarPanel = panelIfSet(MenuSlot::SideBar)) {
+        engine::GameObject& sideBar = *sideBarPanel;
         openSidebar* toggle = sideBar.getComponent<openSidebar>();
         engine::Animator* animator = sideBar.getComponent<engine::Animator>();
         if (!toggle || !animator)
@@ -154,14 +133,14 @@ engine::Routine MainDataAnimal::SelectItem() {
 
     co_await engine::seconds(1.0f);
 
-    auto show = [this](std::size_t slot, bool active) {
-        if (slot < menu.size() && menu[slot]) menu[slot]->setActive(active);
+    auto show = [this](MenuSlot slot, bool active) {
+        if (engine::GameObject* shownPanel = panelIfSet(slot)) shownPanel->setActive(active);
     };
-    show(0, false);
-    show(2, false);
-    show(1, true);
-    show(5, false);
-    show(6, true);
+    show(MenuSlot::MenuBar, false);
+    show(MenuSlot::ToolsBar, false);
+    show(MenuSlot::AnimalControls, true);
+    show(MenuSlot::InfoBar, false);
+    show(MenuSlot::LibraryView, true);
 
     voiceover_Module_Script& voice = required(_vMc, "_vMc");
     voice.AudioCheck(animalSelected);

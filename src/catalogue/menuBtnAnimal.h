@@ -34,6 +34,7 @@
 #include "platform/RtlShaper.h"
 #include "platform/Routine.h"
 #include "platform/Texture.h"
+#include "shell/SceneNames.h"
 
 namespace engine {
 class AudioSource;
@@ -54,7 +55,7 @@ public:
 
     static constexpr int firstIndex = 34;     // label k shows "ui"[34 + k]
     static constexpr std::size_t longLabel = 20;  // characters beyond which labels 0 and 1 shrink
-    static constexpr const char* mainScene = "CardBoardPlusNewAnimal";
+    static constexpr const char* mainScene = mainSceneName;
 
     std::vector<std::shared_ptr<engine::Texture>> textBtn;  // not read
     std::vector<engine::Ref<engine::Camera>> myCam;         // not read

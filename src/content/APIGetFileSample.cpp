@@ -11,7 +11,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(APIGetFileSample, GetAPI)
 
-engine::Ref<APIGetFileSample> APIGetFileSample::apiGetFileSample;
+engine::ClassInstance<APIGetFileSample> APIGetFileSample::apiGetFileSample;
 
 namespace {
 

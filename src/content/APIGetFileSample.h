@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Json.h"
@@ -67,7 +68,7 @@ public:
     static constexpr const char* servicePath = "/os/api/v2/get-file-signed-url";
 
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<APIGetFileSample> apiGetFileSample;
+    static engine::ClassInstance<APIGetFileSample> apiGetFileSample;
 
     // Raised once per finished request, after its download object got its address.
     engine::Event<> ResponseRunning;

@@ -9,7 +9,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(GetTokenURL, OnLoadToken)
 
-engine::Ref<GetTokenURL> GetTokenURL::getTokenURL;
+engine::ClassInstance<GetTokenURL> GetTokenURL::getTokenURL;
 
 void GetTokenURL::awake() {
     getTokenURL = *this;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
@@ -24,7 +25,7 @@ public:
     static constexpr const char* pathPrefix = "ZentrikApps/Faunix/V1/Android/";
 
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<GetTokenURL> getTokenURL;
+    static engine::ClassInstance<GetTokenURL> getTokenURL;
 
     std::string pathstring;  // the service address
     std::string logDevice;   // the path prefix, set by each request

@@ -11,6 +11,7 @@
 #include "platform/Actions.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "shell/SceneNames.h"
 
 namespace engine {
 class AsyncOperation;
@@ -25,7 +26,7 @@ class usingjason : public engine::Component {
     ENGINE_COMPONENT(usingjason)
 
 public:
-    static constexpr const char* feedingScene = "CardBoardPlusNewAnimalFeeding";
+    static constexpr const char* feedingScene = feedingSceneName;
 
     engine::Ref<engine::GameObject> imgCaution;  // the notice shown before loading
     engine::Ref<engine::Text> TextVersion;

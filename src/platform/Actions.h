@@ -58,6 +58,10 @@ struct ActionCall {
 // Exceptions thrown by the action propagate to the caller.
 ActionCall callAction(Component& target, std::string_view action, const ActionArg& arg);
 
+// Why `action` with `arg` cannot be called on `target` (the reason callAction would give), or an
+// empty string when it can.
+std::string actionMismatch(const Component& target, std::string_view action, const ActionArg& arg);
+
 namespace detail {
 
 template <class C, class A>

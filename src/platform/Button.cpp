@@ -9,6 +9,8 @@ namespace engine {
 ENGINE_NO_ACTIONS(Button)
 
 void Button::addCall(Component& target, std::string action, ActionArg arg) {
+    if (const std::string mismatch = actionMismatch(target, action, arg); !mismatch.empty())
+        throw ScriptError("Button '" + gameObject().path() + "': " + mismatch);
     calls.push_back({Ref<Component>(target), std::move(action), std::move(arg)});
 }
 

@@ -7,6 +7,10 @@
 // target's public actions: an unknown action, a wrong argument or a missing target is logged as an
 // error naming the button; an action that throws is logged in the target's name; either way the
 // next call still runs. onClick is raised after the calls.
+//
+// addCall checks the action and its argument against the target's action table at once and
+// throws ScriptError when they do not fit, so a scene builder that wires a wrong call fails its
+// build (the engine logs "Building scene 'NAME' failed: ...") instead of the press failing later.
 
 #include <string>
 #include <vector>

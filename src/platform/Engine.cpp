@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClassInstance.h"
 #include "platform/Prefs.h"
 #include "platform/Web.h"
 
@@ -47,6 +48,8 @@ Engine::~Engine() {
     updates.clear();
     systems.clear();
     services.clear();
+    // The class-wide instances pointed into this engine's scenes.
+    resetClassInstances();
 }
 
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) { prefsValue = std::move(prefs); }

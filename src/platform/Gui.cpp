@@ -41,6 +41,7 @@ bool Gui::button(Rect rect) {
     recorded.push_back({GuiDraw::Kind::Button, rect, nullptr, {}, depth});
     if (!released || !rect.contains(pressPosition) || !rect.contains(releasePosition)) return false;
     released = false;
+    clickFrame = engine.frameCount();
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
 
     // This frame's calls, in order.
     const std::vector<GuiDraw>& draws() const;
+    // The last frame in which a button() took a release (-1 before any).
+    std::int64_t lastClickFrame() const { return clickFrame; }
     // A screen point (origin bottom left) in the Gui's coordinates (origin top left).
     Vector2 toGui(Vector2 screen) const;
 
@@ -54,6 +56,7 @@ private:
     mutable Vector2 pressPosition;        // Gui coordinates
     mutable bool released = false;        // released this frame (and not yet taken by a button)
     mutable Vector2 releasePosition;
+    std::int64_t clickFrame = -1;
 };
 
 }  // namespace engine

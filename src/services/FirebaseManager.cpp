@@ -11,7 +11,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(FirebaseManager, Init, ResetBadgePushNotificationiOS)
 
-engine::Ref<FirebaseManager> FirebaseManager::instance;
+engine::ClassInstance<FirebaseManager> FirebaseManager::instance;
 
 namespace {
 

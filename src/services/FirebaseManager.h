@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "services/FirebaseAnalyticModule.h"
@@ -34,7 +35,7 @@ class FirebaseManager : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<FirebaseManager> instance;
+    static engine::ClassInstance<FirebaseManager> instance;
 
     // Optional: shows the last status line.
     engine::Ref<engine::Text> UITextStatus;

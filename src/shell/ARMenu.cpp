@@ -11,6 +11,7 @@
 #include "services/FirebaseManager.h"
 #include "shell/ARVRCamera.h"
 #include "shell/AppSettings.h"
+#include "shell/SceneNames.h"
 #include "tracking/MainScript.h"
 
 namespace faunix {
@@ -19,7 +20,7 @@ ENGINE_ACTIONS(ARMenu, openScene, openSceneObj, openLockSceneObj, toolsbtnfcn, r
                closeFcn, openBtn, openPanel, openLanguageLayout, closeInstructions, openLink, openUpdateLink, openStore,
                closeUpdate)
 
-engine::Ref<ARMenu> ARMenu::curr;
+engine::ClassInstance<ARMenu> ARMenu::curr;
 
 namespace {
 
@@ -44,33 +45,37 @@ void turn(engine::GameObject& holder, bool turned) {
 
 }  // namespace
 
-engine::GameObject& ARMenu::panel(std::size_t slot) const { return slotOf(panelAR, slot, "panelAR"); }
-engine::GameObject& ARMenu::notice(std::size_t slot) const { return slotOf(panelNotif, slot, "panelNotif"); }
+engine::GameObject& ARMenu::panel(ARPanel slot) const {
+    return slotOf(panelAR, static_cast<std::size_t>(slot), "panelAR");
+}
+engine::GameObject& ARMenu::notice(ARNotice slot) const {
+    return slotOf(panelNotif, static_cast<std::size_t>(slot), "panelNotif");
+}
 
 void ARMenu::start() {
     if (FirebaseManager::instance) FirebaseManager::instance->analytics().SelectedScreenARCardMode();
     curr = *this;
 }
 
-void ARMenu::onEnable() { panel(0).setActive(true); }
+void ARMenu::onEnable() { panel(ARPanel::Overlay).setActive(true); }
 
 // ---- scene changes -------------------------------------------------------------------------------
 
 void ARMenu::openScene(int level) {
     switch (level) {
-    case 2: engine().scenes().loadScene("CardboardFeeding"); break;
-    case 3: engine().scenes().loadScene("animalquiz"); break;
-    case 5: engine().scenes().loadScene("selfiesMode"); break;
+    case 2: engine().scenes().loadScene(cardboardFeedingSceneName); break;
+    case 3: engine().scenes().loadScene(quizSceneName); break;
+    case 5: engine().scenes().loadScene(selfieSceneName); break;
     default: break;
     }
 }
 
 void ARMenu::openSceneObj(std::string level) { startRoutine(OnLoadScene(std::move(level)), "OnLoadScene"); }
 
-void ARMenu::openLockSceneObj(std::string /*loads*/) { startRoutine(OnLoadScene("Hollowmode"), "OnLoadScene"); }
+void ARMenu::openLockSceneObj(std::string /*loads*/) { startRoutine(OnLoadScene(hollowSceneName), "OnLoadScene"); }
 
 engine::Routine ARMenu::OnLoadScene(std::string level) {
-    notice(loadingNotice).setActive(true);
+    notice(ARNotice::Loading).setActive(true);
     co_await engine::seconds(sceneDelay);
     engine().scenes().loadScene(level);
 }
@@ -78,10 +83,10 @@ engine::Routine ARMenu::OnLoadScene(std::string level) {
 // ---- panels --------------------------------------------------------------------------------------
 
 void ARMenu::toolsbtnfcn(int type) {
-    engine::GameObject& bar = panel(4);
+    engine::GameObject& bar = panel(ARPanel::ToolsBar);
     const bool first = type == 0;
-    engine::GameObject& shown = panel(first ? 1 : 3);
-    engine::GameObject& other = panel(first ? 3 : 1);
+    engine::GameObject& shown = panel(first ? ARPanel::Tools1 : ARPanel::Tools2);
+    engine::GameObject& other = panel(first ? ARPanel::Tools2 : ARPanel::Tools1);
     engine::GameObject& marker = bar.child(first ? 1 : 2);
     engine::GameObject& otherMarker = bar.child(first ? 2 : 1);
 
@@ -90,6 +95,18 @@ void ARMenu::toolsbtnfcn(int type) {
     other.setActive(false);
     otherMarker.setActive(false);
     marker.setActive(!open);
+}
+
+void ARMenu::closeForLibrary() {
+    for (std::size_t slot = 0; slot < panelNotif.size(); ++slot) {
+        if (slot == static_cast<std::size_t>(ARNotice::Kept)) continue;
+        engine::GameObject& shown = notice(static_cast<ARNotice>(slot));
+        if (shown.activeSelf()) shown.setActive(false);
+    }
+    for (ARPanel slot : {ARPanel::Overlay, ARPanel::Overlay2})
+        if (panel(slot).activeSelf()) panel(slot).setActive(false);
+    if (panel(ARPanel::Tools1).activeSelf()) toolsbtnfcn(0);
+    if (panel(ARPanel::Tools2).activeSelf()) toolsbtnfcn(1);
 }
 
 void ARMenu::closeFcn(engine::Ref<engine::GameObject> btn) { btn->setActive(false); }
@@ -140,7 +157,7 @@ void ARMenu::closeUpdate(engine::Ref<engine::GameObject> gm) {
         engine().application().quit();
         return;
     }
-    notice(updateNotice).setActive(false);
+    notice(ARNotice::Update).setActive(false);
     gm->setActive(true);
 }
 
@@ -171,18 +188,18 @@ engine::Routine ARMenu::SwitcherXRSettings(bool isEnabled, std::string deviceNam
 }
 
 void ARMenu::CameraGlass() {
-    panel(0).setActive(false);
-    panel(5).setActive(true);
-    panel(6).setActive(false);
-    panel(7).setActive(false);
+    panel(ARPanel::Overlay).setActive(false);
+    panel(ARPanel::StereoOverlay).setActive(true);
+    panel(ARPanel::StereoHidden1).setActive(false);
+    panel(ARPanel::StereoHidden2).setActive(false);
     arvrCamera->ActivateStereoscopicView();
 }
 
 void ARMenu::NormalCam() {
-    panel(0).setActive(true);
-    panel(5).setActive(false);
-    panel(6).setActive(true);
-    panel(7).setActive(true);
+    panel(ARPanel::Overlay).setActive(true);
+    panel(ARPanel::StereoOverlay).setActive(false);
+    panel(ARPanel::StereoHidden1).setActive(true);
+    panel(ARPanel::StereoHidden2).setActive(true);
     arvrCamera->DeactivateStereoscopicView();
 }
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -48,16 +49,33 @@ namespace faunix {
 class ARVRCamera;
 class MainDataAnimal;
 
+// Slots of ARMenu::panelAR.
+enum class ARPanel : std::size_t {
+    Overlay = 0,        // the AR screen's main overlay
+    Tools1 = 1,         // the first tools panel
+    Overlay2 = 2,       // a further overlay, hidden with the main one by the library view
+    Tools2 = 3,         // the second tools panel
+    ToolsBar = 4,       // the tools button bar; its children 1 and 2 mark an open tools panel
+    StereoOverlay = 5,  // shown with the stereo view
+    StereoHidden1 = 6,  // hidden with the stereo view
+    StereoHidden2 = 7,  // hidden with the stereo view
+};
+
+// Slots of ARMenu::panelNotif.
+enum class ARNotice : std::size_t {
+    Loading = 7,  // shown before a scene change
+    Kept = 8,     // the one notice the library view leaves up
+    Update = 9,   // the update notice
+};
+
 class ARMenu : public engine::Component {
     ENGINE_COMPONENT(ARMenu)
 
 public:
     // The instance that started last; empty once its scene is gone.
-    static engine::Ref<ARMenu> curr;
+    static engine::ClassInstance<ARMenu> curr;
 
     static constexpr float sceneDelay = 1.5f;  // seconds the loading notice shows before a change
-    static constexpr int loadingNotice = 7;    // panelNotif slots
-    static constexpr int updateNotice = 9;
 
     engine::Ref<ARVRCamera> arvrCamera;
     std::vector<engine::Ref<engine::GameObject>> panelAR;
@@ -105,9 +123,13 @@ public:
     // `turned` is false, back to it when true); holders named "...feeding..." face the other way.
     static float turnAngle(const std::string& holderName, bool turned);
 
-private:
-    engine::GameObject& panel(std::size_t slot) const;
-    engine::GameObject& notice(std::size_t slot) const;
+    // The object in a slot; a slot the scene has not set throws (IndexOutOfRange, MissingReference).
+    engine::GameObject& panel(ARPanel slot) const;
+    engine::GameObject& notice(ARNotice slot) const;
+
+    // Makes way for the library view: hides every shown notice but the kept one, hides the
+    // overlays and closes an open tools panel (through toolsbtnfcn).
+    void closeForLibrary();
 };
 
 }  // namespace faunix

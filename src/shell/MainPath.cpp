@@ -9,7 +9,7 @@ namespace faunix {
 
 ENGINE_NO_ACTIONS(MainPath)
 
-engine::Ref<MainPath> MainPath::CurrentPath;
+engine::ClassInstance<MainPath> MainPath::CurrentPath;
 
 void MainPath::awake() {
     CurrentPath = *this;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 
 namespace faunix {
@@ -21,7 +22,7 @@ class MainPath : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<MainPath> CurrentPath;
+    static engine::ClassInstance<MainPath> CurrentPath;
 
     std::string Linkdownload;  // scene setting: the base address, ending in a slash
     std::string TmpDataPath;

@@ -8,7 +8,7 @@ namespace faunix {
 
 ENGINE_NO_ACTIONS(PermissionManager)
 
-engine::Ref<PermissionManager> PermissionManager::instance;
+engine::ClassInstance<PermissionManager> PermissionManager::instance;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 
 namespace faunix {
@@ -25,7 +26,7 @@ public:
     using Callback = std::function<void()>;
 
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<PermissionManager> instance;
+    static engine::ClassInstance<PermissionManager> instance;
 
     std::string cameraPermission = "android.permission.CAMERA";
     std::string writePermission = "android.permission.WRITE_EXTERNAL_STORAGE";

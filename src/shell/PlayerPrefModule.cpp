@@ -8,7 +8,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(PlayerPrefModule, DeleteAllPlayPref)
 
-engine::Ref<PlayerPrefModule> PlayerPrefModule::Instance;
+engine::ClassInstance<PlayerPrefModule> PlayerPrefModule::Instance;
 
 void PlayerPrefModule::awake() { Instance = *this; }
 

@@ -3,6 +3,7 @@
 // clears the whole store.
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 
 namespace faunix {
@@ -12,7 +13,7 @@ class PlayerPrefModule : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<PlayerPrefModule> Instance;
+    static engine::ClassInstance<PlayerPrefModule> Instance;
 
     void awake() override;
     void DeleteAllPlayPref();

@@ -20,6 +20,7 @@
 #include "platform/Actions.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "shell/SceneNames.h"
 
 namespace faunix {
 
@@ -29,7 +30,7 @@ class SplashLoad : public engine::Component {
 public:
     static constexpr const char* cardFolder = "/new_Faunix";
     static constexpr const char* eduCardFolder = "/ZentrikEdu_Animal";
-    static constexpr const char* nextScene = "SplashScreen";
+    static constexpr const char* nextScene = splashSceneName;
 
     void start() override;
     void NotifCaution();

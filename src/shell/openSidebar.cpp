@@ -8,7 +8,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(openSidebar, OpenSideBar, Disabled)
 
-engine::Ref<openSidebar> openSidebar::current;
+engine::ClassInstance<openSidebar> openSidebar::current;
 
 void openSidebar::start() {
     current = *this;

@@ -7,6 +7,7 @@
 //   Disabled      closes the bar (openBar and the animator's "openBar" false).
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -21,7 +22,7 @@ class openSidebar : public engine::Component {
 
 public:
     // The instance that started last; empty once its scene is gone.
-    static engine::Ref<openSidebar> current;
+    static engine::ClassInstance<openSidebar> current;
 
     engine::Ref<engine::Animator> anims;
     bool openBar = false;

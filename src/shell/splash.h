@@ -14,6 +14,7 @@
 #include "platform/Actions.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "shell/SceneNames.h"
 
 namespace faunix {
 
@@ -22,7 +23,7 @@ class splash : public engine::Component {
 
 public:
     static constexpr const char* datasetFolder = "/Vuforia/";
-    static constexpr const char* nextScene = "CardBoardPlusNewAnimal";
+    static constexpr const char* nextScene = mainSceneName;
 
     void start() override;
 

@@ -4,7 +4,7 @@ namespace faunix {
 
 ENGINE_NO_ACTIONS(MainScript)
 
-engine::Ref<MainScript> MainScript::_CurrentScript;
+engine::ClassInstance<MainScript> MainScript::_CurrentScript;
 
 void MainScript::awake() { _CurrentScript = *this; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -20,7 +21,7 @@ class MainScript : public engine::Component {
 
 public:
     // The instance created last; empty once its scene is gone.
-    static engine::Ref<MainScript> _CurrentScript;
+    static engine::ClassInstance<MainScript> _CurrentScript;
 
     std::vector<engine::Ref<engine::GameObject>> _AnimalObject;  // scene setting
 

@@ -24,7 +24,6 @@ class MainSceneFixture : public ::testing::Test {
 protected:
     // A fresh persistent folder named after `tag` and the test, and the package folder.
     void prepareFolders(const std::string& tag) {
-        resetInstances();
         persistent = std::filesystem::temp_directory_path() /
                      ("faunix-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
                       std::to_string(::getpid()));
@@ -34,16 +33,7 @@ protected:
         e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
     }
     void TearDown() override {
-        resetInstances();
         std::filesystem::remove_all(persistent);
-    }
-    static void resetInstances() {
-        faunix::MainDataAnimal::current.reset();
-        faunix::FirebaseManager::instance.reset();
-        faunix::ARMenu::curr.reset();
-        faunix::PlayAudio::mPlayAudio.reset();
-        faunix::voiceover_Module_Script::Instance.reset();
-        faunix::PlayAudio::timeleft = 0;
     }
 
     engine::GameObject& object(const std::string& path) {

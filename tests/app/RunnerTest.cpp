@@ -18,6 +18,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Gui.h"
 #include "platform/ImageTargetTracker.h"
 #include "platform/PermissionBridge.h"
 #include "platform/Prefs.h"
@@ -128,9 +129,9 @@ AppOptions testOptions() {
     return options;
 }
 
-Played play(std::string_view scenario, AppOptions options = testOptions()) {
+Played play(std::string_view scenario, AppOptions options = testOptions(), engine::SceneBuilder scene = buildExample) {
     App app(options);
-    app.registerScenes = [](engine::SceneManager& scenes) { scenes.add("Example", buildExample); };
+    app.registerScenes = [&scene](engine::SceneManager& scenes) { scenes.add("Example", scene); };
     std::ostringstream out, err;
     Played result;
     result.status = runScenario(app, scenario, out, err);
@@ -249,10 +250,15 @@ TEST(Runner, AnActionThatThrowsIsLoggedAndTheRunGoesOn) {
 // ---- failures and scenario errors --------------------------------------------------------------
 
 TEST(Runner, QuittingTheAppEndsTheRun) {
-    // The expect after the quit would fail: it is never played.
-    const Played run = play("call RunnerProbe.quitApp\nexpect scene Nowhere\nwait 1\n");
-    EXPECT_EQ(run.status, 0) << run.transcript << run.errors;
-    EXPECT_NE(run.transcript.find("the app quit; 2 commands not played"), std::string::npos) << run.transcript;
+    const Played last = play("wait 0.5\ncall RunnerProbe.quitApp\n");
+    EXPECT_EQ(last.status, 0) << last.transcript << last.errors;
+    EXPECT_NE(last.transcript.find("the app quit\n"), std::string::npos) << last.transcript;
+
+    // Commands left after the quit were meant to run: the scenario fails, naming the first of them.
+    const Played run = play("call RunnerProbe.quitApp\n# gone\nexpect scene Nowhere\nwait 1\n");
+    EXPECT_EQ(run.status, 1) << run.transcript << run.errors;
+    EXPECT_NE(run.transcript.find("the app quit; 2 commands not played, from line 3"), std::string::npos)
+        << run.transcript;
 }
 
 TEST(Runner, AFailedExpectPrintsBothValuesAndGivesOne) {
@@ -474,6 +480,70 @@ TEST(Runner, ProgramExitStatusFollowsTheScenario) {
     EXPECT_EQ(runProgram("run '" + (fixtures / "missing.scn").string() + "'"), 2);
     EXPECT_EQ(runProgram("run x.scn --bogus"), 2);
     EXPECT_EQ(runProgram("--help"), 0);
+}
+
+// ---- expect log and opened, and taps on the immediate-mode interface --------------------------
+
+// Logs two lines in one action, opens pages, and draws an immediate-mode button over the left half
+// of the screen (the runner's taps on Canvas/Left reach it; on Canvas/Right nothing takes them).
+class RunnerGuiProbe : public engine::Component {
+    ENGINE_COMPONENT(RunnerGuiProbe)
+
+public:
+    void twoLines() {
+        log().info("first");
+        log().info("second");
+    }
+    void openPage(std::string url) { engine().application().openURL(std::move(url)); }
+    void onGUI() override {
+        const auto& app = engine().application();
+        const engine::Rect leftHalf{0, 0, static_cast<float>(app.screenWidth) / 2, static_cast<float>(app.screenHeight)};
+        if (engine().service<engine::Gui>().button(leftHalf)) log().info("gui tapped");
+    }
+};
+
+ENGINE_ACTIONS(RunnerGuiProbe, twoLines, openPage)
+
+void buildGuiExample(engine::Scene& scene) {
+    scene.createObject("Probe").addComponent<RunnerGuiProbe>();
+    engine::GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    for (const auto& [name, x] : {std::pair{"Left", -480.f}, std::pair{"Right", 480.f}}) {
+        auto& rect = canvas.createChild(name).addComponent<engine::RectTransform>();
+        rect.anchoredPosition = {x, 0};
+        rect.gameObject().addComponent<engine::Image>();
+    }
+}
+
+TEST(Runner, ExpectLogAndOpenedSearchOnFromTheirLastMatch) {
+    const Played run = play(R"(call RunnerGuiProbe.twoLines
+expect log "first"
+expect log "second"
+expect log "first"
+call RunnerGuiProbe.openPage "https://faunix.example/a"
+call RunnerGuiProbe.openPage "https://faunix.example/b"
+expect opened https://faunix.example/a
+expect opened https://faunix.example/b
+expect opened https://faunix.example/a
+)",
+                            testOptions(), buildGuiExample);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.transcript.find("line 4: expect log failed"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find("line 9: expect opened failed"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find("actual:   (nothing opened)"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find("2 of 6 expectations failed"), std::string::npos) << run.transcript;
+}
+
+TEST(Runner, TapReachesTheImmediateModeInterfaceAsAFinger) {
+    const Played run = play("tap Canvas/Left\nexpect log \"gui tapped\"\n", testOptions(), buildGuiExample);
+    EXPECT_EQ(run.status, 0) << run.transcript << run.errors;
+    // Pressed in one frame, lifted in the next.
+    EXPECT_NE(run.transcript.find("[0.300] gui tapped"), std::string::npos) << run.transcript;
+
+    const Played missed = play("tap Canvas/Right\n", testOptions(), buildGuiExample);
+    EXPECT_EQ(missed.status, 2);
+    EXPECT_EQ(missed.errors, "line 1: nothing at or above 'Canvas/Right' takes a tap\n");
 }
 
 }  // namespace

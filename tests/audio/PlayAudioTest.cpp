@@ -39,16 +39,11 @@ protected:
     }
     // A fresh engine (for each case of a table).
     void restart() {
-        PlayAudio::timeleft = 0;
         animalSounds.clear();
         e = std::make_unique<engine::Engine>();
         e->setFrameTime(0.01);
     }
     void TearDown() override {
-        PlayAudio::mPlayAudio.reset();
-        voiceover_Module_Script::Instance.reset();
-        MainDataAnimal::current.reset();
-        PlayAudio::timeleft = 0;
         fs::remove_all(folder);
     }
 

@@ -36,7 +36,6 @@ struct DescEntry {
 class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainDataAnimal::current.reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         resources = fs::temp_directory_path() / ("faunix-catalogue-" + std::string(info->test_suite_name()) + "-" +
                                                  info->name() + "-" + std::to_string(::getpid()));
@@ -45,7 +44,6 @@ protected:
         e.service<engine::Resources>().setRoot(resources);
     }
     void TearDown() override {
-        MainDataAnimal::current.reset();
         std::error_code ignored;
         fs::remove_all(resources, ignored);
     }

@@ -28,14 +28,6 @@ namespace {
 
 class LibrarySelectionTest : public CatalogueFixture {
 protected:
-    void TearDown() override {
-        ARMenu::curr.reset();
-        PlayAudio::mPlayAudio.reset();
-        voiceover_Module_Script::Instance.reset();
-        PlayAudio::timeleft = 0;
-        CatalogueFixture::TearDown();
-    }
-
     // The catalogue ("Ant", "Dog", "Dog2", "Cat") with its list cells, models, scroll bar, side bar
     // toggle, the AR menu, the voice-over module with a "3rdGrade" set for "Dog" and the reader.
     void build() {

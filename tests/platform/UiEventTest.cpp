@@ -217,8 +217,9 @@ TEST(UiButtonTest, TapRunsPersistentCallsAndLogsBrokenOnes) {
     ButtonScene s;
     s.button->addCall(*s.probe, "count", 3);
     s.button->addCall(*s.probe, "explode");
-    s.button->addCall(*s.probe, "fly");
-    s.button->addCall(*s.probe, "count", std::string("three"));
+    // Calls that do not fit are refused by addCall; pushed in by hand, the press still logs them.
+    s.button->calls.push_back({Ref<Component>(*s.probe), "fly", {}});
+    s.button->calls.push_back({Ref<Component>(*s.probe), "count", std::string("three")});
     s.button->addCall(*s.probe, "say", std::string("hello"));
     s.button->addCall(*s.probe, "pick", Ref<GameObject>(s.target));
 

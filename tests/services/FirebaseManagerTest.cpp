@@ -26,7 +26,6 @@ namespace {
 class FirebaseManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FirebaseManager::instance.reset();
         folder = fs::temp_directory_path() /
                  ("faunix-firebase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                   "-" + std::to_string(::getpid()));
@@ -35,7 +34,6 @@ protected:
         e.application().persistentDataPath = folder.string();
     }
     void TearDown() override {
-        FirebaseManager::instance.reset();
         fs::remove_all(folder);
     }
 

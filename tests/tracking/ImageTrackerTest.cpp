@@ -43,14 +43,7 @@ class ImageTrackerTest : public CatalogueFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
-        FirebaseManager::instance.reset();
-        voiceover_Module_Script::Instance.reset();
         writeDescriptions("english", {{"lion", "Lion", "The king."}});
-    }
-    void TearDown() override {
-        FirebaseManager::instance.reset();
-        voiceover_Module_Script::Instance.reset();
-        CatalogueFixture::TearDown();
     }
 
     Card addCard(const std::string& name, CardOptions options = {}) {

@@ -26,6 +26,7 @@
 #include "shell/InformationMenu.h"
 #include "shell/OpenARMenu.h"
 #include "shell/SceneController.h"
+#include "shell/SceneNames.h"
 #include "shell/backExit.h"
 #include "shell/openSidebar.h"
 #include "tracking/objectLink.h"
@@ -69,11 +70,6 @@ std::shared_ptr<engine::Sprite> icon(const std::string& name, engine::Color colo
     return engine::Sprite::create(texture);
 }
 
-GameObject& catalogueMenu(faunix::MainDataAnimal& data, std::size_t slot) {
-    if (slot >= data.menu.size()) throw engine::IndexOutOfRange("the catalogue has no menu " + std::to_string(slot));
-    return data.menu[slot].require();
-}
-
 engine::AnimatorController sideBarController() {
     engine::AnimatorController controller;
     controller.name = "SideBar";
@@ -88,9 +84,9 @@ engine::AnimatorController sideBarController() {
 faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::MainDataAnimal& data,
                             GameObject& camera, std::vector<Ref<GameObject>> animalHolders) {
     const faunix::AppSettings& settings = scene.engine().service<faunix::AppSettings>();
-    GameObject& menuBar = catalogueMenu(data, 0);
-    GameObject& infoBar = catalogueMenu(data, 5);
-    GameObject& sideBar = catalogueMenu(data, 7);
+    GameObject& menuBar = data.panel(faunix::MenuSlot::MenuBar);
+    GameObject& infoBar = data.panel(faunix::MenuSlot::InfoBar);
+    GameObject& sideBar = data.panel(faunix::MenuSlot::SideBar);
 
     GameObject& control = scene.createObject("ARMenu");
     auto& menu = control.addComponent<faunix::ARMenu>();
@@ -107,6 +103,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     tools1.setActive(false);
     tools2.setActive(false);
     GameObject& stereoOverlay = overlay(canvas, "StereoOverlay", false);
+    // In ARPanel order: Overlay, Tools1, Overlay2, Tools2, ToolsBar, StereoOverlay, StereoHidden1, StereoHidden2.
     menu.panelAR = {arOverlay, tools1, infoBar, tools2, toolsBar, stereoOverlay, menuBar, tools};
 
     // The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel.
@@ -127,8 +124,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
 
     // First tools panel: the quarter turn and the language panel.
     actionButton(tools1, "Rotate", {0, 80}, menu, "rotateObj");
-    if (data.menu.size() > 4 && data.menu[4])
-        actionButton(tools1, "Language", {0, -20}, menu, "openLanguageLayout", data.menu[4]);
+    if (GameObject* languagePanel = data.panelIfSet(faunix::MenuSlot::LanguagePanel))
+        actionButton(tools1, "Language", {0, -20}, menu, "openLanguageLayout", Ref<GameObject>(languagePanel));
 
     // The support pop-up: its icon and button address follow the interface language.
     GameObject& support = uiObject(canvas, "SupportPopup", {.5f, .5f}, {.5f, .5f}, {}, {700, 420});
@@ -148,25 +145,26 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     support.setActive(false);
 
     // Second tools panel: the other AR scenes, the shop and support.
-    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string("CardBoardPlusNewAnimalFeeding"));
-    actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string("Hollowmode"));
+    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string(feedingSceneName));
+    actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
     actionButton(tools2, "Shop", {0, -20}, menu, "openStore");
     actionButton(tools2, "Support", {0, -120}, menu, "openPanel", Ref<GameObject>(support));
 
-    // The notices by slot: 7 the loading notice, 9 the update notice; the others belong to the
+    // The notices by slot: the loading notice, the update notice; the others belong to the
     // capture and announcement screens.
+    using faunix::ARNotice;
     GameObject& notices = overlay(canvas, "Notices", true);
-    for (int slot = 0; slot < 10; ++slot) {
-        const std::string name = slot == faunix::ARMenu::loadingNotice  ? "LoadingNotice"
-                                 : slot == faunix::ARMenu::updateNotice ? "UpdateNotice"
-                                                                : "Notice" + std::to_string(slot);
+    for (std::size_t slot = 0; slot < 10; ++slot) {
+        const std::string name = slot == static_cast<std::size_t>(ARNotice::Loading)  ? "LoadingNotice"
+                                 : slot == static_cast<std::size_t>(ARNotice::Update) ? "UpdateNotice"
+                                                                                       : "Notice" + std::to_string(slot);
         GameObject& n = uiObject(notices, name, {.5f, .5f}, {.5f, .5f}, {}, {800, 300});
         n.addComponent<engine::Image>();
         n.setActive(false);
         menu.panelNotif.push_back(n);
     }
-    label(uiObject(*menu.panelNotif[faunix::ARMenu::loadingNotice], "Text", {0, 0}, {1, 1}), "Loading...", 40);
-    GameObject& update = *menu.panelNotif[faunix::ARMenu::updateNotice];
+    label(uiObject(menu.notice(ARNotice::Loading), "Text", {0, 0}, {1, 1}), "Loading...", 40);
+    GameObject& update = menu.notice(ARNotice::Update);
     label(uiObject(update, "Text", {0, .5f}, {1, 1}), "A new version of Faunix is available", 32);
     // The update button carries the update page's address as its name.
     GameObject& updateButton = uiObject(update, settings.updateAddress, {.5f, 0}, {.5f, 0}, {-160, 70}, {260, 80});
@@ -204,8 +202,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     auto& scrollbar = listScroll.addComponent<engine::Scrollbar>();
     scrollbar.direction = engine::Scrollbar::Direction::BottomToTop;
     auto& back = control.addComponent<faunix::OpenARMenu>();
-    back.menu = {menuBar,   catalogueMenu(data, 1), catalogueMenu(data, 2), infoBar,
-                 arOverlay, {},                     catalogueMenu(data, 6)};
+    back.menu = {menuBar,   data.panel(faunix::MenuSlot::AnimalControls), data.panel(faunix::MenuSlot::ToolsBar), infoBar,
+                 arOverlay, {},                     data.panel(faunix::MenuSlot::LibraryView)};
     back.Scrollval = scrollbar;
     data.openARMenu = back;
 

@@ -115,7 +115,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     data.flag = flag;
 
     // The panel: menu slot 4 when the scene has made it, else a new one.
-    engine::GameObject* slot = data.menu.size() > 4 ? data.menu[4].get() : nullptr;
+    engine::GameObject* slot = data.panelIfSet(faunix::MenuSlot::LanguagePanel);
     engine::GameObject& panel = slot ? *slot : canvas.createChild("LanguagePanel");
     place(panel, {.5f, .5f}, {0, 0}, {900, 700});
     if (!panel.getComponent<engine::Image>()) panel.addComponent<engine::Image>();
@@ -143,8 +143,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     button(panel, "CancelButton", {.5f, 0}, {-130, 60}, 2)
         .addCall(data, "resetPosLanguage", engine::Ref<engine::GameObject>(panel));
     panel.setActive(false);
-    if (data.menu.size() <= 4) data.menu.resize(5);
-    data.menu[4] = panel;
+    data.setPanel(faunix::MenuSlot::LanguagePanel, panel);
 
     auto& open = menuButton.addComponent<engine::Button>();
     open.addCall(list, "LoadDataFlag");

@@ -4,12 +4,11 @@
 // "CardBoardPlusNewAnimalFeeding": the AR scene with the feeding card sets; for now its camera and
 // an empty screen canvas.
 
+#include "shell/SceneNames.h"
+
 namespace engine {
 class Scene;
 }
-
-inline constexpr const char* loadingFeedingSceneName = "LoadingFeeding";
-inline constexpr const char* feedingSceneName = "CardBoardPlusNewAnimalFeeding";
 
 void buildLoadingFeedingScene(engine::Scene& scene);
 void buildFeedingScene(engine::Scene& scene);

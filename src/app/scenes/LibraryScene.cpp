@@ -105,9 +105,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     }
 
     // The view's controls: back to the camera view.
-    if (data.menu.size() < 2 || !data.menu[1]) throw engine::MissingReference("the catalogue has no menu 1");
     faunix::OpenARMenu& back = data.openARMenu.require();
-    GameObject& controls = *data.menu[1];
+    GameObject& controls = data.panel(faunix::MenuSlot::AnimalControls);
     GameObject& backButton = actionButton(controls, "Back", {0, 0}, {160, 90}, back, "Clickue");
     auto& rect = *backButton.getComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 1};
@@ -115,7 +114,7 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
 
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])
-        actionButton(*menu.panelAR[3], "AnimalLibrary", {0, -200}, {200, 72}, menu, "openSceneObj",
+        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", {0, -200}, {200, 72}, menu, "openSceneObj",
                      std::string(animalLibrarySceneName));
 }
 

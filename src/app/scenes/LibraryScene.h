@@ -14,6 +14,8 @@
 // buildAnimalLibraryScene: "AnimalLibrary", whose menu (menuBtnAnimal) shows one animal to turn and
 // pinch, a tools bar with two tools panels, and the way back to "CardBoardPlusNewAnimal".
 
+#include "shell/SceneNames.h"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -23,8 +25,6 @@ namespace faunix {
 class ARMenu;
 class MainDataAnimal;
 }  // namespace faunix
-
-inline constexpr const char* animalLibrarySceneName = "AnimalLibrary";
 
 void buildLibraryView(engine::GameObject& canvas, faunix::MainDataAnimal& data, faunix::ARMenu& menu);
 void buildAnimalLibraryScene(engine::Scene& scene);

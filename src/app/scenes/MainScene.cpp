@@ -168,15 +168,18 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     canvas.addComponent<engine::Canvas>();
 
     // The panels by slot.
-    const std::vector<std::pair<std::string, bool>> panels{
-        {"MenuBar", true},       {"LibraryControls", false}, {"ToolsBar", true},   {"ToolsPanel", false},
-        {"LanguagePanel", false}, {"InfoBar", true},          {"LibraryView", false}, {"SideBar", true},
+    using faunix::MenuSlot;
+    const std::vector<std::tuple<MenuSlot, std::string, bool>> panels{
+        {MenuSlot::MenuBar, "MenuBar", true},         {MenuSlot::AnimalControls, "LibraryControls", false},
+        {MenuSlot::ToolsBar, "ToolsBar", true},       {MenuSlot::ToolsPanel, "ToolsPanel", false},
+        {MenuSlot::LanguagePanel, "LanguagePanel", false}, {MenuSlot::InfoBar, "InfoBar", true},
+        {MenuSlot::LibraryView, "LibraryView", false}, {MenuSlot::SideBar, "SideBar", true},
     };
-    for (const auto& [name, active] : panels) data.menu.push_back(panel(canvas, name, active));
+    for (const auto& [slot, name, active] : panels) data.setPanel(slot, panel(canvas, name, active));
     buildLanguagePanel(canvas, data);
 
     // Side bar: child 0 shows the deck's picture; 15 slots, twinned on the bottom bar.
-    GameObject& sideBar = *data.menu[7];
+    GameObject& sideBar = data.panel(faunix::MenuSlot::SideBar);
     GameObject& picture = sideBar.createChild("Picture");
     place(picture, {1, 0}, {1, 1}, {-60, 0}, {120, 0});
     picture.addComponent<engine::Image>().raycastTarget = false;
@@ -191,7 +194,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     for (int k = 0; k < 4; ++k) data.sideBarTexture.push_back(resources.loadSprite("sidebar/sidebar_" + std::to_string(k)));
 
     // The library list: one cell per catalogue record, and the marker with its label.
-    GameObject& list = data.menu[0]->createChild("LibraryList");
+    GameObject& list = data.panel(faunix::MenuSlot::MenuBar).createChild("LibraryList");
     place(list, {0, 0}, {0, 1}, {160, 0}, {300, -200});
     for (const auto& a : mainscene::catalogueAnimals()) {
         GameObject& cell = button(list, a.name, {}, {280, 80});
@@ -199,7 +202,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
-    GameObject& marker = data.menu[0]->createChild("Marker");
+    GameObject& marker = data.panel(faunix::MenuSlot::MenuBar).createChild("Marker");
     place(marker, {.5f, .5f}, {.5f, .5f}, {}, {290, 90});
     GameObject& frame = marker.createChild("Frame");
     place(frame, {0, 0}, {1, 1});
@@ -208,7 +211,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     data.PosObj = marker;
 
     // The library view: title, description, scroll bar, the voice-over controls and countdown.
-    GameObject& view = *data.menu[6];
+    GameObject& view = data.panel(faunix::MenuSlot::LibraryView);
     ui.libraryView = &view;
     GameObject& titleLabel = view.createChild("Title");
     place(titleLabel, {.5f, 1}, {.5f, 1}, {0, -60}, {800, 80});
@@ -241,7 +244,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(countdown, {.5f, 0}, {.5f, 0}, {0, 140}, {200, 40});
     ui.countdown = &label(countdown, "", 28, engine::TextAnchor::MiddleCenter);
 
-    GameObject& vr = button(*data.menu[0], "VRButton", {860, 480}, {96, 96});
+    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {860, 480}, {96, 96});
     data.vrbtn = vr;
 
     GameObject& loader = canvas.createChild("VoiceOverLoader");

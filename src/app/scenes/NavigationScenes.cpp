@@ -50,8 +50,8 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     flag.loadingPanel = loading;
 }
 
-constexpr const char* mainScene = "CardBoardPlusNewAnimal";
-constexpr const char* feedingScene = "CardBoardPlusNewAnimalFeeding";
+constexpr const char* mainScene = mainSceneName;
+constexpr const char* feedingScene = feedingSceneName;
 
 }  // namespace
 

@@ -5,14 +5,11 @@
 // way back after the loading panel's 1.5 s: the main AR scene, or for the hollow mode the AR
 // scene with the feeding card sets.
 
+#include "shell/SceneNames.h"
+
 namespace engine {
 class Scene;
 }
-
-inline constexpr const char* cardboardFeedingSceneName = "CardboardFeeding";
-inline constexpr const char* quizSceneName = "animalquiz";
-inline constexpr const char* selfieSceneName = "selfiesMode";
-inline constexpr const char* hollowSceneName = "Hollowmode";
 
 void buildCardboardFeedingScene(engine::Scene& scene);
 void buildQuizScene(engine::Scene& scene);

@@ -4,12 +4,11 @@
 //                              copies and the caution notice, whose button opens "SplashScreen".
 //   "SplashScreen"             copies the tracking datasets, then opens "CardBoardPlusNewAnimal".
 
+#include "shell/SceneNames.h"
+
 namespace engine {
 class Scene;
 }
-
-inline constexpr const char* startupSceneName = "Startup";
-inline constexpr const char* splashSceneName = "SplashScreen";
 
 void buildStartupScene(engine::Scene& scene);
 void buildSplashScreen(engine::Scene& scene);
