@@ -87,6 +87,9 @@ public:
     void runFrames(int frames);
     void runFor(double seconds); // whole frames until at least `seconds` have passed
     double frameTime() const { return settings.frameTime; }
+    // Wall seconds a frame may wait for work of other threads that the last frame began (web
+    // answers, gallery writes, finished recordings), so that scripted runs repeat; 0: never wait.
+    double settleWait() const { return settings.webSettleWait; }
     void setFrameTime(double seconds) { settings.frameTime = seconds; }
     std::int64_t frameCount() const { return timeValue.frameCount; }
 

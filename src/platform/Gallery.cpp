@@ -160,6 +160,7 @@ int Gallery::pending() const { return static_cast<int>(jobs.size()); }
 
 void Gallery::beginFrame() {
     if (jobs.empty()) return;
+    const double settleWait = engine.settleWait();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(settleWait);
     std::vector<std::shared_ptr<Job>> ready;
     for (auto it = jobs.begin(); it != jobs.end();) {

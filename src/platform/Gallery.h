@@ -8,8 +8,9 @@
 // Each item is written whole under a name nobody has (temporary file, fsync, then linked to its
 // name, which fails rather than replace an item); a failed commit leaves no partial item.
 //
-// Scripted runs set a settle wait: the frame after a commit waits (bounded, in wall time) for the
-// writing to end, so results arrive at the same frame on every run. Interactive runs never wait.
+// With the engine's settle wait (scripted runs), the frame after a commit waits, bounded in wall
+// time, for the writing to end, so results arrive at the same frame on every run. Interactive runs
+// never wait.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +60,6 @@ public:
 
     // Tests: every later commit fails (nothing is written).
     void setFailing(bool failing) { refuse = failing; }
-    void setSettleWait(double wallSeconds) { settleWait = wallSeconds; }
     // Commits whose result has not reached its callback yet.
     int pending() const;
 
@@ -69,7 +69,6 @@ private:
     struct Job;
     Engine& engine;
     bool refuse = false;
-    double settleWait = 0;
     std::vector<std::shared_ptr<Job>> jobs;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Mp4Writer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -381,6 +382,11 @@ bool Mp4Writer::done() const {
 void Mp4Writer::wait() const {
     std::unique_lock lock(state->mutex);
     state->ended.wait(lock, [&] { return state->finished; });
+}
+
+bool Mp4Writer::waitFor(double seconds) const {
+    std::unique_lock lock(state->mutex);
+    return state->ended.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state->finished; });
 }
 
 bool Mp4Writer::ok() const {

@@ -49,6 +49,8 @@ public:
     bool done() const;
     // Blocks until a finish() has been written (tests, shutdown).
     void wait() const;
+    // The same, at most `seconds` of wall time; whether it is done.
+    bool waitFor(double seconds) const;
     bool ok() const;
     std::string error() const;
     const std::filesystem::path& file() const { return path; }

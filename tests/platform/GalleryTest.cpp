@@ -16,13 +16,12 @@ namespace {
 class GalleryTest : public ::testing::Test {
 protected:
     testing_support::MediaTestFolder dir;
-    Engine e;
+    Engine e{EngineSettings{.webSettleWait = 10}};
     Gallery* gallery = nullptr;
 
     void SetUp() override {
         e.application().persistentDataPath = dir.path.string();
         gallery = &e.service<Gallery>();
-        gallery->setSettleWait(10);
         e.step();
     }
     std::vector<std::string> names() const {

@@ -1,0 +1,94 @@
+#include "platform/MediaRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+MediaRecorder::MediaRecorder(Engine& engine, VideoSettings settings, std::filesystem::path file)
+    : engine(engine), config(settings), path(std::move(file)), picture(settings.width, settings.height) {}
+
+MediaRecorder::~MediaRecorder() = default;  // an unfinished writer finishes its file as it goes
+
+bool MediaRecorder::start(std::string* error) {
+    if (writer) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    writer = Mp4Writer::open(path, config, error);
+    startTime = engine.time().time;
+    return writer != nullptr;
+}
+
+void MediaRecorder::attachCamera(Camera& c) {
+    camera = Ref<Camera>(c);
+}
+
+void MediaRecorder::attachAudio(AudioListener& l) {
+    listener = Ref<AudioListener>(l);
+    if (!writer || !config.audio || tap) return;
+    tap = std::make_unique<AudioMixer::Tap>(engine.service<AudioMixer>(), [this](std::span<const float> block) {
+        if (!writer || finishRequested) return;
+        const bool on = listener && listener->isActiveAndEnabled();
+        const float gain = on ? std::clamp(listener->volume, 0.f, 1.f) : 0.f;
+        const int mixChannels = engine.service<AudioMixer>().settings().channels();
+        const std::size_t frames = block.size() / static_cast<std::size_t>(std::max(mixChannels, 1));
+        heard.assign(frames * static_cast<std::size_t>(config.audioChannels), 0.f);
+        for (std::size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < config.audioChannels; ++c)
+                heard[f * config.audioChannels + c] = gain * block[f * mixChannels + std::min(c, mixChannels - 1)];
+        writer->addAudio(heard);
+    });
+}
+
+void MediaRecorder::endCamera() { camera = Ref<Camera>(); }
+
+void MediaRecorder::endAudio() {
+    tap.reset();
+    listener = Ref<AudioListener>();
+}
+
+void MediaRecorder::takePicture(const Camera& c) {
+    // Nothing drawn: the camera's plain background.
+    const Color bg = c.backgroundColor;
+    const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    const std::uint8_t rgba[4] = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
+    std::vector<std::uint8_t>& pixels = picture.rgba();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    writer->addFrame(pixels, picture.width(), picture.height());
+}
+
+void MediaRecorder::captureFrame() {
+    if (!writer || finishRequested || !camera) return;
+    const double elapsed = engine.time().time - startTime;
+    const auto due = static_cast<std::int64_t>(std::floor(elapsed * config.frameRate + 1e-6)) + 1;
+    while (framesTaken < due) {
+        takePicture(*camera);
+        ++framesTaken;
+    }
+}
+
+void MediaRecorder::finishWriting() {
+    if (!writer || finishRequested) return;
+    finishRequested = true;
+    finishAskedAt = engine.frameCount();
+    endAudio();
+    endCamera();
+    writer->finish();
+}
+
+bool MediaRecorder::finished() {
+    if (!writer) return true;
+    if (!finishRequested || engine.frameCount() <= finishAskedAt) return false;
+    if (!writer->done() && engine.settleWait() > 0) writer->waitFor(engine.settleWait());
+    return writer->done();
+}
+
+std::string MediaRecorder::writtenFile() const {
+    return writer && writer->done() && writer->ok() ? path.string() : std::string();
+}
+
+}  // namespace engine

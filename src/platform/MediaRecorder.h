@@ -1,0 +1,78 @@
+#pragma once
+// MediaRecorder: an MP4 recording of one camera's picture and the sound heard through one
+// listener, on the engine clock (so a recording of a scripted run repeats).
+//
+//   start()            opens the file (Mp4Writer); false and *error when it cannot.
+//   attachCamera(c)    from now on the camera's picture is a video frame each 1/frameRate s
+//                      of engine time (frames repeat or drop to keep the rate).
+//   attachAudio(l)     from now on the mix heard through the listener (silence while it is off,
+//                      so sound and picture stay together).
+//   captureFrame()     called once a frame after drawing (an end-of-frame routine): takes the
+//                      video frames that are due.
+//   endCamera(), endAudio()   stop the inputs.
+//   finishWriting()    ends both inputs and asks for the file to be completed (on the worker).
+//   finished()         whether that has happened; never in the frame of the ask, and with the
+//                      engine's settle wait (scripted runs) always the frame after. Poll it from
+//                      a routine (`co_await until(...)`).
+//   writtenFile()      then the file's path, "" when writing failed (or it never started).
+//
+// The camera's picture: what the drawing back end drew for it when frames are drawn; otherwise
+// its plain background colour.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/AudioMixer.h"
+#include "platform/Mp4Writer.h"
+#include "platform/Object.h"
+#include "platform/Texture.h"
+
+namespace engine {
+
+class Camera;
+class Engine;
+
+class MediaRecorder {
+public:
+    MediaRecorder(Engine& engine, VideoSettings settings, std::filesystem::path file);
+    ~MediaRecorder();
+    MediaRecorder(const MediaRecorder&) = delete;
+    MediaRecorder& operator=(const MediaRecorder&) = delete;
+
+    bool start(std::string* error = nullptr);
+    bool started() const { return writer != nullptr; }
+    bool finishing() const { return finishRequested; }
+
+    void attachCamera(Camera& camera);
+    void attachAudio(AudioListener& listener);
+    void endCamera();
+    void endAudio();
+    void captureFrame();
+    void finishWriting();
+    bool finished();
+    std::string writtenFile() const;
+
+    const std::filesystem::path& file() const { return path; }
+    const VideoSettings& settings() const { return config; }
+    std::int64_t videoFrames() const { return framesTaken; }
+
+private:
+    void takePicture(const Camera& camera);
+
+    Engine& engine;
+    VideoSettings config;
+    std::filesystem::path path;
+    std::unique_ptr<Mp4Writer> writer;
+    Ref<Camera> camera;
+    Ref<AudioListener> listener;
+    std::unique_ptr<AudioMixer::Tap> tap;
+    double startTime = 0;
+    std::int64_t framesTaken = 0;
+    bool finishRequested = false;
+    std::int64_t finishAskedAt = 0;
+    Texture picture;
+    std::vector<float> heard;
+};
+
+}  // namespace engine
