@@ -13,6 +13,7 @@
 #include "audio/VoicePack.h"
 #include "content/MakerServiceSettings.h"
 #include "voices/VoicePacks.h"
+#include "platform/Memory.h"
 #include "platform/Prefs.h"
 #include "platform/Web.h"
 
@@ -119,6 +120,7 @@ App::App(AppOptions options)
       assets(settings.assetsFolder.empty() ? defaultAssetsFolder() : settings.assetsFolder),
       data(settings.dataFolder),
       engineValue(engineSettings(settings)) {
+    engine::memory::returnLargeBlocks();  // freed packs go back to the system
     engine::Application& application = engineValue.application();
     application.persistentDataPath = (data.path / "persistent").string();
     application.temporaryCachePath = (data.path / "cache").string();

@@ -65,6 +65,7 @@ engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
         } else {
             saved = module.save(request->data(), module.packFile(name()));
         }
+        request.reset();  // the stored copy is what gets installed: the body goes now
         if (!saved) {
             module.downloading = false;
             if (engine::GameObject* button = module.MD->tempButton.get()) showTransfer(*button, false);
@@ -88,11 +89,12 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
         co_await request;
         if (!request->succeeded()) {
             log().warning("The stored voice-over pack " + name + " cannot be read: " + request->error());
-        } else if (engine::AssetBundleLoad load = engine::AssetBundle::loadFromMemory(request->data()); !load) {
+        } else if (engine::AssetBundleLoad load = engine::AssetBundle::loadFromMemory(request->takeData()); !load) {
             log().warning("The stored voice-over pack " + name + " cannot be read: " + load.error);
         } else {
             bundle = std::move(load.bundle);
         }
+        request.reset();
     }
 
     if (bundle) {

@@ -30,7 +30,8 @@ std::string lower(std::string_view text) {
 std::shared_ptr<engine::AudioClip> clipOf(const engine::AssetBundle& bundle, const engine::Json& name) {
     if (!name.isString() || name.asString().empty()) return nullptr;
     if (bundle.kindOf(name.asString()) != engine::AssetKind::Audio) return nullptr;
-    return bundle.loadAudioClip(name.asString());
+    // Deferred: a pack's clips share the pack's bytes and each decodes when it is first played.
+    return bundle.loadDeferredAudioClip(name.asString());
 }
 
 void setTitle(const std::vector<engine::Ref<engine::AudioSource>>& sources, std::size_t i,

@@ -17,7 +17,8 @@ void Control3D::update() {
     const engine::Input& in = input();
     engine::Transform& self = transform();
     const int count = in.touchCount();
-    const bool overUI = IsPointerOverUIObject(engine());
+    // The interface ray cast is only worth asking while a finger is down.
+    const bool overUI = count > 0 && IsPointerOverUIObject(engine());
 
     if (count == 1 && !overUI) {
         const engine::Touch& t = in.touch(0);

@@ -221,6 +221,11 @@ std::shared_ptr<AudioClip> AssetBundle::loadAudioClip(std::string_view asset, st
     return entry ? AudioClip::loadBytes(bytesOf(*entry), entry->name, error) : nullptr;
 }
 
+std::shared_ptr<AudioClip> AssetBundle::loadDeferredAudioClip(std::string_view asset, std::string* error) const {
+    const Entry* entry = findKind(asset, AssetKind::Audio, error);
+    return entry ? AudioClip::loadDeferred(bytesOf(*entry), content, entry->name, error) : nullptr;
+}
+
 std::optional<std::string> AssetBundle::prefabTemplate(std::string_view asset) const {
     const Entry* entry = findKind(asset, AssetKind::Prefab, nullptr);
     return entry ? std::optional<std::string>(entry->templateName) : std::nullopt;

@@ -82,6 +82,9 @@ public:
     std::shared_ptr<Texture> loadTexture(std::string_view asset, std::string* error = nullptr) const;
     std::shared_ptr<Sprite> loadSprite(std::string_view asset, std::string* error = nullptr) const;
     std::shared_ptr<AudioClip> loadAudioClip(std::string_view asset, std::string* error = nullptr) const;
+    // A deferred clip (AudioClip::loadDeferred): only its header is read now; it shares the
+    // bundle's bytes until it is first played, and decodes then.
+    std::shared_ptr<AudioClip> loadDeferredAudioClip(std::string_view asset, std::string* error = nullptr) const;
     // A prefab that builds with the named template (looked up now) from the bundle's data; it
     // keeps what it needs, so it outlives the bundle (a template with assets keeps the bundle's
     // bytes, shared, not copied). nullopt when the template is not registered.

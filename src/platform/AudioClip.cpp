@@ -87,9 +87,16 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
     return loadBytes(*bytes, file.stem().string(), error);
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadBytes(std::span<const std::uint8_t> bytes, std::string name,
-                                                std::string* error) {
-    MemoryFile file{bytes};
+namespace {
+
+struct Header {
+    int frequency = 0;
+    int channels = 0;
+    std::size_t frames = 0;  // as the header says, bounded by the bytes there are
+};
+
+// Opens the bytes with libsndfile and checks the format; *error names the clip on failure.
+SndfileHandle openClip(MemoryFile& file, const std::string& name, Header& header, std::string* error) {
     SF_VIRTUAL_IO io = memoryIo();
     SF_INFO info{};
     SndfileHandle sf(sf_open_virtual(&io, SFM_READ, &info, &file));
@@ -101,25 +108,86 @@ std::shared_ptr<AudioClip> AudioClip::loadBytes(std::span<const std::uint8_t> by
         setError(error, "cannot decode audio '" + name + "': no channels or sample rate");
         return nullptr;
     }
+    header.frequency = info.samplerate;
+    header.channels = info.channels;
+    header.frames = info.frames > 0 ? std::min(static_cast<std::size_t>(info.frames), file.input.size()) : 0;
+    return sf;
+}
+
+// Every sample of the bytes; false and *error when they do not decode.
+bool decodeSamples(std::span<const std::uint8_t> bytes, const std::string& name, Header& header,
+                   std::vector<float>& samples, std::string* error) {
+    MemoryFile file{bytes};
+    SndfileHandle sf = openClip(file, name, header, error);
+    if (!sf) return false;
     // Read in blocks until the end rather than trusting the frame count in the header.
-    const auto channels = static_cast<std::size_t>(info.channels);
+    const auto channels = static_cast<std::size_t>(header.channels);
     constexpr sf_count_t blockFrames = 4096;
-    std::vector<float> samples;
+    samples.clear();
     // The header's count only sizes the first allocation (bounded by the bytes there are), so a
     // long clip is not copied again and again as it grows.
-    if (info.frames > 0)
-        samples.reserve(std::min(static_cast<std::size_t>(info.frames), bytes.size()) * channels);
+    samples.reserve(header.frames * channels);
     std::vector<float> block(static_cast<std::size_t>(blockFrames) * channels);
     for (;;) {
         sf_count_t got = sf_readf_float(sf.get(), block.data(), blockFrames);
         if (got <= 0) break;
-        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got) * info.channels);
+        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got) * header.channels);
     }
     if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
         setError(error, "cannot decode audio '" + name + "': " + sf_strerror(sf.get()));
+        samples.clear();
+        return false;
+    }
+    samples.shrink_to_fit();
+    return true;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::size_t frames,
+                     std::span<const std::uint8_t> bytes, std::shared_ptr<const void> keep)
+    : clipName(std::move(name)),
+      sampleRate(frequency),
+      channelCount(channels),
+      headerFrames(frames),
+      encoded(bytes),
+      owner(std::move(keep)) {}
+
+std::shared_ptr<AudioClip> AudioClip::loadBytes(std::span<const std::uint8_t> bytes, std::string name,
+                                                std::string* error) {
+    Header header;
+    std::vector<float> samples;
+    if (!decodeSamples(bytes, name, header, samples, error)) return nullptr;
+    return std::make_shared<AudioClip>(std::move(name), header.frequency, header.channels, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadDeferred(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
+                                                   std::string name, std::string* error) {
+    if (!owner) {
+        setError(error, "cannot defer audio '" + name + "': nothing keeps its bytes");
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(name), info.samplerate, info.channels, std::move(samples));
+    MemoryFile file{bytes};
+    Header header;
+    if (!openClip(file, name, header, error)) return nullptr;
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), header.frequency, header.channels, header.frames, bytes, std::move(owner)));
+}
+
+bool AudioClip::decode(std::string* error) const {
+    if (!owner) return true;
+    Header header;
+    const bool ok = decodeSamples(encoded, clipName, header, data, error);
+    if (ok && header.channels != channelCount) data.clear();  // cannot happen for the same bytes
+    encoded = {};
+    owner.reset();
+    headerFrames = 0;
+    return ok;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    decode();
+    return data;
 }
 
 std::shared_ptr<AudioClip> AudioClip::tone(std::string name, float seconds, float hz, int frequency) {
@@ -133,6 +201,7 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string name, float seconds, floa
 }
 
 std::size_t AudioClip::sampleFrames() const {
+    if (owner) return headerFrames;
     return channelCount > 0 ? data.size() / static_cast<std::size_t>(channelCount) : 0;
 }
 
@@ -154,8 +223,9 @@ std::vector<std::uint8_t> AudioClip::encodeWav16() const {
     if (!sf) return {};
     // Without clipping, a sample just past 1.0 would wrap round to full negative.
     sf_command(sf.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const std::vector<float>& samples = this->samples();
     auto frames = static_cast<sf_count_t>(sampleFrames());
-    if (sf_writef_float(sf.get(), data.data(), frames) != frames) return {};
+    if (sf_writef_float(sf.get(), samples.data(), frames) != frames) return {};
     if (sf_close(sf.release()) != 0) return {};
     return out;
 }

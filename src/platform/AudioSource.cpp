@@ -34,6 +34,12 @@ void AudioSource::play() {
         return;
     }
     if (!clip) return;
+    if (!clip->decoded()) {
+        // A deferred clip decodes when it is first played; one that does not decode plays as
+        // silence of no length.
+        std::string error;
+        if (!clip->decode(&error)) log().warning(error);
+    }
     const bool resume = paused && playingClip == clip;
     if (!resume) offset = 0;
     playingClip = clip;

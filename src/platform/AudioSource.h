@@ -4,6 +4,7 @@
 //
 //   play()       from the start (or from where pause() left it). On an inactive object or a
 //                disabled source it does nothing but log a warning. Without a clip it does nothing.
+//                A deferred clip is decoded here, the first time it plays.
 //   stop()       stops and rewinds. Disabling the source or deactivating its object stops it too.
 //   pause()      keeps the position; play() resumes there.
 //   time()       seconds into the clip: the engine time since play, wrapped for a looping clip. A

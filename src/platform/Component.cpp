@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace {
+
+std::uint32_t nextComponentTypeId = 0;
+
+}  // namespace
+
+ComponentType::ComponentType() : number(nextComponentTypeId++) {}
+
+bool ComponentType::learn(const ComponentType& base, bool (*probe)(const Component&), const Component& sample) const {
+    const bool yes = probe(sample);
+    if (relation.size() <= base.number) relation.resize(base.number + 1, Unknown);
+    relation[base.number] = yes ? Yes : No;
+    return yes;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner->transform(); }

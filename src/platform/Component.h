@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -45,6 +47,44 @@ struct PointerEvent {
     Ref<GameObject> pressed;  // the object that received the press
     Ref<GameObject> dragged;  // the object being dragged (for drop)
 };
+
+class Component;
+
+// The identity of a C++ class for component lookups: one per class, made on first use by
+// componentTypeOf<T>(). Every component records the type it was added as, so a lookup compares
+// two of these instead of casting. Whether one type derives from another is found out by a cast
+// the first time a pair of types meets and is kept in a small table of the derived type, so a
+// lookup through a base class (Collider for a BoxCollider) is a table read from then on.
+// Like the rest of the object model, lookups are for the main thread only.
+class ComponentType {
+public:
+    ComponentType();
+    ComponentType(const ComponentType&) = delete;
+    ComponentType& operator=(const ComponentType&) = delete;
+
+    std::uint32_t id() const { return number; }
+
+    // Whether an object of this (most derived) type is also a `base`; `probe` tells it by casting
+    // `sample` (an object of this type) the first time this pair is asked.
+    bool derivesFrom(const ComponentType& base, bool (*probe)(const Component&), const Component& sample) const {
+        if (&base == this) return true;
+        if (base.number < relation.size() && relation[base.number] != Unknown) return relation[base.number] == Yes;
+        return learn(base, probe, sample);
+    }
+
+private:
+    enum Relation : std::uint8_t { Unknown, No, Yes };
+    bool learn(const ComponentType& base, bool (*probe)(const Component&), const Component& sample) const;
+
+    std::uint32_t number;
+    mutable std::vector<std::uint8_t> relation;  // by the other type's id
+};
+
+template <class T>
+const ComponentType& componentTypeOf() {
+    static const ComponentType type;
+    return type;
+}
 
 // Handle of a started routine, for stopRoutine.
 struct RoutineHandle {
@@ -73,6 +113,17 @@ public:
 
     template <class T>
     T* getComponent() const;
+
+    // This component as a T (a base class, or an interface it mixes in); nullptr when it is not
+    // one. Compares type ids; casts only the first time a pair of classes meets.
+    template <class T>
+    T* as();
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
+    // The type it was added as (nullptr for a component not made by GameObject::addComponent).
+    const ComponentType* componentType() const { return type; }
 
     // Routines (see Routine.h). The routine starts at once and runs up to its first wait.
     RoutineHandle startRoutine(Routine routine, std::string name = {});
@@ -135,6 +186,7 @@ private:
     friend class Scheduler;
 
     GameObject* owner = nullptr;
+    const ComponentType* type = nullptr;
     bool enabledFlag = true;
     bool awoken = false;
     bool on = false;       // onEnable has run without a matching onDisable
@@ -146,5 +198,25 @@ private:
     std::uint32_t invokeCount = 0;
     mutable std::string fallbackName;
 };
+
+template <class T>
+T* Component::as() {
+    using Want = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Want, Component>) {
+        return this;
+    } else {
+        constexpr bool direct = std::is_base_of_v<Component, Want> && requires(Component* c) { static_cast<Want*>(c); };
+        const ComponentType& want = componentTypeOf<Want>();
+        if (type == &want) {
+            if constexpr (direct) return static_cast<Want*>(this);
+            else return dynamic_cast<Want*>(this);
+        }
+        if (!type) return dynamic_cast<Want*>(this);
+        if (!type->derivesFrom(want, [](const Component& c) { return dynamic_cast<const Want*>(&c) != nullptr; }, *this))
+            return nullptr;
+        if constexpr (direct) return static_cast<Want*>(this);
+        else return dynamic_cast<Want*>(this);
+    }
+}
 
 }  // namespace engine

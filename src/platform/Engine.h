@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -136,6 +137,10 @@ public:
 
     // Raised after a scene has been built and woken (the runner's "scene NAME" line).
     Event<Scene&> sceneLoaded;
+
+    // Every component that is on now (enabled on an active object), in no particular order. An
+    // entry may be null while a pass is under way (a component that went off during it).
+    std::span<Component* const> liveComponents() const { return updates; }
 
     // Lifecycle plumbing (called by GameObject and Component).
     void syncTree(GameObject& object);

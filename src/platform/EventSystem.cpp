@@ -15,67 +15,81 @@ namespace engine {
 
 namespace {
 
+// A graphic that takes rays: an enabled Image, Text or RawImage with raycastTarget set.
+bool takesRays(const Component& c) {
+    if (const Image* image = c.as<Image>()) return image->raycastTarget;
+    if (const Text* text = c.as<Text>()) return text->raycastTarget;
+    if (const RawImage* picture = c.as<RawImage>()) return picture->raycastTarget;
+    return false;
+}
+
+bool insideOnScreen(const GameObject& object, Vector2 point) {
+    const RectFrame frame = rectFrame(object);
+    return frame.toScreen(frame.rect).contains(point);
+}
+
 struct Hit {
-    int sortingOrder;
-    std::size_t sequence;  // hierarchy order: later is in front
-    GameObject* object;
+    int sortingOrder = 0;
+    std::vector<std::size_t> order;  // root index, then sibling indices down to the object
+    GameObject* object = nullptr;
 };
 
-bool isRayTarget(const GameObject& object) {
-    for (const Image* image : object.getComponents<Image>())
-        if (image->enabled() && image->raycastTarget) return true;
-    for (const Text* text : object.getComponents<Text>())
-        if (text->enabled() && text->raycastTarget) return true;
-    for (const RawImage* picture : object.getComponents<RawImage>())
-        if (picture->enabled() && picture->raycastTarget) return true;
-    return false;
-}
-
-bool hasEnabledMask(const GameObject& object) {
-    for (const Mask* mask : object.getComponents<Mask>())
-        if (mask->enabled()) return true;
-    return false;
-}
-
-struct RayWalk {
-    Vector2 point;
-    std::vector<Hit> hits;
-    std::size_t sequence = 0;
-
-    void visit(GameObject& object, bool inCanvas, int sortingOrder) {
-        if (!object.activeInHierarchy()) return;
-        if (const Canvas* canvas = object.getComponent<Canvas>()) {
-            if (!canvas->enabled()) return;
-            if (!inCanvas) sortingOrder = canvas->sortingOrder;
-            inCanvas = true;
+// Whether a ray at `point` reaches `target` (a ray-cast graphic's object under the point), and
+// the sorting order of its outermost canvas. Walks up from the target: every canvas above must
+// be enabled, no canvas group may let rays through, and every enabled mask at or below the
+// outermost canvas must hold the point.
+bool reaches(const GameObject& target, Vector2 point, int& sortingOrder) {
+    const GameObject* outermost = nullptr;
+    for (const GameObject* o = &target; o; o = o->parent()) {
+        if (const Canvas* canvas = o->getComponent<Canvas>()) {
+            if (!canvas->enabled()) return false;
+            outermost = o;
+            sortingOrder = canvas->sortingOrder;
         }
-        for (const CanvasGroup* group : object.getComponents<CanvasGroup>())
-            if (group->enabled() && !group->blocksRaycasts) return;
-        if (inCanvas) {
-            const bool target = isRayTarget(object);
-            const bool mask = hasEnabledMask(object);
-            if (target || mask) {
-                const RectFrame frame = rectFrame(object);
-                const bool inside = frame.toScreen(frame.rect).contains(point);
-                if (mask && !inside) return;  // clipped: nothing below can be hit here
-                if (target && inside) hits.push_back({sortingOrder, sequence++, &object});
-            }
-        }
-        for (std::size_t i = 0; i < object.childCount(); ++i) visit(object.child(i), inCanvas, sortingOrder);
+        if (o->anyComponent<CanvasGroup>([](const CanvasGroup& g) { return g.enabled() && !g.blocksRaycasts; }))
+            return false;
     }
-};
+    if (!outermost) return false;
+    for (const GameObject* o = &target;; o = o->parent()) {
+        if (o != &target && o->anyComponent<Mask>([](const Mask& m) { return m.enabled(); }) &&
+            !insideOnScreen(*o, point))
+            return false;
+        if (o == outermost) return true;
+    }
+}
 
 }  // namespace
 
 std::vector<GameObject*> EventSystem::raycastAll(Vector2 screen) const {
-    RayWalk walk{screen, {}};
-    for (GameObject* root : engine.roots()) walk.visit(*root, false, 0);
-    std::sort(walk.hits.begin(), walk.hits.end(), [](const Hit& a, const Hit& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.sequence > b.sequence;
+    // Only the graphics that take rays are looked at, not every object under every canvas.
+    std::vector<Hit> hits;
+    for (Component* c : engine.liveComponents()) {
+        if (!c || !takesRays(*c)) continue;
+        GameObject& object = c->gameObject();
+        bool seen = false;
+        for (const Hit& hit : hits) seen = seen || hit.object == &object;
+        if (seen || !insideOnScreen(object, screen)) continue;
+        Hit hit;
+        hit.object = &object;
+        if (reaches(object, screen, hit.sortingOrder)) hits.push_back(std::move(hit));
+    }
+    if (hits.empty()) return {};
+
+    // Hierarchy order: later objects (in a walk of the roots, parents first) are in front.
+    const std::vector<GameObject*> roots = engine.roots();
+    for (Hit& hit : hits) {
+        for (const GameObject* o = hit.object; o; o = o->parent())
+            hit.order.push_back(o->parent() ? o->siblingIndex()
+                                            : static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) -
+                                                                       roots.begin()));
+        std::reverse(hit.order.begin(), hit.order.end());
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.order > b.order;
     });
     std::vector<GameObject*> objects;
-    objects.reserve(walk.hits.size());
-    for (const Hit& hit : walk.hits) objects.push_back(hit.object);
+    objects.reserve(hits.size());
+    for (const Hit& hit : hits) objects.push_back(hit.object);
     return objects;
 }
 
@@ -96,7 +110,7 @@ GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     for (GameObject* o = hit; o; o = o->parent())
         for (Component* c : o->getComponents<Component>())
             if (c->receivesPointerEvents() && c->isActiveAndEnabled() &&
-                !(forDrag && dynamic_cast<const ClickOnlyControl*>(c)))
+                !(forDrag && c->as<ClickOnlyControl>()))
                 return o;
     return nullptr;
 }

@@ -73,6 +73,10 @@ public:
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    // Whether one of its components that is a T passes `test` (a callable taking T&); asks them in
+    // order and stops at the first that does. Allocates nothing, for per-frame checks.
+    template <class T, class F>
+    bool anyComponent(F&& test) const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -121,6 +125,7 @@ T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref).type = &componentTypeOf<T>();
     attachComponent(std::move(component));
     return ref;
 }
@@ -129,7 +134,7 @@ template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components)
         if (!c->destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->template as<T>()) return t;
     return nullptr;
 }
 
@@ -138,8 +143,16 @@ std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> found;
     for (const auto& c : components)
         if (!c->destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (T* t = c->template as<T>()) found.push_back(t);
     return found;
+}
+
+template <class T, class F>
+bool GameObject::anyComponent(F&& test) const {
+    for (const auto& c : components)
+        if (!c->destroying)
+            if (T* t = c->template as<T>(); t && test(*t)) return true;
+    return false;
 }
 
 template <class T>

@@ -34,6 +34,8 @@ public:
     // The body (for downloads to a file only the body of an error response ends up here).
     const std::vector<std::uint8_t>& data() const { return body; }
     std::string text() const { return std::string(body.begin(), body.end()); }
+    // Moves the body out (data() is empty afterwards), for a large body kept on by the caller.
+    std::vector<std::uint8_t> takeData() { return std::exchange(body, {}); }
 
     float downloadProgress() const;  // 0..1; 1 once done, 0 until then when the size is unknown
     std::uint64_t downloadedBytes() const { return received; }
