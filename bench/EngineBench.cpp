@@ -1,26 +1,11 @@
 // Frame cost of the engine layer: an idle scene of many objects, and many routines resuming.
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "BenchSupport.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
 namespace {
-
-// Counts heap allocations, so the steady-state frame can be shown to allocate nothing.
-std::atomic<long long> allocations{0};
-
-class Idle : public engine::Component {
-public:
-    void update() override { ++ticks; }
-    void lateUpdate() override { ++ticks; }
-    int ticks = 0;
-};
 
 class Waiter : public engine::Component {
 public:
@@ -30,16 +15,11 @@ public:
 };
 
 void idleFrame(benchmark::State& state) {
-    engine::Engine e;
-    {
-        engine::Engine::BuildScope scope(e);
-        for (int i = 0; i < state.range(0); ++i) e.activeScene().createObject("o").addComponent<Idle>();
-    }
-    e.runFrames(3);
-    long long before = allocations.load();
-    for (auto _ : state) e.step();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    const auto e = bench::idleEngine(static_cast<int>(state.range(0)));
+    long long before = bench::allocationCount();
+    for (auto _ : state) e->step();
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(idleFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -53,19 +33,11 @@ void routinesOneFrame(benchmark::State& state) {
     e.step();
     for (int i = 0; i < state.range(0); ++i) w->startRoutine(w->loop());
     e.runFrames(2);
-    long long before = allocations.load();
+    long long before = bench::allocationCount();
     for (auto _ : state) e.step();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(routinesOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -26,17 +26,19 @@ public:
 
     void afterUpdate() override {
         const float dt = engine.time().deltaTime;
-        const std::vector<Ref<Animator>> now = animators;  // handlers may switch animators on or off
+        now.assign(animators.begin(), animators.end());  // handlers may switch animators on or off
         for (const Ref<Animator>& ref : now) {
             Animator* animator = ref.get();
             if (!animator || !animator->isActiveAndEnabled()) continue;
             engine.guard(*animator, "update", [&] { animator->advance(dt); });
         }
+        now.clear();
     }
 
 private:
     Engine& engine;
     std::vector<Ref<Animator>> animators;
+    std::vector<Ref<Animator>> now;  // this frame's copy, kept so a frame allocates nothing
 };
 
 std::string_view shortName(std::string_view state) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
@@ -23,16 +22,20 @@ int fitCount(float available, float cell, float gap) {
     return std::max(1, static_cast<int>(std::floor((available + gap + 0.001f) / (cell + gap))));
 }
 
+// The laid-out children: active, not being destroyed, with a RectTransform.
+RectTransform* cellOf(GameObject& child) {
+    if (!child.activeSelf() || child.isDestroying()) return nullptr;
+    return child.getComponent<RectTransform>();
+}
+
 }  // namespace
 
 void GridLayoutGroup::layoutNow() {
-    std::vector<RectTransform*> children;
-    for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
-        GameObject& child = gameObject().child(i);
-        if (!child.activeSelf() || child.isDestroying()) continue;
-        if (RectTransform* rt = child.getComponent<RectTransform>()) children.push_back(rt);
-    }
-    const int count = static_cast<int>(children.size());
+    // Laid out every frame: two passes over the children rather than a list of them.
+    GameObject& self = gameObject();
+    int count = 0;
+    for (std::size_t i = 0; i < self.childCount(); ++i)
+        if (cellOf(self.child(i))) ++count;
     if (count == 0) return;
 
     const Rect area = rectFrame(gameObject()).rect;
@@ -70,15 +73,18 @@ void GridLayoutGroup::layoutNow() {
     const int corner = static_cast<int>(startCorner);
     const bool fromRight = corner % 2 == 1, fromBottom = corner / 2 == 1;
 
-    for (int i = 0; i < count; ++i) {
-        int column = rowsFirst ? i % perLine : i / perLine;
-        int row = rowsFirst ? i / perLine : i % perLine;
+    for (std::size_t c = 0, i = 0; c < self.childCount(); ++c) {
+        RectTransform* cell = cellOf(self.child(c));
+        if (!cell) continue;
+        const int at = static_cast<int>(i++);
+        int column = rowsFirst ? at % perLine : at / perLine;
+        int row = rowsFirst ? at / perLine : at % perLine;
         if (fromRight) column = usedColumns - 1 - column;
         if (fromBottom) row = usedRows - 1 - row;
         // The cell's top-left corner, measured right and down from the group's top-left corner.
         const float x = start.x + (cellSize.x + spacing.x) * column;
         const float y = start.y + (cellSize.y + spacing.y) * row;
-        RectTransform& rt = *children[static_cast<std::size_t>(i)];
+        RectTransform& rt = *cell;
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.sizeDelta = cellSize;
         rt.anchoredPosition = {x + cellSize.x * rt.pivot.x, -(y + cellSize.y * (1 - rt.pivot.y))};

@@ -109,11 +109,16 @@ void Physics::deliverExit(const Contact& contact) {
 
 void Physics::fixedStep() {
     std::erase_if(registered, [](const Ref<Collider>& ref) { return !ref; });
-    const std::vector<Collider*> live = colliders();
+    std::vector<Collider*>& live = stepLive;
+    live.clear();
+    for (const Ref<Collider>& ref : registered)
+        if (isLive(ref.get())) live.push_back(ref.get());
 
     // Pairs in touch now, in a stable order (registration order of both sides).
-    std::vector<Contact> now;
-    std::vector<std::pair<Collider*, Collider*>> fresh;
+    std::vector<Contact>& now = stepNow;
+    std::vector<std::pair<Collider*, Collider*>>& fresh = stepFresh;
+    now.clear();
+    fresh.clear();
     for (std::size_t i = 0; i < live.size(); ++i)
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             Collider& a = *live[i];
@@ -126,12 +131,14 @@ void Physics::fixedStep() {
                 fresh.emplace_back(&a, &b);
             }
         }
-    std::vector<Contact> ended;
+    std::vector<Contact>& ended = stepEnded;
+    ended.clear();
     for (const Contact& old : contacts)
         if (std::none_of(now.begin(), now.end(),
                          [&](const Contact& c) { return c.a.get() == old.a.get() && c.b.get() == old.b.get(); }))
             ended.push_back(old);
-    contacts = std::move(now);
+    std::swap(contacts, now);
+    now.clear();
 
     // Handlers may switch colliders off (which ends their contacts at once) or on again, so each
     // pair is looked up again before each delivery.
@@ -146,6 +153,7 @@ void Physics::fixedStep() {
             deliver(*b, *a, true);
         }
     }
+    ended.clear();
 }
 
 void Physics::beginFrame() {

@@ -80,6 +80,11 @@ private:
     Engine& engine;
     std::vector<Ref<Collider>> registered;
     std::vector<Contact> contacts;
+    // The fixed step's working lists, kept between steps so a step allocates nothing.
+    std::vector<Collider*> stepLive;
+    std::vector<Contact> stepNow;
+    std::vector<std::pair<Collider*, Collider*>> stepFresh;
+    std::vector<Contact> stepEnded;
 };
 
 }  // namespace engine

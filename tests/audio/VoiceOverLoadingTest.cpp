@@ -169,6 +169,49 @@ TEST(VoiceOverLoading, KoreanWithTheServiceDownInstallsBothStoredPacks) {
     EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
 }
 
+// Installing the next language's packs lets go of the previous ones: a clip nothing plays is
+// freed, one that plays on keeps its sound, and one still held but never played still decodes.
+TEST(VoiceOverLoading, TheNextLanguagesPacksFreeThePreviousOnes) {
+    VoiceOverScene s;
+    s.e.step();
+    s.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+    s.servePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
+    s.module->_LoadDataFile();
+    s.settle();
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+
+    std::vector<std::weak_ptr<engine::AudioClip>> korean;
+    for (const ThrdGrade& entry : *s.sets->thrdGrade) korean.push_back(entry.Desc_ThrdGrade);
+    for (const PreeSchl& entry : *s.sets->preeSchl) korean.push_back(entry.TitleName_PreeSchl);
+    for (const auto& clip : korean) ASSERT_FALSE(clip.expired());
+    EXPECT_FALSE((*s.sets->thrdGrade)[3].Desc_ThrdGrade->decoded());  // nothing decodes before it plays
+
+    engine::AudioSource& voice = s.e.activeScene().createObject("Voice").addComponent<engine::AudioSource>();
+    voice.clip = (*s.sets->thrdGrade)[3].Desc_ThrdGrade;
+    voice.loop = true;
+    voice.play();  // plays across the change
+    const std::shared_ptr<engine::AudioClip> unplayed = (*s.sets->preeSchl)[5].TitleName_PreeSchl;
+    s.titles[0]->play();  // a title the change replaces: it stops
+
+    s.md->language = "thai";
+    s.servePack("vo_thai_3rdgrade", VoiceOverScene::catalogueEntries(0.2f, 0.5f));
+    s.servePack("vo_thai_pre-school", VoiceOverScene::catalogueEntries(0.25f, 0.7f));
+    s.module->_LoadDataFile();
+    s.settle();
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+    EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[3].Desc_ThrdGrade), 0.5f);
+
+    std::size_t held = 0;
+    for (const auto& clip : korean) held += clip.expired() ? 0 : 1;
+    EXPECT_EQ(held, 2u);  // the playing one and the one this test holds
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_FLOAT_EQ(voice.clip->length(), 0.6f);
+    ASSERT_EQ(voice.clip->samples().size(), static_cast<std::size_t>(0.6f * 8000));
+    EXPECT_FALSE(s.titles[0]->isPlaying());
+    ASSERT_EQ(unplayed->samples().size(), static_cast<std::size_t>(0.4f * 8000));
+    EXPECT_NEAR(unplayed->samples()[1], engine::AudioClip::tone("x", 0.4f, 660, 8000)->samples()[1], 1e-4);
+}
+
 TEST(VoiceOverLoading, AMissingPackClearsBothSetsAndStoresMinusOne) {
     VoiceOverScene s;
     s.e.step();

@@ -125,5 +125,35 @@ TEST_F(AudioSourceTest, NoClipPlaysNothingAndChangingTheClipStopsTheOldOne) {
     EXPECT_FLOAT_EQ(source->time(), 0.f);
 }
 
+TEST_F(AudioSourceTest, ADeferredClipDecodesWhenFirstPlayedAndLetsItsBytesGo) {
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(AudioClip::tone("t", 0.5f, 300.f, 8000)->encodeWav16());
+    const std::weak_ptr<std::vector<std::uint8_t>> watch = bytes;
+    std::string error;
+    std::shared_ptr<AudioClip> deferred = AudioClip::loadDeferred(*bytes, bytes, "t", &error);
+    ASSERT_NE(deferred, nullptr) << error;
+    bytes.reset();  // only the clip holds the bytes now
+    EXPECT_FALSE(deferred->decoded());
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(deferred->frequency(), 8000);
+    EXPECT_EQ(deferred->channels(), 1);
+    EXPECT_FLOAT_EQ(deferred->length(), 0.5f);  // known from the header
+
+    source->clip = deferred;
+    source->play();
+    EXPECT_TRUE(deferred->decoded());
+    EXPECT_TRUE(watch.expired());  // the samples replace the bytes
+    EXPECT_TRUE(source->isPlaying());
+    const auto eager = AudioClip::loadBytes(AudioClip::tone("t", 0.5f, 300.f, 8000)->encodeWav16(), "t");
+    EXPECT_EQ(deferred->samples(), eager->samples());
+
+    // Nothing to defer without an owner; bytes without a readable header fail now, by name.
+    const std::vector<std::uint8_t> junk(64, 0xAB);
+    EXPECT_EQ(AudioClip::loadDeferred(junk, nullptr, "orphan", &error), nullptr);
+    EXPECT_NE(error.find("orphan"), std::string::npos) << error;
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(junk);
+    EXPECT_EQ(AudioClip::loadDeferred(*owner, owner, "junk", &error), nullptr);
+    EXPECT_NE(error.find("junk"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace engine

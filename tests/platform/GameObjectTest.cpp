@@ -27,6 +27,18 @@ class Other : public Component {
 };
 ENGINE_NO_ACTIONS(Other)
 
+// A mix-in that is not a component: found by a cross-cast, whose pointer must be adjusted.
+class Tappable {
+public:
+    virtual ~Tappable() = default;
+    int taps = 0;
+};
+
+class TappableMarker : public Marker, public Tappable {
+    ENGINE_COMPONENT(TappableMarker)
+};
+ENGINE_NO_ACTIONS(TappableMarker)
+
 std::vector<std::string> childNames(const GameObject& o) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < o.childCount(); ++i) names.push_back(o.child(i).name());
@@ -154,6 +166,63 @@ TEST(GameObjectTest, InstantiateBuildsThePrefabUnderTheParent) {
     GameObject& three = e.instantiate(broken, &parent);
     EXPECT_EQ(three.name(), "Broken(Clone)");
     EXPECT_TRUE(e.log().contains("Instantiating 'Broken' failed: no such slot"));
+}
+
+TEST(GameObjectTest, LookupsByTypeIdAnswerTheSameAsACastEveryTime) {
+    // Each lookup runs twice: the first meeting of two classes is answered by a cast and the
+    // answer kept, the second is a table read. Both must agree with dynamic_cast.
+    Engine e;
+    GameObject& a = e.activeScene().createObject("A");
+    a.addComponent<Other>();
+    SpecialMarker& special = a.addComponent<SpecialMarker>();
+    GameObject& b = e.activeScene().createObject("B");
+    Marker& plain = b.addComponent<Marker>();
+    TappableMarker& tappable = b.addComponent<TappableMarker>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a.getComponent<Marker>(), &special);          // through its base
+        EXPECT_EQ(a.getComponent<SpecialMarker>(), &special);
+        EXPECT_EQ(b.getComponent<SpecialMarker>(), nullptr);    // a base is not its derived class
+        EXPECT_EQ(b.getComponent<Marker>(), &plain);
+        EXPECT_EQ(b.getComponents<Marker>(), (std::vector<Marker*>{&plain, &tappable}));
+        EXPECT_EQ(a.getComponents<Component>().size(), 2u);
+        EXPECT_EQ(b.getComponent<Tappable>(), dynamic_cast<Tappable*>(&tappable));
+        EXPECT_EQ(a.getComponent<Tappable>(), nullptr);
+        EXPECT_EQ(static_cast<const Component&>(special).as<Other>(), nullptr);
+    }
+    EXPECT_NE(static_cast<void*>(b.getComponent<Tappable>()), static_cast<void*>(&tappable));
+}
+
+TEST(GameObjectTest, LookupsFindDisabledComponentsAndFollowChangesDuringAFrame) {
+    struct Changer : Component {
+        int frame = 0;
+        Marker* addedSeen = nullptr;
+        Marker* doomedSeen = nullptr;
+        void update() override {
+            if (++frame != 2) return;
+            GameObject& o = gameObject();
+            engine().destroy(*o.getComponent<Marker>());
+            doomedSeen = o.getComponent<Marker>();  // still there until the frame ends
+            o.addComponent<SpecialMarker>().id = 7;
+            addedSeen = o.getComponents<Marker>().back();
+        }
+    };
+    Engine e;
+    GameObject& o = e.activeScene().createObject("O");
+    Marker& first = o.addComponent<Marker>();
+    Changer& changer = o.addComponent<Changer>();
+    first.setEnabled(false);
+    EXPECT_EQ(o.getComponent<Marker>(), &first);  // disabled components are still found
+    EXPECT_FALSE(o.anyComponent<Marker>([](const Marker& m) { return m.enabled(); }));
+
+    for (int i = 0; i < 5 && changer.frame < 2; ++i) e.step();
+    EXPECT_EQ(changer.doomedSeen, &first);
+    ASSERT_NE(changer.addedSeen, nullptr);
+    EXPECT_EQ(changer.addedSeen->id, 7);
+    ASSERT_NE(o.getComponent<Marker>(), nullptr);
+    EXPECT_EQ(o.getComponent<Marker>()->id, 7);  // the destroyed one is gone after the frame
+    EXPECT_EQ(o.getComponents<Marker>().size(), 1u);
+    EXPECT_TRUE(o.anyComponent<Marker>([](const Marker& m) { return m.enabled(); }));
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ TEST(UiRaycastTest, FiltersTargetsGroupsMasksAndInactiveObjects) {
          {"Popup", "Label", "Card", "Panel"}},
         {"canvas disabled", [](RayScene& s) { s.front->getComponent<Canvas>()->setEnabled(false); }, centre,
          {"Label", "Card", "Panel"}},
+        {"an object with two graphics is one hit", [](RayScene& s) { s.card->addComponent<Text>(); }, centre,
+         {"Popup", "Label", "Card", "Panel"}},
+        {"a nested canvas keeps the outer order", [](RayScene& s) { s.panel->addComponent<Canvas>().sortingOrder = 9; },
+         centre, {"Popup", "Label", "Card", "Panel"}},
         {"sorting order beats hierarchy order", [](RayScene& s) { s.back->getComponent<Canvas>()->sortingOrder = 9; },
          centre, {"Label", "Card", "Panel", "Popup"}},
     };
