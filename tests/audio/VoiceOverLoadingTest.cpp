@@ -13,6 +13,15 @@ namespace fs = std::filesystem;
 
 float length(const std::shared_ptr<engine::AudioClip>& clip) { return clip ? clip->length() : -1.0f; }
 
+// Serves both series of a language (title and description lengths of each) and loads them.
+void loadServedLanguage(VoiceOverScene& s, const std::string& language, PackEntry third, PackEntry preSchool) {
+    s.md->language = language;
+    s.servePack("vo_" + language + "_3rdgrade", VoiceOverScene::catalogueEntries(third.titleSeconds, third.descSeconds));
+    s.servePack("vo_" + language + "_pre-school",
+                VoiceOverScene::catalogueEntries(preSchool.titleSeconds, preSchool.descSeconds));
+    s.module->_LoadDataFile();
+}
+
 TEST(VoiceOverFolders, PerPlatform) {
     engine::Application app;
     app.persistentDataPath = "/p/my data";
@@ -55,11 +64,8 @@ TEST(VoiceOverLoading, StartMakesTheRootAndRemovesOnlyAnEmptyOldFolder) {
 TEST(VoiceOverLoading, KoreanDownloadsStoresAndInstallsBothSeries) {
     VoiceOverScene s;
     s.e.step();
-    s.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
-    s.servePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
     s.md->tempButton = *s.button;
-
-    s.module->_LoadDataFile();
+    loadServedLanguage(s, "korean", {"", 0.3f, 0.6f}, {"", 0.4f, 0.8f});
     EXPECT_TRUE(s.loader->activeSelf());
     s.settle();
 
@@ -174,9 +180,7 @@ TEST(VoiceOverLoading, KoreanWithTheServiceDownInstallsBothStoredPacks) {
 TEST(VoiceOverLoading, TheNextLanguagesPacksFreeThePreviousOnes) {
     VoiceOverScene s;
     s.e.step();
-    s.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
-    s.servePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
-    s.module->_LoadDataFile();
+    loadServedLanguage(s, "korean", {"", 0.3f, 0.6f}, {"", 0.4f, 0.8f});
     s.settle();
     ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
 
@@ -193,10 +197,7 @@ TEST(VoiceOverLoading, TheNextLanguagesPacksFreeThePreviousOnes) {
     const std::shared_ptr<engine::AudioClip> unplayed = (*s.sets->preeSchl)[5].TitleName_PreeSchl;
     s.titles[0]->play();  // a title the change replaces: it stops
 
-    s.md->language = "thai";
-    s.servePack("vo_thai_3rdgrade", VoiceOverScene::catalogueEntries(0.2f, 0.5f));
-    s.servePack("vo_thai_pre-school", VoiceOverScene::catalogueEntries(0.25f, 0.7f));
-    s.module->_LoadDataFile();
+    loadServedLanguage(s, "thai", {"", 0.2f, 0.5f}, {"", 0.25f, 0.7f});
     s.settle();
     ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
     EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[3].Desc_ThrdGrade), 0.5f);
