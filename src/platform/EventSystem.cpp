@@ -101,6 +101,13 @@ GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     return nullptr;
 }
 
+GameObject* EventSystem::dropReceiverFrom(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        for (Component* c : o->getComponents<Component>())
+            if (c->receivesDrops() && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
 PointerEvent EventSystem::eventAt(Vector2 position, Vector2 delta) const {
     PointerEvent event;
     event.position = position;
@@ -117,7 +124,7 @@ void EventSystem::deliver(GameObject* target, void (Component::*hook)(const Poin
     if (!target) return;
     for (Component* c : target->getComponents<Component>())
         if (c->receivesPointerEvents() && c->isActiveAndEnabled())
-            engine.guard(*c, where, [&] { (c->*hook)(event); });
+            if (hook != &Component::onDrop || c->receivesDrops()) engine.guard(*c, where, [&] { (c->*hook)(event); });
 }
 
 bool EventSystem::click(GameObject& object) {
@@ -198,7 +205,7 @@ void EventSystem::release(Vector2 position) {
     if (pressed && pointer.eligibleForClick && pointer.pressed && receiverFrom(hit) == pressed)
         deliver(pressed, &Component::onPointerClick, "onPointerClick", event);
     if (pointer.dragging) {
-        deliver(receiverFrom(hit, true), &Component::onDrop, "onDrop", event);
+        deliver(dropReceiverFrom(hit), &Component::onDrop, "onDrop", event);
         deliver(pointer.dragTarget.get(), &Component::onEndDrag, "onEndDrag", event);
     }
     pointer = {};
