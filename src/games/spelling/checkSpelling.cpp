@@ -275,22 +275,23 @@ bool checkSpelling::getAnimalImage() {
     if (slotObj.size() < 3) throw engine::IndexOutOfRange("checkSpelling needs three slot templates");
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] == space) {
-            place(engine(), slotObj[1], row, "space piece");
+            place(engine(), slotObj[1], row, "space piece").setName("Space" + std::to_string(i));
             continue;
         }
-        place(engine(), slotObj[0], row, "slot");
+        place(engine(), slotObj[0], row, "slot").setName("Slot" + std::to_string(i));
         int style = tileStyle(letters[i]);
         if (style < 0) style = random.range(0, 6);
         if (static_cast<std::size_t>(style) >= puzzleObj.size())
             throw engine::IndexOutOfRange("checkSpelling has no tile style " + std::to_string(style));
         engine::GameObject& tile = place(engine(), puzzleObj[static_cast<std::size_t>(style)], tray, "tile");
+        tile.setName("Tile" + std::to_string(i));
         engine::GameObject* face = tile.childCount() > 0 ? &tile.child(0) : nullptr;
         engine::GameObject* letter = face && face->childCount() > 0 ? &face->child(0) : nullptr;
         engine::Text* text = letter ? letter->getComponent<engine::Text>() : nullptr;
         if (!text) throw engine::MissingReference("checkSpelling: a tile template has no letter label");
         text->text = engine::utf8::encode(letters[i]);
     }
-    place(engine(), slotObj[2], row, "end piece");
+    place(engine(), slotObj[2], row, "end piece").setName("End");
     rebuildRowText();
 
     const std::int32_t animal = posAnimalList.at(static_cast<std::size_t>(posStage));

@@ -22,6 +22,10 @@
 // "ANIMAL_NAME" (at most 26), each keeping its index. The names are shuffled and the first stage is
 // built. With no names read at all no stage is built (logged).
 //
+// The pieces of a stage are named by their place in the word, so a scenario can aim at them: the
+// row holds "Slot<i>" and "Space<i>" and the end piece "End"; tile "Tile<i>" carries letter i of the
+// shuffled word.
+//
 // A word is counted in characters (Unicode code points, never bytes) and shown in upper case, one
 // code point to one. Words of 12 characters or more, and empty ones, are skipped while a playable
 // one follows. H and nextStage never move posStage past the last name.

@@ -47,8 +47,8 @@ TEST_F(SpellingGameTest, ASpacedNameGivesASpacePieceAndNoSpaceTile) {
     writeLanguage("english", {"Jelly Fish"});
     checkSpelling& g = open();
     EXPECT_EQ(g.currentName(), "Jelly Fish");
-    const std::string s = "Slot(Clone)";
-    EXPECT_EQ(names(row()), (std::vector<std::string>{s, s, s, s, s, "Space(Clone)", s, s, s, s, "End(Clone)"}));
+    EXPECT_EQ(names(row()), (std::vector<std::string>{"Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Space5", "Slot6",
+                                                     "Slot7", "Slot8", "Slot9", "End"}));
     EXPECT_EQ(sorted(letters(tray())), sorted({"J", "E", "L", "L", "Y", "F", "I", "S", "H"}));
     // An untouched row already holds the space.
     EXPECT_EQ(g.inventoryText, " ");
