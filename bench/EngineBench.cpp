@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
+#include "Allocations.h"
+
 namespace {
 
 // Counts heap allocations, so the steady-state frame can be shown to allocate nothing.
@@ -61,6 +63,8 @@ void routinesOneFrame(benchmark::State& state) {
 BENCHMARK(routinesOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+long long heapAllocations() { return allocations.load(); }
 
 void* operator new(std::size_t size) {
     ++allocations;

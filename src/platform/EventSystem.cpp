@@ -92,19 +92,25 @@ bool EventSystem::isPointerOverUI(int pointerId) const {
     return false;
 }
 
+// Components are visited by index, without a copy of the list: a pointer event costs no heap
+// allocation. A component added by a handler is visited too; one being destroyed is no longer on.
 GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     for (GameObject* o = hit; o; o = o->parent())
-        for (Component* c : o->getComponents<Component>())
-            if (c->receivesPointerEvents() && c->isActiveAndEnabled() &&
-                !(forDrag && dynamic_cast<const ClickOnlyControl*>(c)))
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (c.receivesPointerEvents() && c.isActiveAndEnabled() &&
+                !(forDrag && dynamic_cast<const ClickOnlyControl*>(&c)))
                 return o;
+        }
     return nullptr;
 }
 
 GameObject* EventSystem::dropReceiverFrom(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent())
-        for (Component* c : o->getComponents<Component>())
-            if (c->receivesDrops() && c->isActiveAndEnabled()) return o;
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (c.receivesDrops() && c.isActiveAndEnabled()) return o;
+        }
     return nullptr;
 }
 
@@ -122,9 +128,12 @@ PointerEvent EventSystem::eventAt(Vector2 position, Vector2 delta) const {
 void EventSystem::deliver(GameObject* target, void (Component::*hook)(const PointerEvent&), const char* where,
                           const PointerEvent& event) {
     if (!target) return;
-    for (Component* c : target->getComponents<Component>())
-        if (c->receivesPointerEvents() && c->isActiveAndEnabled())
-            if (hook != &Component::onDrop || c->receivesDrops()) engine.guard(*c, where, [&] { (c->*hook)(event); });
+    const Ref<GameObject> alive(target);
+    for (std::size_t i = 0; alive && i < target->componentCount(); ++i) {
+        Component& c = target->component(i);
+        if (c.receivesPointerEvents() && c.isActiveAndEnabled())
+            if (hook != &Component::onDrop || c.receivesDrops()) engine.guard(c, where, [&] { (c.*hook)(event); });
+    }
 }
 
 bool EventSystem::click(GameObject& object) {

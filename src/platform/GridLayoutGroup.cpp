@@ -26,7 +26,8 @@ int fitCount(float available, float cell, float gap) {
 }  // namespace
 
 void GridLayoutGroup::layoutNow() {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = cells;  // kept between passes: no allocation per frame
+    children.clear();
     for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
         GameObject& child = gameObject().child(i);
         if (!child.activeSelf() || child.isDestroying()) continue;
