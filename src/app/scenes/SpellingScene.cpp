@@ -193,8 +193,8 @@ void buildSpellingScene(engine::Scene& scene) {
     row.addComponent<engine::AudioSource>().clip = engine::AudioClip::tone("SlotFlash", .25f, 330);
     GameObject& tray = oneRow(gamePanel, "Tray", -300);
     game.slots = row;
-    game.PanelGame = {tray, row};
-    game.slotObj = {emptySlot(), spacePiece(), endPiece()};
+    game.PanelGame = {tray, row};                              // by SpellingPanel
+    game.slotObj = {emptySlot(), spacePiece(), endPiece()};    // by SpellingPiece
     for (int style = 0; style < 7; ++style) game.puzzleObj.push_back(tile(style));
 
     GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-280, 90}, {120, 120});
@@ -228,7 +228,7 @@ void buildSpellingScene(engine::Scene& scene) {
     iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, icon("back", {0.36f, 0.42f, 0.75f, 1}, arrowLeft), game,
                "backtoArMode");
     final.setActive(false);
-    game.NotifPanel = {result, right, wrong, gamePanel, final};
+    game.NotifPanel = {result, right, wrong, gamePanel, final};  // by SpellingNotice
 
     iconButton(canvas, "BackButton", {0, 1}, {120, -80}, icon("back", {0.36f, 0.42f, 0.75f, 1}, arrowLeft), game,
                "backtoArMode");

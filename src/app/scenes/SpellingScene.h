@@ -11,10 +11,10 @@
 // refuses drops) and the end piece (no item; refuses drops); letter tiles in seven colours (tile
 // -> "Face" -> "Letter", a CanvasGroup and dragHendeler on the tile).
 
+#include "shell/SceneNames.h"
+
 namespace engine {
 class Scene;
 }
-
-inline constexpr const char* spellingSceneName = "SpellingGame";
 
 void buildSpellingScene(engine::Scene& scene);

@@ -21,6 +21,7 @@
 #include "platform/Texture.h"
 #include "platform/Utf8.h"
 #include "platform/Web.h"
+#include "shell/SceneNames.h"
 
 namespace faunix {
 
@@ -28,20 +29,20 @@ ENGINE_ACTIONS(checkSpelling, checkAnswer, nextStage, restartStage, backtoArMode
 
 namespace {
 
-constexpr const char* arSceneName = "CardBoardPlusNewAnimalFeeding";
 constexpr char32_t space = U' ';
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) { object.require().setActive(active); }
 
-engine::GameObject& panel(const std::vector<engine::Ref<engine::GameObject>>& panels, std::size_t index,
+engine::GameObject& entry(const std::vector<engine::Ref<engine::GameObject>>& list, std::size_t index,
                           const char* what) {
-    if (index >= panels.size()) throw engine::IndexOutOfRange(std::string("checkSpelling has no ") + what);
-    return panels[index].require();
+    if (index >= list.size() || !list[index])
+        throw engine::IndexOutOfRange(std::string("checkSpelling.") + what + " has no entry " + std::to_string(index));
+    return list[index].require();
 }
 
 // The final panel's score text: the first child of NotifPanel[4].
 engine::Text* finalScoreText(const checkSpelling& game) {
-    engine::GameObject& final = panel(game.NotifPanel, 4, "final panel");
+    engine::GameObject& final = game.notice(SpellingNotice::Final);
     if (final.childCount() == 0) return nullptr;
     return final.child(0).getComponentInChildren<engine::Text>(true);
 }
@@ -72,8 +73,8 @@ engine::Routine restartRoutine(checkSpelling& game) {
     game.score = 0;
     game.posStage = 0;
     game.levelQuiz = 1;
-    panel(game.NotifPanel, 4, "final panel").setActive(false);
-    panel(game.NotifPanel, 3, "game panel").setActive(true);
+    game.notice(SpellingNotice::Final).setActive(false);
+    game.notice(SpellingNotice::Game).setActive(true);
     if (engine::Text* scoreText = finalScoreText(game)) scoreText->text = "0";
 
     game.language = currentLanguage(engine.prefs());
@@ -157,15 +158,28 @@ void clearPieces(engine::GameObject& holder) {
     }
 }
 
-engine::GameObject& place(engine::Engine& engine, const engine::Prefab& prefab, engine::GameObject& parent,
-                          const char* what) {
-    if (!prefab) throw engine::MissingReference(std::string("checkSpelling has no ") + what + " template");
+engine::GameObject& place(engine::Engine& engine, const engine::Prefab& prefab, engine::GameObject& parent) {
     engine::GameObject& piece = engine.instantiate(prefab, &parent);
     piece.transform().setLocalScale({1, 1, 1});
     return piece;
 }
 
 }  // namespace
+
+engine::GameObject& checkSpelling::notice(SpellingNotice slot) const {
+    return entry(NotifPanel, static_cast<std::size_t>(slot), "NotifPanel");
+}
+
+engine::GameObject& checkSpelling::panel(SpellingPanel slot) const {
+    return entry(PanelGame, static_cast<std::size_t>(slot), "PanelGame");
+}
+
+const engine::Prefab& checkSpelling::piece(SpellingPiece slot) const {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= slotObj.size() || !slotObj[index])
+        throw engine::IndexOutOfRange("checkSpelling.slotObj has no entry " + std::to_string(index));
+    return slotObj[index];
+}
 
 int checkSpelling::tileStyle(char32_t letter) {
     if (letter >= U'A' && letter <= U'Z') return static_cast<int>(letter - U'A') % 7;
@@ -233,11 +247,11 @@ const std::string& checkSpelling::currentName() const {
 bool checkSpelling::getAnimalImage() {
     if (posStage == 0) score = 0;
     infoStage.require().text = std::to_string(levelQuiz) + " / " + std::to_string(stages);
-    panel(NotifPanel, 0, "result notice").setActive(false);
+    notice(SpellingNotice::Result).setActive(false);
     animalPic.require().gameObject().setActive(true);
     setActive(animal3d, false);
-    engine::GameObject& tray = panel(PanelGame, 0, "tile tray");
-    engine::GameObject& row = panel(PanelGame, 1, "slot row");
+    engine::GameObject& tray = panel(SpellingPanel::Tray);
+    engine::GameObject& row = panel(SpellingPanel::Row);
     clearPieces(tray);
     clearPieces(row);
     rebuildRowText();
@@ -272,18 +286,17 @@ bool checkSpelling::getAnimalImage() {
             std::swap(letters[static_cast<std::size_t>(i)], letters[static_cast<std::size_t>(j)]);
     }
 
-    if (slotObj.size() < 3) throw engine::IndexOutOfRange("checkSpelling needs three slot templates");
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] == space) {
-            place(engine(), slotObj[1], row, "space piece").setName("Space" + std::to_string(i));
+            place(engine(), piece(SpellingPiece::Space), row).setName("Space" + std::to_string(i));
             continue;
         }
-        place(engine(), slotObj[0], row, "slot").setName("Slot" + std::to_string(i));
+        place(engine(), piece(SpellingPiece::Slot), row).setName("Slot" + std::to_string(i));
         int style = tileStyle(letters[i]);
         if (style < 0) style = random.range(0, 6);
-        if (static_cast<std::size_t>(style) >= puzzleObj.size())
-            throw engine::IndexOutOfRange("checkSpelling has no tile style " + std::to_string(style));
-        engine::GameObject& tile = place(engine(), puzzleObj[static_cast<std::size_t>(style)], tray, "tile");
+        if (static_cast<std::size_t>(style) >= puzzleObj.size() || !puzzleObj[static_cast<std::size_t>(style)])
+            throw engine::IndexOutOfRange("checkSpelling.puzzleObj has no entry " + std::to_string(style));
+        engine::GameObject& tile = place(engine(), puzzleObj[static_cast<std::size_t>(style)], tray);
         tile.setName("Tile" + std::to_string(i));
         engine::GameObject* face = tile.childCount() > 0 ? &tile.child(0) : nullptr;
         engine::GameObject* letter = face && face->childCount() > 0 ? &face->child(0) : nullptr;
@@ -291,7 +304,7 @@ bool checkSpelling::getAnimalImage() {
         if (!text) throw engine::MissingReference("checkSpelling: a tile template has no letter label");
         text->text = engine::utf8::encode(letters[i]);
     }
-    place(engine(), slotObj[2], row, "end piece").setName("End");
+    place(engine(), piece(SpellingPiece::End), row).setName("End");
     rebuildRowText();
 
     const std::int32_t animal = posAnimalList.at(static_cast<std::size_t>(posStage));
@@ -320,7 +333,8 @@ void checkSpelling::rebuildRowText() {
 
 void checkSpelling::HasChanged() {
     rebuildRowText();
-    for (std::size_t i = 0; i < 3; ++i) panel(NotifPanel, i, "notice").setActive(false);
+    for (SpellingNotice n : {SpellingNotice::Result, SpellingNotice::Right, SpellingNotice::Wrong})
+        notice(n).setActive(false);
 }
 
 void checkSpelling::checkAnswer() {
@@ -330,20 +344,20 @@ void checkSpelling::checkAnswer() {
         startRoutine(checkSlot(*this), "checkSlot");
         return;
     }
-    panel(NotifPanel, 0, "result notice").setActive(true);
+    notice(SpellingNotice::Result).setActive(true);
     if (inventoryText == engine::utf8::toUpper(name)) {
         ++score;
-        panel(NotifPanel, 2, "wrong-answer notice").setActive(false);
-        panel(NotifPanel, 1, "right-answer notice").setActive(true);
+        notice(SpellingNotice::Wrong).setActive(false);
+        notice(SpellingNotice::Right).setActive(true);
         animalPic.require().gameObject().setActive(false);
         setActive(animal3d, true);
     } else {
-        panel(NotifPanel, 1, "right-answer notice").setActive(false);
-        panel(NotifPanel, 2, "wrong-answer notice").setActive(true);
+        notice(SpellingNotice::Right).setActive(false);
+        notice(SpellingNotice::Wrong).setActive(true);
     }
     if (levelQuiz == stages) {
-        panel(NotifPanel, 4, "final panel").setActive(true);
-        panel(NotifPanel, 3, "game panel").setActive(false);
+        notice(SpellingNotice::Final).setActive(true);
+        notice(SpellingNotice::Game).setActive(false);
         if (engine::Text* scoreText = finalScoreText(*this)) scoreText->text = std::to_string(score);
     }
 }
@@ -355,6 +369,6 @@ void checkSpelling::nextStage() {
     getAnimalImage();
 }
 
-void checkSpelling::backtoArMode() { engine().scenes().loadScene(arSceneName); }
+void checkSpelling::backtoArMode() { engine().scenes().loadScene(feedingSceneName); }
 
 }  // namespace faunix

@@ -49,6 +49,28 @@ class Transform;
 
 namespace faunix {
 
+// Slots of checkSpelling::NotifPanel.
+enum class SpellingNotice : std::size_t {
+    Result = 0,  // the result notice
+    Right = 1,   // its right-answer content
+    Wrong = 2,   // its wrong-answer content
+    Game = 3,    // shown while a game runs, hidden at its end
+    Final = 4,   // the final panel; its first child holds the score text
+};
+
+// Slots of checkSpelling::PanelGame.
+enum class SpellingPanel : std::size_t {
+    Tray = 0,  // the tile tray
+    Row = 1,   // the slot row's container (the same object as slots)
+};
+
+// Slots of checkSpelling::slotObj.
+enum class SpellingPiece : std::size_t {
+    Slot = 0,   // an empty letter slot
+    Space = 1,  // the space piece
+    End = 2,    // the end piece
+};
+
 class checkSpelling : public engine::Component, public IHasChanged {
     ENGINE_COMPONENT(checkSpelling)
 
@@ -65,9 +87,7 @@ public:
     std::string inventoryText;  // the word the letters in the slots now form
     engine::Ref<engine::Text> languageInfo;  // not written
     engine::Ref<engine::Text> infoStage;
-    // 0 the result notice, 1 its right-answer content, 2 its wrong-answer content, 3 shown while a
-    // game runs, 4 the final panel (its first child holds the score text).
-    std::vector<engine::Ref<engine::GameObject>> NotifPanel;
+    std::vector<engine::Ref<engine::GameObject>> NotifPanel;  // by SpellingNotice
     engine::Ref<engine::Image> animalPic;
     std::string language;
     std::int32_t score = 0;
@@ -75,8 +95,8 @@ public:
     std::vector<std::int32_t> posAnimalList; // each name's index in the language file
     std::int32_t posStage = 0;
     std::int32_t levelQuiz = 1;
-    std::vector<engine::Ref<engine::GameObject>> PanelGame;  // 0 the tile tray, 1 the slot row
-    std::vector<engine::Prefab> slotObj;    // 0 an empty slot, 1 the space piece, 2 the end piece
+    std::vector<engine::Ref<engine::GameObject>> PanelGame;  // by SpellingPanel
+    std::vector<engine::Prefab> slotObj;    // by SpellingPiece
     std::vector<engine::Prefab> puzzleObj;  // letter tiles in seven styles
     std::string imagepath;
     std::string offlinethumbTexPath;
@@ -90,6 +110,11 @@ public:
     // Tile style of a letter: A to Z by alphabet position modulo 7; any other character -1 (a
     // random style from 0 to 5 is drawn for it).
     static int tileStyle(char32_t letter);
+
+    // The slot's object; IndexOutOfRange / MissingReference when the scene left it unset.
+    engine::GameObject& notice(SpellingNotice slot) const;
+    engine::GameObject& panel(SpellingPanel slot) const;
+    const engine::Prefab& piece(SpellingPiece slot) const;
 
     void start() override;
     void update() override;

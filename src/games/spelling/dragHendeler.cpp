@@ -9,7 +9,7 @@ namespace faunix {
 
 ENGINE_NO_ACTIONS(dragHendeler)
 
-engine::Ref<engine::GameObject> dragHendeler::itemBeingDragged;
+engine::ClassInstance<engine::GameObject> dragHendeler::itemBeingDragged;
 
 namespace {
 

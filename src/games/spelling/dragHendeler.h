@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -26,7 +27,7 @@ class dragHendeler : public engine::Component {
     ENGINE_COMPONENT(dragHendeler)
 
 public:
-    static engine::Ref<engine::GameObject> itemBeingDragged;
+    static engine::ClassInstance<engine::GameObject> itemBeingDragged;
 
     engine::Vector3 startPosition;
     engine::Ref<engine::GameObject> startParent;
