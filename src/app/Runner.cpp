@@ -119,6 +119,15 @@ std::string imageOf(engine::GameObject& object) {
            " enabled=" + boolText(image.enabled());
 }
 
+std::string rectOf(engine::GameObject& object) {
+    component<engine::RectTransform>(object, "RectTransform");
+    const engine::RectFrame frame = engine::rectFrame(object);
+    const engine::Rect r = frame.toScreen(frame.rect);
+    const auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    return "x=" + whole(r.x) + " y=" + whole(r.y) + " width=" + whole(r.width) + " height=" + whole(r.height) +
+           " centre=(" + whole(r.center().x) + ", " + whole(r.center().y) + ")";
+}
+
 std::string audioOf(engine::GameObject& object) {
     const engine::AudioSource& source = component<engine::AudioSource>(object, "AudioSource");
     return std::string("clip=") + (source.clip ? source.clip->name() : "none") +
@@ -300,6 +309,7 @@ struct Runner::State {
             case Subject::Audio: return audioOf(object(query.argument));
             case Subject::Image: return imageOf(object(query.argument));
             case Subject::Targets: return targetsOf(engine);
+            case Subject::Rect: return rectOf(object(query.argument));
         }
         return {};
     }

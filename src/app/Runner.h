@@ -42,6 +42,8 @@
 //   image PATH       `sprite=NAME color=RGBA(1.000, 1.000, 1.000, 1.000) fill=1.00 enabled=true`
 //                    (sprite=none)
 //   targets          one line per image target: `NAME found` or `NAME lost`
+//   rect PATH        the interface object's rectangle on the screen in whole pixels (origin bottom
+//                    left), to aim drags and touches: `x=860 y=490 width=200 height=100 centre=(960, 540)`
 //
 // ---- Transcript --------------------------------------------------------------------------------
 // Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):

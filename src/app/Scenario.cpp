@@ -21,6 +21,7 @@ std::string_view subjectName(Subject subject) {
         case Subject::Transform: return "transform";
         case Subject::Image: return "image";
         case Subject::Targets: return "targets";
+        case Subject::Rect: return "rect";
     }
     return "?";
 }
@@ -176,12 +177,13 @@ Subject subjectOf(const Token& t) {
         {"pref", Subject::Pref},     {"text", Subject::Text},   {"active", Subject::Active},
         {"scene", Subject::Scene},   {"tree", Subject::Tree},   {"audio", Subject::Audio},
         {"transform", Subject::Transform}, {"image", Subject::Image}, {"targets", Subject::Targets},
+        {"rect", Subject::Rect},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)
             if (t.text == name) return subject;
     throw LineError("unknown subject '" + shown(t) +
-                    "' (pref, text, active, scene, tree, audio, transform, image or targets)");
+                    "' (pref, text, active, scene, tree, audio, transform, image, rect or targets)");
 }
 
 // print SUBJECT [ARG]: the query and how many words it used.

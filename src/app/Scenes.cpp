@@ -4,6 +4,7 @@
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/NavigationScenes.h"
+#include "app/scenes/SpellingScene.h"
 #include "app/scenes/StartupScenes.h"
 #include "platform/SceneManager.h"
 
@@ -18,4 +19,5 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.add(selfieSceneName, buildSelfieScene);
     scenes.add(hollowSceneName, buildHollowScene);
     scenes.add(animalLibrarySceneName, buildAnimalLibraryScene);
+    scenes.add(spellingSceneName, buildSpellingScene);
 }

@@ -166,6 +166,9 @@ public:
     // True for components that take the pointer events above: the interface's event routing sends
     // a pointer's events to the first object, from the hit upwards, that has such a component.
     virtual bool receivesPointerEvents() const { return false; }
+    // True for components that take onDrop: a drop goes to the first object, from the hit upwards,
+    // with such a component (so a letter lying in a slot hands the drop on to its slot).
+    virtual bool receivesDrops() const { return receivesPointerEvents(); }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onMouseDown() {}

@@ -106,12 +106,31 @@ bool EventSystem::isPointerOverUI(int pointerId) const {
     return false;
 }
 
+// Components are visited by index, without a copy of the list: a pointer event costs no heap
+// allocation. A component added by a handler is visited too; one being destroyed is no longer on.
 GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     for (GameObject* o = hit; o; o = o->parent())
+<<<<<<< HEAD
         for (Component* c : o->getComponents<Component>())
             if (c->receivesPointerEvents() && c->isActiveAndEnabled() &&
                 !(forDrag && c->as<ClickOnlyControl>()))
+=======
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (c.receivesPointerEvents() && c.isActiveAndEnabled() &&
+                !(forDrag && dynamic_cast<const ClickOnlyControl*>(&c)))
+>>>>>>> 09ce9e8
                 return o;
+        }
+    return nullptr;
+}
+
+GameObject* EventSystem::dropReceiverFrom(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (c.receivesDrops() && c.isActiveAndEnabled()) return o;
+        }
     return nullptr;
 }
 
@@ -129,9 +148,12 @@ PointerEvent EventSystem::eventAt(Vector2 position, Vector2 delta) const {
 void EventSystem::deliver(GameObject* target, void (Component::*hook)(const PointerEvent&), const char* where,
                           const PointerEvent& event) {
     if (!target) return;
-    for (Component* c : target->getComponents<Component>())
-        if (c->receivesPointerEvents() && c->isActiveAndEnabled())
-            engine.guard(*c, where, [&] { (c->*hook)(event); });
+    const Ref<GameObject> alive(target);
+    for (std::size_t i = 0; alive && i < target->componentCount(); ++i) {
+        Component& c = target->component(i);
+        if (c.receivesPointerEvents() && c.isActiveAndEnabled())
+            if (hook != &Component::onDrop || c.receivesDrops()) engine.guard(c, where, [&] { (c.*hook)(event); });
+    }
 }
 
 bool EventSystem::click(GameObject& object) {
@@ -212,7 +234,7 @@ void EventSystem::release(Vector2 position) {
     if (pressed && pointer.eligibleForClick && pointer.pressed && receiverFrom(hit) == pressed)
         deliver(pressed, &Component::onPointerClick, "onPointerClick", event);
     if (pointer.dragging) {
-        deliver(receiverFrom(hit, true), &Component::onDrop, "onDrop", event);
+        deliver(dropReceiverFrom(hit), &Component::onDrop, "onDrop", event);
         deliver(pointer.dragTarget.get(), &Component::onEndDrag, "onEndDrag", event);
     }
     pointer = {};

@@ -14,8 +14,9 @@
 // (onPointerUp) and, over the same object, clicks it (onPointerClick). Moving a held pointer by
 // dragThreshold pixels starts a drag of the first such object from the hit upwards that is not a
 // click-only control (onBeginDrag, onDrag each frame it moves); a drag cancels the click of a
-// different pressed object. On release the object under the pointer gets onDrop (with `dragged`
-// set), then the dragged object gets onEndDrag. Every handler is guarded in its component's name.
+// different pressed object. On release the first object from the hit upwards that takes drops
+// (Component::receivesDrops) gets onDrop (with `dragged` set), then the dragged object gets
+// onEndDrag. Every handler is guarded in its component's name.
 
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // The first object, from `hit` upwards, with an enabled component that receives pointer events
     // (for drags and drops: one that is not a click-only control); nullptr when none.
     static GameObject* receiverFrom(GameObject* hit, bool forDrag = false);
+    // The first object, from `hit` upwards, with an enabled component that takes drops.
+    static GameObject* dropReceiverFrom(GameObject* hit);
 
     // The object the pointer is pressing / dragging now.
     GameObject* pressedObject() const { return pointer.pressed.get(); }

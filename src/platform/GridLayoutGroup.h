@@ -7,12 +7,16 @@
 // takes. The block of cells is aligned in the free space by childAlignment. Each child is pinned to
 // the group's top-left corner with size cellSize. Runs in every interface pass and on layoutNow().
 
+#include <vector>
+
 #include "platform/Actions.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Text.h"
 
 namespace engine {
+
+class RectTransform;
 
 struct RectOffset {
     int left = 0;
@@ -45,6 +49,8 @@ public:
 
     // The frame's interface pass.
     void onGUI() override { layoutNow(); }
+
+private:
 };
 
 }  // namespace engine

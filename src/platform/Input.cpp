@@ -119,9 +119,8 @@ void Input::snapshot() {
     deferred.clear();
     std::uint64_t seenFingers = 0, seenKeys[2] = {0, 0};
     std::uint8_t seenMouse = 0;
-    while (!queue.empty()) {
-        const Pending e = queue.front();
-        queue.pop_front();
+    processing.swap(queue);
+    for (const Pending& e : processing) {
         const bool isTouch = e.kind == Kind::Begin || e.kind == Kind::Move || e.kind == Kind::End;
         const bool isKey = e.kind == Kind::KeyDown || e.kind == Kind::KeyUp;
         if (isTouch) {
@@ -172,7 +171,8 @@ void Input::snapshot() {
             applyMouse(e);
         }
     }
-    for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) queue.push_front(*it);
+    processing.clear();
+    queue.insert(queue.begin(), deferred.begin(), deferred.end());
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +80,8 @@ private:
     void applyMouse(const Pending& e);
 
     std::vector<Touch> touches;
-    std::deque<Pending> queue;
+    std::vector<Pending> queue;       // injected, applied at the next snapshot
+    std::vector<Pending> processing;  // the snapshot's batch (both keep their capacity)
     std::vector<Pending> deferred;
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> held{}, down{}, up{};
     std::array<bool, 3> mouseHeld{}, mouseDownNow{}, mouseUpNow{};

@@ -13,3 +13,4 @@ inline constexpr const char* quizSceneName = "animalquiz";
 inline constexpr const char* selfieSceneName = "selfiesMode";
 inline constexpr const char* hollowSceneName = "Hollowmode";
 inline constexpr const char* animalLibrarySceneName = "AnimalLibrary";
+inline constexpr const char* spellingSceneName = "SpellingGame";

@@ -172,6 +172,7 @@ call RunnerProbe.setVolume 0.5
 call RunnerProbe.playChime
 print audio Speaker
 print image Canvas/PlayButton
+print rect Canvas/PlayButton
 call RunnerProbe.setScore 7
 print pref score
 print pref missing
@@ -195,6 +196,7 @@ print targets
               "[0.200] audio Speaker: clip=chime playing=true loop=false mute=false volume=0.50\n"
               "[0.200] image Canvas/PlayButton: sprite=none color=RGBA(1.000, 1.000, 1.000, 1.000) fill=1.00 "
               "enabled=true\n"
+              "[0.200] rect Canvas/PlayButton: x=910 y=490 width=100 height=100 centre=(960, 540)\n"
               "[0.200] pref score: 7\n"
               "[0.200] pref missing: absent\n"
               "[0.500] targets:\n"

@@ -101,4 +101,10 @@ TEST_F(StartupFlowTest, WithTheServicesDownTheStoredKoreanPacksAreInstalled) {
     EXPECT_NE(offline.transcript.find("No address for vo_korean_3rdgrade"), std::string::npos) << offline.transcript;
 }
 
+TEST_F(StartupFlowTest, TheSpellingScenarioPlaysAWordWrongThenRightAndReturns) {
+    const Played spelling = play("spelling.scn");
+    EXPECT_EQ(spelling.status, 0) << spelling.transcript << spelling.errors;
+    EXPECT_EQ(spelling.transcript.find("error:"), std::string::npos) << spelling.transcript;
+}
+
 }  // namespace

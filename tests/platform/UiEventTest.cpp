@@ -45,7 +45,9 @@ public:
     std::vector<std::string>* events = nullptr;
     std::function<void(PointerLog&, const PointerEvent&)> onBegin, onMove, onEnd;
 
+    bool takesDrops = true;
     bool receivesPointerEvents() const override { return true; }
+    bool receivesDrops() const override { return takesDrops; }
     void onPointerDown(const PointerEvent&) override { add("down"); }
     void onPointerUp(const PointerEvent&) override { add("up"); }
     void onPointerClick(const PointerEvent&) override { add("click"); }
@@ -354,6 +356,21 @@ TEST(UiDragTest, DropGoesToTheTargetUnderThePointer) {
     EXPECT_EQ(s.events, (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
                                                   "Slot drop Tile", "Tile end"}));
     EXPECT_FLOAT_EQ(s.tile->getComponent<RectTransform>()->position().x, s.slotAt.x);
+}
+
+TEST(UiDragTest, ADropPassesThroughWhatDoesNotTakeDropsToItsParent) {
+    DragScene s;
+    {
+        Engine::BuildScope build(s.e);
+        GameObject& lying = box(s.slot->gameObject(), "Lying", {0, 0}, {100, 100});
+        lying.addComponent<Image>();
+        auto& log = lying.addComponent<PointerLog>();
+        log.events = &s.events;
+        log.takesDrops = false;
+    }
+    s.drag(s.slotAt);
+    EXPECT_EQ(s.events, (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
+                                                  "Slot drop Tile", "Tile end"}));
 }
 
 TEST(UiDragTest, DropOnEmptySpaceOnlyEndsTheDrag) {

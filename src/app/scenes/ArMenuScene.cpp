@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SpellingScene.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
@@ -99,7 +100,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     GameObject& tools = overlay(canvas, "ARTools", true);  // hidden with the stereo view
     GameObject& toolsBar = uiObject(tools, "ARToolsBar", {.5f, 1}, {.5f, 1}, {500, -60}, {260, 100});
     GameObject& tools1 = uiObject(tools, "ARTools1", {.5f, 1}, {.5f, 1}, {500, -260}, {260, 280});
-    GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -360}, {260, 480});
+    GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -410}, {260, 580});
     tools1.setActive(false);
     tools2.setActive(false);
     GameObject& stereoOverlay = overlay(canvas, "StereoOverlay", false);
@@ -149,6 +150,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
     actionButton(tools2, "Shop", {0, -20}, menu, "openStore");
     actionButton(tools2, "Support", {0, -120}, menu, "openPanel", Ref<GameObject>(support));
+    actionButton(tools2, "SpellingGame", {0, -220}, menu, "openSceneObj", std::string(spellingSceneName));
 
     // The notices by slot: the loading notice, the update notice; the others belong to the
     // capture and announcement screens.

@@ -1,0 +1,23 @@
+#pragma once
+// checkAnswer: the check control of the spelling screen. When it starts it finds the checkSpelling
+// on the object named "Canvas"; checkAnswerQuiz() (bound to the control) checks the row.
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace faunix {
+
+class checkSpelling;
+
+class checkAnswer : public engine::Component {
+    ENGINE_COMPONENT(checkAnswer)
+
+public:
+    engine::Ref<checkSpelling> cs;
+
+    void start() override;
+    void checkAnswerQuiz();
+};
+
+}  // namespace faunix

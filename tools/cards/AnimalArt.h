@@ -1,0 +1,14 @@
+#pragma once
+// The big animal pictures of the spelling game: one flat, low-detail figure per animal (body, head,
+// legs, tail, ears and what makes it that animal: trunk, long neck, stripes, shell, tentacles,
+// wings) on a sky and ground of its own colours. Drawn here, the same on every run.
+
+#include "cards/CardArt.h"
+#include "platform/Texture.h"
+
+namespace faunix::cards {
+
+// The picture of `animal`, size x size pixels.
+engine::Texture drawAnimalPicture(const Animal& animal, int size = 512);
+
+}  // namespace faunix::cards
