@@ -5,8 +5,6 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
-#include "Allocations.h"
-
 namespace {
 
 class Waiter : public engine::Component {
@@ -43,16 +41,3 @@ void routinesOneFrame(benchmark::State& state) {
 BENCHMARK(routinesOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-<<<<<<< HEAD
-=======
-
-long long heapAllocations() { return allocations.load(); }
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
->>>>>>> 09ce9e8

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Allocations.h"
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/SpellingScene.h"
 #include "games/spelling/checkSpelling.h"
@@ -57,14 +57,14 @@ void BM_FrameWhileDraggingALetter(benchmark::State& state) {
     input.touchMove(0, over);
     s.e.step();
     float x = 0;
-    const long long before = heapAllocations();
+    const long long before = bench::allocationCount();
     for (auto _ : state) {
         x = x > 600 ? 0 : x + 7;
         input.touchMove(0, {over.x + x, over.y});
         s.e.step();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWhileDraggingALetter)->Unit(benchmark::kMicrosecond);
 

@@ -110,16 +110,9 @@ bool EventSystem::isPointerOverUI(int pointerId) const {
 // allocation. A component added by a handler is visited too; one being destroyed is no longer on.
 GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     for (GameObject* o = hit; o; o = o->parent())
-<<<<<<< HEAD
-        for (Component* c : o->getComponents<Component>())
-            if (c->receivesPointerEvents() && c->isActiveAndEnabled() &&
-                !(forDrag && c->as<ClickOnlyControl>()))
-=======
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             const Component& c = o->component(i);
-            if (c.receivesPointerEvents() && c.isActiveAndEnabled() &&
-                !(forDrag && dynamic_cast<const ClickOnlyControl*>(&c)))
->>>>>>> 09ce9e8
+            if (c.receivesPointerEvents() && c.isActiveAndEnabled() && !(forDrag && c.as<ClickOnlyControl>()))
                 return o;
         }
     return nullptr;
