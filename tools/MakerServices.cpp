@@ -84,6 +84,12 @@ bool MakerServices::isPlainFileName(const std::string& name) {
 
 bool MakerServices::running() const { return server && server->http.is_running(); }
 
+void MakerServices::setReadOutAnswer(int status, std::string body) {
+    std::lock_guard<std::mutex> hold(mutex);
+    readOutStatus = status;
+    readOutBody = std::move(body);
+}
+
 std::string MakerServices::lastSignedUrlBody() const {
     std::lock_guard lock(mutex);
     return lastBody;
@@ -179,6 +185,20 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
             return;
         }
         serveFile(file, res);
+    });
+
+    http.Get(readOutPath, [this](const httplib::Request&, httplib::Response& res) {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            if (readOutStatus != 0) {
+                res.status = readOutStatus;
+                res.set_content(readOutBody, "application/json");
+                return;
+            }
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(storage / readOutFile, ec)) return res.set_content("File not exist", "text/plain");
+        sendJson(res, 200, {{"link", storageBase() + "/" + readOutFile}});
     });
 
     http.Get(storeLinkPath, [this](const httplib::Request&, httplib::Response& res) {

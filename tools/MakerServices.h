@@ -12,6 +12,9 @@
 //   GET  /cdn/FILE?Expires=..&Signature=..   the signed address; refuses a missing or wrong signature
 //   GET  /storage/FILE                     the content storage: the file FILE of the storage folder
 //   GET  /os/util/get-store-link           the store page address, as plain text
+//   GET  /os/api/v1/read-out               the read-out recording: {"link": storage address of
+//                                          "readout.wav"} while the storage holds it, else the text
+//                                          "File not exist"; setReadOutAnswer() replaces the answer
 //
 // FILE is one plain name (letters, digits, "-", "_", "."; no folders, never "." or ".."), so nothing
 // outside the storage folder is ever read. The key is compared, never logged or echoed.
@@ -36,6 +39,8 @@ public:
     static constexpr const char* signedUrlPath = "/os/api/v2/get-file-signed-url";
     static constexpr const char* fileUrlPath = "/os/api/v1/get-file-url";
     static constexpr const char* storeLinkPath = "/os/util/get-store-link";
+    static constexpr const char* readOutPath = "/os/api/v1/read-out";
+    static constexpr const char* readOutFile = "readout.wav";
 
     enum class Mode { Normal, Garbage, EmptyData, CodeNot200, HttpError, NeverAnswer };
 
@@ -63,6 +68,10 @@ public:
     std::string cdnBase() const { return baseAddress + "/cdn"; }
     std::string storageBase() const { return baseAddress + "/storage"; }
     std::string storeLinkAddress() const { return baseAddress + storeLinkPath; }
+    std::string readOutAddress() const { return baseAddress + readOutPath; }
+
+    // The read-out service answers `status` with `body` from now on (for tests of bad answers).
+    void setReadOutAnswer(int status, std::string body);
 
     void setMode(Mode mode) { currentMode = mode; }
     // Requests the signed-URL service has received (answered or not).
@@ -91,6 +100,8 @@ private:
     std::condition_variable release;
     bool stopping = false;
     std::string lastBody;
+    int readOutStatus = 0;  // 0: the normal answer
+    std::string readOutBody;
 };
 
 }  // namespace faunix

@@ -144,6 +144,9 @@ void App::prepareServices() {
     if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
     for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
     registerBuiltInPacks(engineValue, content / "builtin");
+    std::string readOutError;
+    if (!voices::generateReadOut(content, assets, &readOutError))
+        engineValue.log().error("The read-out recording could not be made: " + readOutError);
 
     servicesBase = settings.servicesUrl;
     if (servicesBase.empty()) {
@@ -162,6 +165,7 @@ void App::prepareServices() {
     addresses.storageBase = servicesBase + "/storage";
     addresses.storeLinkAddress = servicesBase + MakerServices::storeLinkPath;
     addresses.fileUrlService = servicesBase + MakerServices::fileUrlPath;
+    addresses.readOutUrl = servicesBase + MakerServices::readOutPath;
 }
 
 // A desktop install keeps its language files and voice-over packs under the data folder's

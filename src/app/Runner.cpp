@@ -80,7 +80,9 @@ std::string queryLabel(const Query& query) {
     return label;
 }
 
-bool multiLine(Subject subject) { return subject == Subject::Tree || subject == Subject::Targets; }
+bool multiLine(Subject subject) {
+    return subject == Subject::Tree || subject == Subject::Targets || subject == Subject::Gui;
+}
 
 // ---- the parts that live in the UI, audio and tracker components -------------------------------
 
@@ -139,6 +141,24 @@ std::string targetsOf(engine::Engine& engine) {
     std::string lines;
     for (const engine::TargetState& target : engine.service<engine::ImageTargetTracker>().targets())
         lines += (lines.empty() ? "" : "\n") + target.name + (target.found ? " found" : " lost");
+    return lines;
+}
+
+// This frame's immediate-mode draws, one line each: kind, rectangle, then texture, text and depth.
+std::string guiOf(engine::Engine& engine) {
+    const engine::Gui* gui = engine.findService<engine::Gui>();
+    if (!gui) return {};
+    std::string lines;
+    for (const engine::GuiDraw& draw : gui->draws()) {
+        using Kind = engine::GuiDraw::Kind;
+        const char* kind = draw.kind == Kind::Texture ? "texture" : draw.kind == Kind::Label ? "label" : "button";
+        std::string line = std::string(kind) + " rect=(" + fixed2(draw.rect.x) + ", " + fixed2(draw.rect.y) + ", " +
+                           fixed2(draw.rect.width) + ", " + fixed2(draw.rect.height) + ")";
+        if (draw.kind == Kind::Texture) line += " texture=" + (draw.texture ? draw.texture->name() : std::string("none"));
+        if (draw.kind == Kind::Label) line += " text=\"" + draw.text + "\"";
+        line += " depth=" + std::to_string(draw.depth);
+        lines += (lines.empty() ? "" : "\n") + line;
+    }
     return lines;
 }
 
@@ -310,6 +330,7 @@ struct Runner::State {
             case Subject::Image: return imageOf(object(query.argument));
             case Subject::Targets: return targetsOf(engine);
             case Subject::Rect: return rectOf(object(query.argument));
+            case Subject::Gui: return guiOf(engine);
         }
         return {};
     }

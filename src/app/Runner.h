@@ -44,6 +44,9 @@
 //   targets          one line per image target: `NAME found` or `NAME lost`
 //   rect PATH        the interface object's rectangle on the screen in whole pixels (origin bottom
 //                    left), to aim drags and touches: `x=860 y=490 width=200 height=100 centre=(960, 540)`
+//   gui              one line per immediate-mode draw of the last frame, in order:
+//                    `texture rect=(x, y, w, h) texture=NAME depth=D`, `label rect=(..) text="TEXT"
+//                    depth=D` or `button rect=(..) depth=D` (Gui coordinates: origin top left)
 //
 // ---- Transcript --------------------------------------------------------------------------------
 // Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):

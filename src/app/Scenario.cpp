@@ -22,6 +22,7 @@ std::string_view subjectName(Subject subject) {
         case Subject::Image: return "image";
         case Subject::Targets: return "targets";
         case Subject::Rect: return "rect";
+        case Subject::Gui: return "gui";
     }
     return "?";
 }
@@ -178,12 +179,13 @@ Subject subjectOf(const Token& t) {
         {"scene", Subject::Scene},   {"tree", Subject::Tree},   {"audio", Subject::Audio},
         {"transform", Subject::Transform}, {"image", Subject::Image}, {"targets", Subject::Targets},
         {"rect", Subject::Rect},
+        {"gui", Subject::Gui},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)
             if (t.text == name) return subject;
     throw LineError("unknown subject '" + shown(t) +
-                    "' (pref, text, active, scene, tree, audio, transform, image, rect or targets)");
+                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets or gui)");
 }
 
 // print SUBJECT [ARG]: the query and how many words it used.
@@ -192,7 +194,8 @@ std::pair<Query, std::size_t> readQuery(const LineParser& p, bool withValue) {
     q.subject = subjectOf(p.word(1, "a subject"));
     switch (q.subject) {
         case Subject::Scene:
-        case Subject::Targets: return {q, 2};
+        case Subject::Targets:
+        case Subject::Gui: return {q, 2};
         case Subject::Pref: {
             const Token& key = p.word(2, "a pref key");
             if (key.at || key.text.empty()) throw LineError("expected a pref key, not '" + shown(key) + "'");

@@ -22,6 +22,8 @@ struct MakerServiceSettings {
     std::string storeLinkAddress;
     // The older file-address service posted to by GetTokenURL.
     std::string fileUrlService;
+    // The read-out service of the library view (streamAudio); empty: no request and no control.
+    std::string readOutUrl;
 };
 
 }  // namespace faunix

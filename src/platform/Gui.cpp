@@ -11,7 +11,7 @@ Vector2 Gui::toGui(Vector2 screen) const {
 void Gui::refresh() const {
     if (frame == engine.frameCount()) return;
     frame = engine.frameCount();
-    recorded.clear();
+    count = 0;
     released = false;
     const Input& input = engine.input();
     const Vector2 at = toGui(input.mousePosition());
@@ -26,19 +26,40 @@ void Gui::refresh() const {
     }
 }
 
-void Gui::drawTexture(Rect rect, std::shared_ptr<Texture> texture) {
+GuiDraw& Gui::record(GuiDraw::Kind kind, Rect rect) {
     refresh();
-    recorded.push_back({GuiDraw::Kind::Texture, rect, std::move(texture), {}, depth});
+    GuiDraw& draw = count < recorded.size() ? recorded[count] : recorded.emplace_back();
+    ++count;
+    draw.kind = kind;
+    draw.rect = rect;
+    draw.texture.reset();
+    draw.depth = depth;
+    return draw;
 }
 
-void Gui::label(Rect rect, std::string text) {
-    refresh();
-    recorded.push_back({GuiDraw::Kind::Label, rect, nullptr, std::move(text), depth});
+void Gui::drawTexture(Rect rect, std::shared_ptr<Texture> texture) {
+    GuiDraw& draw = record(GuiDraw::Kind::Texture, rect);
+    draw.texture = std::move(texture);
+    draw.text.clear();
+    draw.style.reset();
+}
+
+void Gui::label(Rect rect, std::string_view text) {
+    GuiDraw& draw = record(GuiDraw::Kind::Label, rect);
+    draw.text.assign(text);
+    draw.style.reset();
+}
+
+void Gui::label(Rect rect, std::string_view text, const GuiStyle& style) {
+    GuiDraw& draw = record(GuiDraw::Kind::Label, rect);
+    draw.text.assign(text);
+    draw.style = style;  // into the kept record: reuses its strings
 }
 
 bool Gui::button(Rect rect) {
-    refresh();
-    recorded.push_back({GuiDraw::Kind::Button, rect, nullptr, {}, depth});
+    GuiDraw& draw = record(GuiDraw::Kind::Button, rect);
+    draw.text.clear();
+    draw.style.reset();
     if (!released || !rect.contains(pressPosition) || !rect.contains(releasePosition)) return false;
     released = false;
     clickFrame = engine.frameCount();
@@ -47,6 +68,7 @@ bool Gui::button(Rect rect) {
 
 const std::vector<GuiDraw>& Gui::draws() const {
     refresh();
+    recorded.resize(count);
     return recorded;
 }
 

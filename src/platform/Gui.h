@@ -3,19 +3,36 @@
 // pixels with the origin at the top left and y growing downwards, as immediate-mode interfaces
 // have it. Nothing is drawn (headless); the calls of the current frame are recorded for tests.
 //
+// label(rect, text, style) draws text in a style (font, size, colour, alignment, rich text); without
+// a style the label uses the default look. The style is recorded with the draw.
+//
 // button(rect) is an invisible button: true in the frame the pointer (finger 0 or the mouse's left
 // button) is released inside the rectangle after being pressed inside it. One release clicks one
 // button: the first button() call of the frame that takes it.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
+#include "platform/Text.h"
 #include "platform/Texture.h"
 
 namespace engine {
+
+// The look of an immediate-mode label.
+struct GuiStyle {
+    std::string font;        // a font name; empty: the default font
+    int fontSize = 0;        // pixels; 0: the default size (a <size=N> tag in rich text overrides it)
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;    // <size>, <color>, <b> and <i> tags are markup, not text
+    friend bool operator==(const GuiStyle&, const GuiStyle&) = default;
+};
 
 struct GuiDraw {
     enum class Kind { Texture, Label, Button };
@@ -24,6 +41,7 @@ struct GuiDraw {
     std::shared_ptr<Texture> texture;
     std::string text;
     int depth = 0;
+    std::optional<GuiStyle> style;  // a label's style, when it was given one
 };
 
 class Gui : public EngineSystem {
@@ -34,7 +52,8 @@ public:
     int depth = 0;
 
     void drawTexture(Rect rect, std::shared_ptr<Texture> texture);
-    void label(Rect rect, std::string text);
+    void label(Rect rect, std::string_view text);
+    void label(Rect rect, std::string_view text, const GuiStyle& style);
     bool button(Rect rect);
 
     // This frame's calls, in order.
@@ -48,10 +67,14 @@ public:
 
 private:
     void refresh() const;
+    // The next record of this frame. Records are kept from frame to frame and overwritten, so a
+    // frame that draws what the last one drew allocates nothing.
+    GuiDraw& record(GuiDraw::Kind kind, Rect rect);
 
     Engine& engine;
     mutable std::int64_t frame = -1;
-    mutable std::vector<GuiDraw> recorded;
+    mutable std::vector<GuiDraw> recorded;  // the first `count` are this frame's
+    mutable std::size_t count = 0;
     mutable bool pressed = false;         // the pointer is held since a press we saw
     mutable Vector2 pressPosition;        // Gui coordinates
     mutable bool released = false;        // released this frame (and not yet taken by a button)

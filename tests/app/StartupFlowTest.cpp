@@ -107,4 +107,14 @@ TEST_F(StartupFlowTest, TheSpellingScenarioPlaysAWordWrongThenRightAndReturns) {
     EXPECT_EQ(spelling.transcript.find("error:"), std::string::npos) << spelling.transcript;
 }
 
+TEST_F(StartupFlowTest, TheReadOutScenarioShowsTheControlAndDucksTheLion) {
+    const Played readOut = play("readout.scn");
+    ASSERT_EQ(readOut.status, 0) << readOut.transcript << readOut.errors;
+    EXPECT_NE(readOut.transcript.find(
+                  R"(label rect=(1574.40, 777.60, 324.00, 97.20) text="<size=24.96>Read Out</size>" depth=-2)"),
+              std::string::npos)
+        << readOut.transcript;
+    EXPECT_EQ(readOut.transcript.find("No read-out recording"), std::string::npos) << readOut.transcript;
+}
+
 }  // namespace

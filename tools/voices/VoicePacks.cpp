@@ -301,6 +301,23 @@ GenerateResult generatePacks(const fs::path& outFolder, const fs::path& assetsFo
     return result;
 }
 
+bool generateReadOut(const fs::path& outFolder, const fs::path& assetsFolder, std::string* error) {
+    const fs::path file = outFolder / "storage" / "readout.wav";
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) return true;
+    std::string text = "The lion is a big cat that lives in groups called prides.";
+    for (const SpokenEntry& entry : catalogueTexts(assetsFolder, "english", content::soundNames()))
+        if (entry.name == "Lion" && !entry.description.empty()) text = entry.description;
+    const Speaker speaker;
+    const std::shared_ptr<engine::AudioClip> clip = speaker.say(text, "english", "3rdGrade", "readout", true);
+    if (!clip) {
+        if (error) *error = "no clip for the read-out";
+        return false;
+    }
+    fs::create_directories(file.parent_path(), ec);
+    return clip->saveWav(file, error);
+}
+
 fs::path defaultContentFolder() {
     if (const char* env = std::getenv("FAUNIX_CONTENT"); env && *env) return env;
     std::error_code ec;

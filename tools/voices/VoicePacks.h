@@ -96,6 +96,11 @@ struct GenerateResult {
 GenerateResult generatePacks(const std::filesystem::path& outFolder, const std::filesystem::path& assetsFolder,
                              const std::vector<std::string>& languageList = languages());
 
+// The read-out recording the loopback services offer: speech of the lion's English description,
+// as a WAV in <outFolder>/storage/readout.wav; made once and reused. False and *error on failure.
+bool generateReadOut(const std::filesystem::path& outFolder, const std::filesystem::path& assetsFolder,
+                     std::string* error = nullptr);
+
 // Where generated content goes: $FAUNIX_CONTENT when set, else "content" beside the running program
 // (the build tree).
 std::filesystem::path defaultContentFolder();

@@ -1,14 +1,18 @@
 #include "app/scenes/LibraryScene.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/scenes/SceneKit.h"
 #include "audio/PlayAudio.h"
+#include "audio/streamAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/layoutGroupSize.h"
 #include "catalogue/menuBtnAnimal.h"
+#include "content/MakerServiceSettings.h"
 #include "interaction/AnimalControl.h"
 #include "interaction/Control3D.h"
 #include "platform/Animator.h"
@@ -63,6 +67,36 @@ void layOutList(GameObject& list) {
     sizing.paddingtop = 1;
 }
 
+// The read-out control's two pictures: a speaker with sound waves (playing) and without (idle).
+std::shared_ptr<engine::Texture> readOutPicture(bool playing) {
+    constexpr int size = 64;
+    auto picture = std::make_shared<engine::Texture>(size, size, playing ? "readout_playing" : "readout_idle");
+    const engine::Color ink = playing ? engine::Color{1.f, .8f, .2f, 1} : engine::Color::white();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int dy = std::abs(y - size / 2);
+            const bool box = x >= 8 && x < 20 && dy < 8;
+            const bool cone = x >= 20 && x < 32 && dy < 8 + (x - 20);
+            const float r = std::hypot(static_cast<float>(x - 26), static_cast<float>(y - size / 2));
+            const bool wave = playing && x > 34 && ((r > 14 && r < 17) || (r > 22 && r < 25));
+            if (box || cone || wave) picture->setPixelColor(x, y, ink);
+        }
+    return picture;
+}
+
+// The read-out control on the view's controls, asking the read-out service of the build.
+void addReadOut(GameObject& controls) {
+    GameObject& readOut = controls.createChild("ReadOut");
+    readOut.addComponent<engine::AudioSource>();
+    auto& control = readOut.addComponent<faunix::streamAudio>();
+    faunix::streamAudio::url = controls.engine().service<faunix::MakerServiceSettings>().readOutUrl;
+    control.soundTex = {readOutPicture(true), readOutPicture(false)};
+    control.GS.fontSize = 24;
+    control.GS.alignment = engine::TextAnchor::MiddleRight;
+    control.GS.color = engine::Color::white();
+    control.GS.richText = true;
+}
+
 }  // namespace
 
 void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::ARMenu& menu) {
@@ -111,6 +145,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     auto& rect = *backButton.getComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 1};
     rect.anchoredPosition = {100, -60};
+    // The read-out of the shown animal, while the view is open.
+    addReadOut(controls);
 
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])

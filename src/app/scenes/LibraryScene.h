@@ -8,7 +8,8 @@
 //   - the animal view: the models' holder turns and scales by touch and keys (Control3D), the
 //     card animals by touch (AnimalControl); the title and description let drags through;
 //   - the series buttons start a reading in their series (PlayAudio.PlayAudioAction 0 / 1);
-//   - the view's controls (menu[1]): the back control (OpenARMenu.Clickue);
+//   - the view's controls (menu[1]): the back control (OpenARMenu.Clickue) and the read-out
+//     control (ReadOut: streamAudio asking MakerServiceSettings::readOutUrl);
 //   - the second tools panel of the AR menu opens the secondary scene.
 //
 // buildAnimalLibraryScene: "AnimalLibrary", whose menu (menuBtnAnimal) shows one animal to turn and
