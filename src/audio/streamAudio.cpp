@@ -74,65 +74,50 @@ void streamAudio::checkaudiofcn() {
     checking = startRoutine(check(), "check");
 }
 
-void streamAudio::finishCheck() {
-    www.reset();
-    checkrunning = false;
-}
-
 engine::Routine streamAudio::check() {
     checkrunning = true;
     soundexist = false;
     const std::string address = url;
+    std::string why;
+    std::string link;
     if (address.empty()) {
-        log().info("No read-out service is set: no read-out control");
-        finishCheck();
-        co_return;
+        why = "no read-out service is set";
+    } else {
+        www = engine().web().get(address);
+        co_await www;
+        why = linkFrom(*www, link);
+        if (why.empty()) {
+            www = engine().web().get(link);
+            co_await www;
+            why = www->succeeded() ? takeRecording(www->data()) : link + " answered " + www->error();
+        }
     }
-    www = engine().web().get(address);
-    co_await www;
-    if (!www->succeeded()) {
-        log().warning("No read-out recording: the service at " + address + " answered " + www->error());
-        finishCheck();
-        co_return;
-    }
-    const std::string body = www->text();
-    if (body.find(noRecordingMark) != std::string::npos) {
-        log().info("No read-out recording: " + std::string(noRecordingMark));
-        finishCheck();
-        co_return;
-    }
-    const engine::JsonResult<audiolink> answer = engine::fromJson<audiolink>(body);
-    if (!answer.ok || answer.value.link.empty()) {
-        log().warning("No read-out recording: the service's answer holds no link" +
-                      (answer.error.empty() ? std::string() : " (" + answer.error + ")"));
-        finishCheck();
-        co_return;
-    }
-    const std::string& link = answer.value.link;
-    if (!startsWithNoCase(link, "http://") && !startsWithNoCase(link, "https://")) {
-        log().warning("No read-out recording: the link " + link + " is not an http or https address");
-        finishCheck();
-        co_return;
-    }
-    www = engine().web().get(link);
-    co_await www;
-    if (!www->succeeded()) {
-        log().warning("No read-out recording: " + link + " answered " + www->error());
-        finishCheck();
-        co_return;
-    }
-    const std::string why = takeRecording(www->data());
-    if (!why.empty()) log().warning("No read-out recording: " + link + " " + why);
+    if (!why.empty()) log().warning("No read-out recording: " + why);
     soundexist = why.empty();
-    finishCheck();
+    www.reset();
+    checkrunning = false;
+}
+
+std::string streamAudio::linkFrom(const engine::WebRequest& answer, std::string& link) {
+    if (!answer.succeeded()) return "the service at " + answer.url() + " answered " + answer.error();
+    const std::string body = answer.text();
+    if (body.find(noRecordingMark) != std::string::npos) return std::string(noRecordingMark);
+    const engine::JsonResult<audiolink> parsed = engine::fromJson<audiolink>(body);
+    if (!parsed.ok || parsed.value.link.empty())
+        return "the service's answer holds no link" + (parsed.error.empty() ? std::string() : " (" + parsed.error + ")");
+    link = parsed.value.link;
+    // The web layer also reads file:// and package addresses: a link from the network never may.
+    if (!startsWithNoCase(link, "http://") && !startsWithNoCase(link, "https://"))
+        return "the link " + link + " is not an http or https address";
+    return {};
 }
 
 std::string streamAudio::takeRecording(const std::vector<std::uint8_t>& body) {
-    if (!isWav(body)) return "is not a WAV file";
+    if (!isWav(body)) return "the recording is not a WAV file";
     std::string error;
     std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::loadBytes(body, "readout", &error);
-    if (!clip) return "does not decode: " + error;
-    if (!source) return "has no audio source to play on";
+    if (!clip) return "the recording does not decode: " + error;
+    if (!source) return "there is no audio source to play it on";
     source->clip = std::move(clip);
     return {};
 }

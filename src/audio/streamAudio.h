@@ -75,11 +75,12 @@ public:
 
 private:
     engine::Routine check();
+    // Why the service's answer gives no usable link, or "" with `link` set.
+    static std::string linkFrom(const engine::WebRequest& answer, std::string& link);
     // Why a recording cannot be used, or "" when `body` is a WAV that decodes onto the source.
     std::string takeRecording(const std::vector<std::uint8_t>& body);
     // The first library model with an audio source on its root, or nullptr.
     engine::AudioSource* firstModelSource() const;
-    void finishCheck();
 
     engine::RoutineHandle checking;
     engine::Gui* gui = nullptr;

@@ -166,7 +166,7 @@ TEST(streamAudioTest, EveryFailureShowsNoControlAndSaysWhy) {
         return [status, body](ReadOutScene& s) { s.services.setReadOutAnswer(status, body); };
     };
     const Case cases[] = {
-        {"no service set", [](ReadOutScene&) { streamAudio::url = ""; }, "No read-out service is set"},
+        {"no service set", [](ReadOutScene&) { streamAudio::url = ""; }, "no read-out service is set"},
         {"service unreachable", [](ReadOutScene&) { streamAudio::url = "http://127.0.0.1:9/read-out"; }, "answered"},
         {"error status", answer(500, R"({"link": "x"})"), "answered HTTP"},
         {"no recording", answer(200, "File not exist"), "File not exist"},
