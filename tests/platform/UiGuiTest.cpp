@@ -106,5 +106,34 @@ TEST(UiGuiTest, RecordsThisFramesDrawsWithDepth) {
     EXPECT_EQ(draws[2].rect, (Rect{100, 100, 200, 100}));
 }
 
+TEST(UiGuiTest, ALabelKeepsItsStyleAndAFrameStartsClean) {
+    // Records are kept and overwritten frame to frame: nothing of the last frame may show through.
+    Engine e;
+    Gui& gui = e.service<Gui>();
+    GuiStyle bold{"LiberationSans-Bold", 30, Color::black(), TextAnchor::MiddleRight, false};
+    auto picture = std::make_shared<Texture>(2, 2, "p");
+    e.step();
+    gui.label({0, 0, 10, 10}, "styled", bold);
+    gui.drawTexture({0, 0, 5, 5}, picture);
+    ASSERT_EQ(gui.draws().size(), 2u);
+    ASSERT_TRUE(gui.draws()[0].style.has_value());
+    EXPECT_EQ(*gui.draws()[0].style, bold);
+
+    e.step();
+    gui.drawTexture({1, 1, 5, 5}, nullptr);
+    gui.label({2, 2, 10, 10}, "plain");
+    const std::vector<GuiDraw>& now = gui.draws();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[0].kind, GuiDraw::Kind::Texture);
+    EXPECT_EQ(now[0].texture, nullptr);
+    EXPECT_TRUE(now[0].text.empty());
+    EXPECT_FALSE(now[0].style.has_value());
+    EXPECT_EQ(now[1].text, "plain");
+    EXPECT_EQ(now[1].texture, nullptr);
+    EXPECT_FALSE(now[1].style.has_value());
+    e.step();
+    EXPECT_TRUE(gui.draws().empty());
+}
+
 }  // namespace
 }  // namespace engine
