@@ -144,7 +144,10 @@ engine::Routine MainDataAnimal::SelectItem() {
 
     voiceover_Module_Script& voice = required(_vMc, "_vMc");
     voice.AudioCheck(animalSelected);
-    required(voice.AS, "the voice-over's audio source").clip = nullptr;
+    engine::AudioSource& speaker = required(voice.AS, "the voice-over's audio source");
+    speaker.clip = nullptr;
+    // Closing the view switched the source off (OpenARMenu.Clickue): the view speaks again.
+    speaker.setEnabled(true);
 
     const int grade = engine().prefs().getInt("labeled", 0);
     log().info(std::to_string(grade));

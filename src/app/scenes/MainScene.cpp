@@ -306,9 +306,10 @@ void buildMainScene(engine::Scene& scene) {
     scene.createObject("FirebaseManager").addComponent<faunix::FirebaseManager>();
     scene.createObject("APIGetFileSample").addComponent<faunix::APIGetFileSample>();
 
-    // The AR menu and the library list's click handler.
-    faunix::ARMenu& arMenu =
-        buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, cardHolders(*scene.findRoot("ImageTargets")));
+    // The AR menu and the library list's click handler. The card targets are the MainScript's
+    // holders, which the menu's turn walks already: given to the menu as well, each card animal
+    // would turn twice (its model root and the animal in it).
+    faunix::ARMenu& arMenu = buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, {});
     addInformationMenu(*data.RectObj, data);
     // The library view: the list's grid, the marker, the model manipulators, the series buttons
     // and the back control.
