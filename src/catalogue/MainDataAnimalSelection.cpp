@@ -47,11 +47,7 @@ constexpr int lastLetterCell = 25;
 // The models' holder faces this way whenever an animal is opened.
 constexpr float holderYaw = 345;
 
-template <class T>
-T& required(const engine::Ref<T>& ref, const std::string& what) {
-    if (!ref) throw engine::MissingReference("MainDataAnimal: " + what + " is not set");
-    return *ref;
-}
+using engine::required;
 
 // Moves the marker under `cell`, at its middle (an interface marker is placed by its rectangle).
 void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
