@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Analytics.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"

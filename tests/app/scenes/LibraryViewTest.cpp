@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
