@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/scenes/LanguageScenes.h"
 #include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/NavigationScenes.h"
@@ -96,6 +97,16 @@ TEST_F(ArMenuSceneTest, ModeButtonsOpenTheirScenes) {
     EXPECT_TRUE(shown("Canvas/Notices/LoadingNotice"));
     e.runFor(1.6);
     EXPECT_EQ(e.activeScene().name(), "Hollowmode");
+}
+
+TEST_F(ArMenuSceneTest, FeedingCardsOpenBehindTheirLoadingScreen) {
+    e.scenes().add(loadingFeedingSceneName, buildLoadingFeedingScene);
+    tap("Canvas/ARTools/ARToolsBar/Tools2Button");
+    tap("Canvas/ARTools/ARTools2/FeedingCards");
+    EXPECT_TRUE(shown("Canvas/Notices/LoadingNotice"));
+    e.runFor(1.6);
+    EXPECT_EQ(e.activeScene().name(), loadingFeedingSceneName);
+    ASSERT_NE(e.findObject("Canvas/Caution/StartButton"), nullptr);
 }
 
 TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
