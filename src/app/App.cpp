@@ -8,11 +8,10 @@
 
 #include <unistd.h>
 
-#include "MakerServices.h"
+#include "app/LocalServices.h"
 #include "app/Scenes.h"
 #include "audio/VoicePack.h"
 #include "content/MakerServiceSettings.h"
-#include "voices/VoicePacks.h"
 #include "platform/Memory.h"
 #include "platform/Prefs.h"
 #include "platform/Web.h"
@@ -139,8 +138,8 @@ App::~App() {
 }
 
 void App::prepareServices() {
-    const std::filesystem::path content = voices::defaultContentFolder();
-    const voices::GenerateResult made = voices::generatePacks(content, assets);
+    const LocalVoicePacks made = makeLocalVoicePacks(assets);
+    const std::filesystem::path& content = made.contentFolder;
     if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
     for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
     registerBuiltInPacks(engineValue, content / "builtin");
@@ -150,7 +149,7 @@ void App::prepareServices() {
 
     servicesBase = settings.servicesUrl;
     if (servicesBase.empty()) {
-        services = std::make_unique<MakerServices>();
+        services = makeLocalServices();
         servicesBase = services->start(content / "storage");
         if (servicesBase.empty()) {
             engineValue.log().error("The maker's services could not be started on 127.0.0.1");
@@ -163,9 +162,10 @@ void App::prepareServices() {
     addresses.signedUrlServiceBase = servicesBase;
     addresses.contentCdnBase = servicesBase + "/cdn";
     addresses.storageBase = servicesBase + "/storage";
-    addresses.storeLinkAddress = servicesBase + MakerServices::storeLinkPath;
-    addresses.fileUrlService = servicesBase + MakerServices::fileUrlPath;
-    addresses.readOutUrl = servicesBase + MakerServices::readOutPath;
+    const LocalServicePaths paths = localServicePaths();
+    addresses.storeLinkAddress = servicesBase + paths.storeLink;
+    addresses.fileUrlService = servicesBase + paths.fileUrl;
+    addresses.readOutUrl = servicesBase + paths.readOut;
 }
 
 // A desktop install keeps its language files and voice-over packs under the data folder's

@@ -24,7 +24,7 @@
 
 namespace faunix {
 
-class MakerServices;
+class LocalServices;
 
 struct AppOptions {
     std::filesystem::path dataFolder;    // empty: a fresh temporary folder
@@ -90,7 +90,7 @@ private:
     std::filesystem::path assets;
     DataFolder data;  // declared before the engine: the folder outlives the prefs database in it
     engine::Engine engineValue;
-    std::unique_ptr<MakerServices> services;  // the in-process loopback services, if started
+    std::unique_ptr<LocalServices> services;  // the in-process loopback services, if started
     std::string servicesBase;
     bool startedFlag = false;
 };

@@ -1,5 +1,10 @@
 #pragma once
-// Runner: plays a Scenario on an App and writes the transcript.
+// Runner: plays a Scenario on an App and writes the transcript. This comment is the reference of
+// the scenario language (the README links here).
+//
+// A scenario is line based; `#` starts a comment. An object PATH is the names from a root down,
+// joined with `/` ("Canvas/Panel/Label"); a leading `//` searches by name ("//Label"). A path with
+// spaces is written "in quotes" (see Scenario.h for the syntax).
 //
 // ---- Commands ---------------------------------------------------------------------------------
 //   wait S                        whole frames until at least S simulated seconds have passed

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Prefs.h"
+#include "platform/Strings.h"
 #include "platform/Web.h"
 
 namespace faunix {
@@ -33,11 +34,6 @@ void showTransfer(engine::GameObject& button, bool transferring) {
     engine::GameObject& look = button.child(badgeChild).child(0);
     if (auto* picture = look.getComponent<engine::Image>()) picture->setEnabled(!transferring);
     look.child(0).setActive(transferring);
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
 
 engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
     voiceover_Module_Script::Instance->hitungdata = 0;
-    const std::string name = lower(filename);
+    const std::string name = engine::toLower(filename);
     bool installed = false;
 
     std::optional<engine::AssetBundle> bundle;

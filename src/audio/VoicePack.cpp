@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "tracking/MainScript.h"
 
 namespace faunix {
@@ -20,12 +21,6 @@ namespace {
 
 constexpr std::string_view cardPrefix = "markereduseries ";
 constexpr std::size_t secondTitleSlot = 34;
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::shared_ptr<engine::AudioClip> clipOf(const engine::AssetBundle& bundle, const engine::Json& name) {
     if (!name.isString() || name.asString().empty()) return nullptr;
@@ -59,7 +54,7 @@ void registerVoicePackTemplate(engine::BundleTemplates& templates) {
 }
 
 PackSeries seriesOfPack(std::string_view name) {
-    const std::string low = lower(name);
+    const std::string low = engine::toLower(name);
     if (low.find("3rdgrade") != std::string::npos) return PackSeries::ThirdGrade;
     if (low.find("pre-school") != std::string::npos) return PackSeries::PreSchool;
     return PackSeries::None;
@@ -100,9 +95,9 @@ void fillVoiceSet(voiceover_Module_Script& module, const std::vector<voData>& en
             setTitle(catalogue.ASAnimalEdu, secondTitleSlot, entry.TitleName_AC);
         }
         if (!fillCards) continue;
-        const std::string wanted = lower(entry.Name);
+        const std::string wanted = engine::toLower(entry.Name);
         for (engine::GameObject* card : cards) {
-            std::string name = lower(card->name());
+            std::string name = engine::toLower(card->name());
             if (third && downloaded)
                 for (std::size_t at = name.find(cardPrefix); at != std::string::npos; at = name.find(cardPrefix))
                     name.erase(at, cardPrefix.size());

@@ -28,6 +28,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "platform/Uri.h"
 
 namespace faunix {
@@ -37,11 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* labeledKey = "labeled";
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string backslashed(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -79,7 +75,7 @@ void voiceover_Module_Script::start() {
 }
 
 std::string voiceover_Module_Script::packFile(const std::string& name) const {
-    return absolutePath + "sound/" + lower(name);
+    return absolutePath + "sound/" + engine::toLower(name);
 }
 
 void voiceover_Module_Script::_LoadDataFile() {
@@ -96,7 +92,7 @@ engine::Routine voiceover_Module_Script::GetSources() {
         nameFile = "VO_" + MD->language + "_" + NameGradeContain[k];
         APIGetFileSample& client = *APIGetFileSample::apiGetFileSample;
         client.ResponseRunning.addOnce(*this, [this] { FinishDownload(); });
-        client.GetAPI(lower(nameFile));
+        client.GetAPI(engine::toLower(nameFile));
     }
 }
 

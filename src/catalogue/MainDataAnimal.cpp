@@ -14,6 +14,7 @@
 #include "platform/Json.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "platform/Text.h"
 
 namespace faunix {
@@ -30,12 +31,6 @@ constexpr std::array<int, 7> deck0{1, 4, 6, 8, 10, 12, 14};
 constexpr std::array<int, 7> deck1{0, 3, 5, 7, 9, 11, 14};
 constexpr std::array<int, 7> deck2{2, 3, 5, 7, 9, 11, 14};
 constexpr std::array<int, 7> deck3{0, 3, 5, 7, 9, 11, 13};
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -55,11 +50,7 @@ std::string shownTitle(std::string title) {
     return title;
 }
 
-template <class T>
-T& required(const engine::Ref<T>& ref, const char* what) {
-    if (!ref) throw engine::MissingReference(std::string("MainDataAnimal: ") + what + " is not set");
-    return *ref;
-}
+using engine::required;
 
 }  // namespace
 
@@ -84,10 +75,7 @@ bool MainDataAnimal::isRtlLanguage(std::string_view language) {
 }
 
 engine::GameObject& MainDataAnimal::panel(MenuSlot slot) const {
-    const auto index = static_cast<std::size_t>(slot);
-    if (index >= menu.size()) throw engine::IndexOutOfRange("MainDataAnimal: menu has no slot " + std::to_string(index));
-    if (!menu[index]) throw engine::MissingReference("MainDataAnimal: menu[" + std::to_string(index) + "] is not set");
-    return *menu[index];
+    return engine::requiredSlot(menu, static_cast<std::size_t>(slot), "MainDataAnimal.menu");
 }
 
 engine::GameObject* MainDataAnimal::panelIfSet(MenuSlot slot) const {
@@ -155,7 +143,7 @@ void MainDataAnimal::getlistAnimal() {
     const bool rtl = isRtlLanguage(language);
     for (std::size_t i = 0; i < _animData.size(); ++i) {
         const engine::Json entry = data[i];
-        if (entry["item_name"].asString() != lowerCase(_animData[i].Name)) continue;
+        if (entry["item_name"].asString() != engine::toLower(_animData[i].Name)) continue;
         textTmpUi = entry["items"][0]["value"].asString();
         textTmpDesc = entry["items"][3]["value"].asString();
         if (rtl) SetRTL(rtlTitleSource(textTmpUi));
@@ -181,7 +169,7 @@ void MainDataAnimal::refreshMarkerLabel() {
 
 void MainDataAnimal::GetTextList(const std::string& animal) {
     const engine::Json data = loadDescriptions()["data"];
-    const std::string wanted = lowerCase(animal);
+    const std::string wanted = engine::toLower(animal);
     const bool rtl = isRtlLanguage(language);
     for (int i = 0; i < searchedEntries; ++i) {
         const engine::Json entry = data[i];

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "catalogue/AnimData.h"
-#include "catalogue/RtlConverter.h"
+#include "localisation/RtlConverter.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"

@@ -47,11 +47,7 @@ constexpr int lastLetterCell = 25;
 // The models' holder faces this way whenever an animal is opened.
 constexpr float holderYaw = 345;
 
-template <class T>
-T& required(const engine::Ref<T>& ref, const std::string& what) {
-    if (!ref) throw engine::MissingReference("MainDataAnimal: " + what + " is not set");
-    return *ref;
-}
+using engine::required;
 
 // Moves the marker under `cell`, at its middle (an interface marker is placed by its rectangle).
 void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
@@ -144,7 +140,10 @@ engine::Routine MainDataAnimal::SelectItem() {
 
     voiceover_Module_Script& voice = required(_vMc, "_vMc");
     voice.AudioCheck(animalSelected);
-    required(voice.AS, "the voice-over's audio source").clip = nullptr;
+    engine::AudioSource& speaker = required(voice.AS, "the voice-over's audio source");
+    speaker.clip = nullptr;
+    // Closing the view switched the source off (OpenARMenu.Clickue): the view speaks again.
+    speaker.setEnabled(true);
 
     const int grade = engine().prefs().getInt("labeled", 0);
     log().info(std::to_string(grade));

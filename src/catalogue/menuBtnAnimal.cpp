@@ -24,11 +24,7 @@ ENGINE_ACTIONS(menuBtnAnimal, closePanel, openMenu, closeMenu, backToMain, tools
 
 namespace {
 
-template <class T>
-T& required(const engine::Ref<T>& ref, const std::string& what) {
-    if (!ref) throw engine::MissingReference("menuBtnAnimal: " + what + " is not set");
-    return *ref;
-}
+using engine::required;
 
 engine::RectTransform& rectOf(const engine::Text& label) {
     auto* rect = label.gameObject().getComponent<engine::RectTransform>();

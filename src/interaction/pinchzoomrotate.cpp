@@ -16,11 +16,7 @@ ENGINE_ACTIONS(pinchzoomrotate, NextObject, PrevObject, OpenLink, CheckAvailable
 
 namespace {
 
-template <class T>
-T& required(const engine::Ref<T>& ref, const char* what) {
-    if (!ref) throw engine::MissingReference(std::string("pinchzoomrotate: ") + what + " is not set");
-    return *ref;
-}
+using engine::required;
 
 template <class T>
 std::size_t checkedIndex(const std::vector<T>& list, int index, const char* what) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/RtlConverter.h"
+#include "localisation/RtlConverter.h"
 #include "platform/RtlShaper.h"
 
 namespace faunix {

@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
+#include "platform/Strings.h"
 #include "platform/Text.h"
 
 namespace faunix {
@@ -45,8 +46,7 @@ std::filesystem::path changelanguagebtn::voicePackFile(const engine::Application
     case engine::Platform::OSXPlayer: root = app.dataPath + "/Data/StreamingAssets/Resources/"; break;
     case engine::Platform::Other: root = app.dataPath + "/StreamingAssets/Resources/"; break;
     }
-    std::string pack = "VO_" + std::string(language) + "_3rdGrade";
-    for (char& c : pack) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string pack = engine::toLower("VO_" + std::string(language) + "_3rdGrade");
     return std::filesystem::path(root + "sound/" + pack);
 }
 

@@ -185,7 +185,6 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class Lifecycle;
     friend class Scheduler;
 
     GameObject* owner = nullptr;

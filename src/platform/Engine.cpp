@@ -356,6 +356,18 @@ void Engine::systemsDo(void (EngineSystem::*hook)()) {
     }
 }
 
+// Components that come on during the pass wait for the next one (the count is taken first); those
+// that go off leave a hole that compactUpdates closes after the pass.
+void Engine::updatePass(std::uint8_t wanted, std::string_view where, void (Component::*hook)()) {
+    compactUpdates();
+    ++updateDepth;
+    for (std::size_t i = 0, count = updates.size(); i < count; ++i) {
+        Component* c = updates[i];
+        if (c && c->started && (c->wants & wanted)) guard(*c, where, [c, hook] { (c->*hook)(); });
+    }
+    --updateDepth;
+}
+
 void Engine::step() { step(settings.frameTime); }
 
 void Engine::step(double deltaTime) {
@@ -378,46 +390,19 @@ void Engine::step(double deltaTime) {
     for (int steps = 0; fixedAccumulator >= timeValue.fixedDeltaTime - 1e-5 && steps < 8; ++steps) {
         fixedAccumulator = std::max(0.0, fixedAccumulator - timeValue.fixedDeltaTime);
         systemsDo(&EngineSystem::fixedStep);
-        compactUpdates();
-        ++updateDepth;
-        const std::size_t count = updates.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = updates[i];
-            if (c && c->started && (c->wants & Component::WantsFixedUpdate))
-                guard(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
-        }
-        --updateDepth;
+        updatePass(Component::WantsFixedUpdate, "fixedUpdate", &Component::fixedUpdate);
     }
     if (fixedAccumulator > timeValue.fixedDeltaTime) fixedAccumulator = 0;
     // 5. update
-    compactUpdates();
-    ++updateDepth;
-    for (std::size_t i = 0, count = updates.size(); i < count; ++i) {
-        Component* c = updates[i];
-        if (c && c->started && (c->wants & Component::WantsUpdate)) guard(*c, "update", [c] { c->update(); });
-    }
-    --updateDepth;
+    updatePass(Component::WantsUpdate, "update", &Component::update);
     systemsDo(&EngineSystem::afterUpdate);
     // 6. delayed calls and routines
     schedulerValue.runDelayedCalls();
     schedulerValue.resumeWaiting();
     // 7. lateUpdate
-    compactUpdates();
-    ++updateDepth;
-    for (std::size_t i = 0, count = updates.size(); i < count; ++i) {
-        Component* c = updates[i];
-        if (c && c->started && (c->wants & Component::WantsLateUpdate))
-            guard(*c, "lateUpdate", [c] { c->lateUpdate(); });
-    }
-    --updateDepth;
+    updatePass(Component::WantsLateUpdate, "lateUpdate", &Component::lateUpdate);
     // 8. interface pass
-    compactUpdates();
-    ++updateDepth;
-    for (std::size_t i = 0, count = updates.size(); i < count; ++i) {
-        Component* c = updates[i];
-        if (c && c->started && (c->wants & Component::WantsGUI)) guard(*c, "onGUI", [c] { c->onGUI(); });
-    }
-    --updateDepth;
+    updatePass(Component::WantsGUI, "onGUI", &Component::onGUI);
     systemsDo(&EngineSystem::interfacePass);
     // 9. end of frame
     schedulerValue.resumeEndOfFrame();

@@ -142,12 +142,18 @@ public:
     // entry may be null while a pass is under way (a component that went off during it).
     std::span<Component* const> liveComponents() const { return updates; }
 
-    // Lifecycle plumbing (called by GameObject and Component).
+private:
+    // Lifecycle plumbing: GameObject and Component report activation changes, the SceneManager
+    // swaps the active scene.
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
     void syncTree(GameObject& object);
     void syncComponent(Component& component);
     void replaceScene(std::string name, int buildIndex, const SceneBuilder& builder);
+    // One pass over the components that are on and started and want `hook`, each call guarded.
+    void updatePass(std::uint8_t wanted, std::string_view where, void (Component::*hook)());
 
-private:
     void runStarts();
     void flushDestroys();
     void destroyNow(GameObject& object);

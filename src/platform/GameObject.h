@@ -99,7 +99,6 @@ public:
 private:
     friend class Scene;
     friend class Engine;
-    friend class Lifecycle;
 
     void attachComponent(std::unique_ptr<Component> component);
     void updateHierarchyActive();

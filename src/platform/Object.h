@@ -11,7 +11,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -96,6 +98,23 @@ private:
 
     std::shared_ptr<ObjectHandle> handle;
 };
+
+// The target of `ref`; when it was never set or is gone, throws MissingReference("WHAT is not set"),
+// which the engine logs in the name of the handler that needed it.
+template <class T>
+T& required(const Ref<T>& ref, std::string_view what) {
+    if (T* target = ref.get()) return *target;
+    throw MissingReference(std::string(what) + " is not set");
+}
+
+// The target in slot `index` of a list a scene fills (a panel list): throws IndexOutOfRange
+// ("LIST has no entry N") when the list is shorter, MissingReference ("LIST[N] is not set") when the
+// entry is empty or gone.
+template <class T>
+T& requiredSlot(const std::vector<Ref<T>>& slots, std::size_t index, std::string_view list) {
+    if (index >= slots.size()) throw IndexOutOfRange(std::string(list) + " has no entry " + std::to_string(index));
+    return required(slots[index], std::string(list) + "[" + std::to_string(index) + "]");
+}
 
 // A Ref to the same target seen as another type; empty when the target is not a To.
 template <class To, class From>

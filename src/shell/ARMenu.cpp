@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Strings.h"
 #include "platform/XrSettings.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARVRCamera.h"
@@ -24,18 +25,6 @@ engine::ClassInstance<ARMenu> ARMenu::curr;
 
 namespace {
 
-engine::GameObject& slotOf(const std::vector<engine::Ref<engine::GameObject>>& slots, std::size_t slot,
-                           const char* list) {
-    if (slot >= slots.size())
-        throw engine::IndexOutOfRange(std::string("ARMenu.") + list + " has no entry " + std::to_string(slot));
-    return slots[slot].require();
-}
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 void turn(engine::GameObject& holder, bool turned) {
     engine::Transform& animal = holder.child(0).transform();
     engine::Vector3 angles = animal.localEulerAngles();
@@ -46,10 +35,10 @@ void turn(engine::GameObject& holder, bool turned) {
 }  // namespace
 
 engine::GameObject& ARMenu::panel(ARPanel slot) const {
-    return slotOf(panelAR, static_cast<std::size_t>(slot), "panelAR");
+    return engine::requiredSlot(panelAR, static_cast<std::size_t>(slot), "ARMenu.panelAR");
 }
 engine::GameObject& ARMenu::notice(ARNotice slot) const {
-    return slotOf(panelNotif, static_cast<std::size_t>(slot), "panelNotif");
+    return engine::requiredSlot(panelNotif, static_cast<std::size_t>(slot), "ARMenu.panelNotif");
 }
 
 void ARMenu::start() {
@@ -122,7 +111,7 @@ void ARMenu::closeInstructions(engine::Ref<engine::GameObject> ins) { ins->destr
 // ---- the card animals' angle ---------------------------------------------------------------------
 
 float ARMenu::turnAngle(const std::string& holderName, bool turned) {
-    const bool feeding = lowerCase(holderName).find("feeding") != std::string::npos;
+    const bool feeding = engine::toLower(holderName).find("feeding") != std::string::npos;
     if (feeding) return turned ? 270.0f : 0.0f;
     return turned ? 0.0f : 90.0f;
 }

@@ -7,6 +7,7 @@
 #include "catalogue/MainDataAnimal.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Strings.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {
@@ -35,9 +36,7 @@ void InformationMenu::Click(engine::Ref<engine::GameObject> obj) {
     invoke("voiceOver", voiceOverDelay, [this] { voiceOver(); });
 
     if (FirebaseManager::instance) {
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        FirebaseManager::instance->analytics().AnalyticsSelectObjectLibraryMode(lower);
+        FirebaseManager::instance->analytics().AnalyticsSelectObjectLibraryMode(engine::toLower(name));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "TempFolder.h"
 #include "app/App.h"
 #include "app/Scenario.h"
 #include "platform/Actions.h"
@@ -140,19 +141,7 @@ Played play(std::string_view scenario, AppOptions options = testOptions(), engin
     return result;
 }
 
-// A folder of its own for one test, removed at the end.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("faunix-runner-test-" + std::to_string(seed()) + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
+using faunix::testing::TempFolder;
 
 // ---- a passing run and the value formats -------------------------------------------------------
 

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -36,16 +37,11 @@ struct DescEntry {
 class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        resources = fs::temp_directory_path() / ("faunix-catalogue-" + std::string(info->test_suite_name()) + "-" +
-                                                 info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(resources);
-        fs::create_directories(resources);
+        resources = faunix::testing::freshTestFolder("catalogue");
         e.service<engine::Resources>().setRoot(resources);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(resources, ignored);
+        faunix::testing::removeTestFolder(resources);
     }
 
     // Escapes a text for a JSON string.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "MakerServices.h"
+#include "TempFolder.h"
 #include "audio/DataVo.h"
 #include "audio/DownloadBundle.h"
 #include "audio/VoicePack.h"
@@ -37,25 +38,7 @@ namespace faunix::testing {
 
 namespace fs = std::filesystem;
 
-inline fs::path uniqueFolder(const std::string& what) {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::temp_directory_path() / ("faunix-" + what + "-" + (info ? info->name() : "x") + "-" +
-                                                      std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct TempFolder {
-    fs::path path = uniqueFolder("voice");
-    TempFolder() = default;
-    explicit TempFolder(const std::string& what) : path(uniqueFolder(what)) {}
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
+inline fs::path uniqueFolder(const std::string& what) { return freshTestFolder(what); }
 
 // One entry of a test pack: the animal and the tone lengths of its clips (0: no clip).
 struct PackEntry {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
@@ -23,20 +24,14 @@ namespace fs = std::filesystem;
 class LocalisationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("faunix-l10n-" + std::string(info->test_suite_name()) + "-" +
-                                            info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = freshTestFolder("l10n");
         fs::create_directories(resources());
         fs::create_directories(info_folder());
         e.service<engine::Resources>().setRoot(resources());
         e.application().dataPath = (root / "data").string();
         e.application().persistentDataPath = (root / "persistent").string();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    void TearDown() override { removeTestFolder(root); }
 
     fs::path resources() const { return root / "resources"; }
     // The language data folder of the desktop platform.

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("faunix-shell-" + std::string(info->test_suite_name()) + "-" +
-                                            info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = freshTestFolder("shell");
         fs::create_directories(root / "persistent");
         fs::create_directories(root / "package");
         fs::create_directories(root / "data");
@@ -36,9 +34,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        std::error_code ignored;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
+        removeTestFolder(root);
     }
 
     std::string persistent() const { return (root / "persistent").string(); }

@@ -146,7 +146,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     support.setActive(false);
 
     // Second tools panel: the other AR scenes, the shop and support.
-    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string(feedingSceneName));
+    // The feeding card sets open behind their loading screen.
+    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string(loadingFeedingSceneName));
     actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
     actionButton(tools2, "Shop", {0, -20}, menu, "openStore");
     actionButton(tools2, "Support", {0, -120}, menu, "openPanel", Ref<GameObject>(support));

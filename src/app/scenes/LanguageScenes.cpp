@@ -2,6 +2,8 @@
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/LanguagePanel.h"
+#include "content/MakerServiceSettings.h"
+#include "localisation/LoadHandlingData.h"
 #include "localisation/loadflag.h"
 #include "localisation/usingjason.h"
 #include "platform/Button.h"
@@ -56,6 +58,16 @@ void buildLoadingFeedingScene(engine::Scene& scene) {
     start.addComponent<engine::Button>().addCall(loading, "GoMulai");
     addInterfaceText(uiObject(start, "Label", {.5f, .5f}, {0, 0}, {280, 80}), 20, 36);
     loading.imgCaution = caution;
+
+    addStoreLink(scene, scene.engine().service<faunix::MakerServiceSettings>().storeLinkAddress);
+}
+
+faunix::GetMyIp& addStoreLink(engine::Scene& scene, std::string address) {
+    engine::GameObject& object = scene.createObject("StoreLink");
+    auto& link = object.addComponent<faunix::GetMyIp>();
+    link._LoadHandlingData = object.addComponent<faunix::LoadHandlingData>();
+    link.My_API_LINKSTORE = std::move(address);
+    return link;
 }
 
 void buildFeedingScene(engine::Scene& scene) {

@@ -17,6 +17,8 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "content/APIGetFileSample.h"
+#include "content/GetTokenURL.h"
+#include "content/MakerServiceSettings.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -305,10 +307,14 @@ void buildMainScene(engine::Scene& scene) {
 
     scene.createObject("FirebaseManager").addComponent<faunix::FirebaseManager>();
     scene.createObject("APIGetFileSample").addComponent<faunix::APIGetFileSample>();
+    // The older file-address client; the scene's controls may ask it for an address.
+    scene.createObject("GetTokenURL").addComponent<faunix::GetTokenURL>().pathstring =
+        engine.service<faunix::MakerServiceSettings>().fileUrlService;
 
-    // The AR menu and the library list's click handler.
-    faunix::ARMenu& arMenu =
-        buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, cardHolders(*scene.findRoot("ImageTargets")));
+    // The AR menu and the library list's click handler. The card targets are the MainScript's
+    // holders, which the menu's turn walks already: given to the menu as well, each card animal
+    // would turn twice (its model root and the animal in it).
+    faunix::ARMenu& arMenu = buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, {});
     addInformationMenu(*data.RectObj, data);
     // The library view: the list's grid, the marker, the model manipulators, the series buttons
     // and the back control.

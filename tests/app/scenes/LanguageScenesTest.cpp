@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/scenes/LanguageScenes.h"
+#include "content/MakerServiceSettings.h"
 #include "localisation/LoadHandlingData.h"
 #include "localisation/LocalisationFixture.h"
 #include "localisation/loadflag.h"
@@ -100,10 +101,7 @@ protected:
         GetMyIp* ip = nullptr;
         {
             engine::Engine::BuildScope build(e);
-            engine::GameObject& object = e.activeScene().createObject("StoreLink");
-            ip = &object.addComponent<GetMyIp>();
-            ip->_LoadHandlingData = object.addComponent<LoadHandlingData>();
-            ip->My_API_LINKSTORE = address;
+            ip = &addStoreLink(e.activeScene(), address);
         }
         e.runFrames(5);
         return *ip;
@@ -120,6 +118,14 @@ TEST_F(StoreLinkTest, TheAnswerIsStoredAndLogged) {
     EXPECT_EQ(e.prefs().getString("link_store"), "https://store.example/faunix");
     EXPECT_TRUE(e.log().contains("https://store.example/faunix"));
     EXPECT_TRUE(ip.mLoadHandlingData().OnLoadHandlingDataRunning.empty());  // listened once
+}
+
+TEST_F(StoreLinkTest, TheLoadingScreenFetchesTheLinkFromTheServicesSettings) {
+    e.service<MakerServiceSettings>().storeLinkAddress = url("/link");
+    e.scenes().add(loadingFeedingSceneName, buildLoadingFeedingScene);
+    e.scenes().loadScene(loadingFeedingSceneName);
+    e.runFrames(6);
+    EXPECT_EQ(e.prefs().getString("link_store"), "https://store.example/faunix");
 }
 
 TEST_F(StoreLinkTest, AFailedRequestOrNoAddressStoresNothing) {

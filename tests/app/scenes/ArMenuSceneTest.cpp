@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/LanguageScenes.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
@@ -98,13 +99,28 @@ TEST_F(ArMenuSceneTest, ModeButtonsOpenTheirScenes) {
     EXPECT_EQ(e.activeScene().name(), "Hollowmode");
 }
 
+TEST_F(ArMenuSceneTest, FeedingCardsOpenBehindTheirLoadingScreen) {
+    e.scenes().add(loadingFeedingSceneName, buildLoadingFeedingScene);
+    tap("Canvas/ARTools/ARToolsBar/Tools2Button");
+    tap("Canvas/ARTools/ARTools2/FeedingCards");
+    EXPECT_TRUE(shown("Canvas/Notices/LoadingNotice"));
+    e.runFor(1.6);
+    EXPECT_EQ(e.activeScene().name(), loadingFeedingSceneName);
+    ASSERT_NE(e.findObject("Canvas/Caution/StartButton"), nullptr);
+}
+
 TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
     tap("Canvas/ARTools/ARToolsBar/Tools1Button");
     tap("Canvas/ARTools/ARTools1/Rotate");
     EXPECT_TRUE(menu->rotate90);
-    EXPECT_NEAR(object("ImageTargets/Lion/Model/Lion").transform().localEulerAngles().x, 90, 0.01);
+    // A quarter turn, once: the card's model root turns and the animal in it keeps its angle.
+    const engine::Transform& lion = object("ImageTargets/Lion/Model/Lion").transform();
+    const engine::Transform& target = object("ImageTargets/Lion").transform();
+    EXPECT_NEAR(object("ImageTargets/Lion/Model").transform().localEulerAngles().x, 90, 0.01);
+    EXPECT_NEAR(lion.localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 90, 0.01);
     tap("Canvas/ARTools/ARTools1/Rotate");
-    EXPECT_NEAR(object("ImageTargets/Lion/Model/Lion").transform().localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 0, 0.01);
 }
 
 TEST_F(ArMenuSceneTest, StereoButtonSplitsTheCameraPicture) {

@@ -15,9 +15,10 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "catalogue/MainDataAnimal.h"
+#include "content/GetTokenURL.h"
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -168,6 +169,12 @@ TEST_F(MainSceneTest, ACardScanShowsItsAnimalSwitchesTheDeckAndIsReported) {
     EXPECT_NE(all.find("\"armode_card\":\"dog\""), std::string::npos) << all;
     EXPECT_NE(all.find("\"armode_card\":\"lion\""), std::string::npos) << all;
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(MainSceneTest, TheFileAddressClientsAreInTheScene) {
+    ASSERT_TRUE(faunix::GetTokenURL::getTokenURL);
+    EXPECT_EQ(faunix::GetTokenURL::getTokenURL->gameObject().path(), "GetTokenURL");
+    EXPECT_NE(e.findObject("APIGetFileSample"), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "TempFolder.h"
 #include "app/App.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
@@ -24,16 +25,12 @@ class MainSceneFixture : public ::testing::Test {
 protected:
     // A fresh persistent folder named after `tag` and the test, and the package folder.
     void prepareFolders(const std::string& tag) {
-        persistent = std::filesystem::temp_directory_path() /
-                     ("faunix-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                      std::to_string(::getpid()));
-        std::filesystem::remove_all(persistent);
-        std::filesystem::create_directories(persistent);
+        persistent = faunix::testing::freshTestFolder(tag);
         e.application().persistentDataPath = persistent.string();
         e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
     }
     void TearDown() override {
-        std::filesystem::remove_all(persistent);
+        faunix::testing::removeTestFolder(persistent);
     }
 
     engine::GameObject& object(const std::string& path) {

@@ -12,12 +12,13 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/menuBtnAnimal.h"
+#include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -120,6 +121,15 @@ TEST_F(LibraryViewTest, TheModelTurnsAndPinchesAndTheBackControlClosesTheView) {
     EXPECT_TRUE(object("Canvas/MenuBar").activeSelf());
     EXPECT_TRUE(e.service<engine::ImageTargetTracker>().trackerEnabled());
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LibraryViewTest, TheViewSpeaksAgainAfterItWasClosed) {
+    engine::AudioSource& voice = faunix::voiceover_Module_Script::Instance->AS.require();
+    open("Dog");
+    press("Canvas/LibraryControls/Back");
+    EXPECT_FALSE(voice.enabled());
+    open("Lion");
+    EXPECT_TRUE(voice.enabled());  // a disabled source refuses to play: the reading would be silent
 }
 
 TEST_F(LibraryViewTest, AButtonOpeningAnAnimalPausesCardTracking) {

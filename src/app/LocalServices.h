@@ -1,0 +1,43 @@
+#pragma once
+// LocalServices: what a run of the app (faunix run / demo) needs from the development tools: the
+// generated voice-over packs and the maker's services on loopback. The tools implement it
+// (tools/LocalServices.cpp), so src/app depends on this header only and never on tools/.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace faunix {
+
+class LocalServices {
+public:
+    virtual ~LocalServices() = default;
+
+    // Serves `storageFolder` on 127.0.0.1 at a free port: the address ("http://127.0.0.1:PORT"),
+    // or "" when it cannot be started.
+    virtual std::string start(const std::filesystem::path& storageFolder) = 0;
+    // Stops serving; safe to call twice.
+    virtual void stop() = 0;
+};
+
+// The loopback services' paths, under their address.
+struct LocalServicePaths {
+    std::string storeLink;
+    std::string fileUrl;
+    std::string readOut;
+};
+LocalServicePaths localServicePaths();
+
+std::unique_ptr<LocalServices> makeLocalServices();
+
+// The voice-over packs, generated once into the content folder (reused while their inputs hold).
+struct LocalVoicePacks {
+    std::filesystem::path contentFolder;  // "builtin" and "storage" are under it
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> notes;
+};
+LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder);
+
+}  // namespace faunix

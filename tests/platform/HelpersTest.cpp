@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Strings.h"
+
+namespace {
+
+TEST(HelpersTest, ToLowerChangesOnlyAsciiLetters) {
+    EXPECT_EQ(engine::toLower("VO_Korean_3rdGrade"), "vo_korean_3rdgrade");
+    EXPECT_EQ(engine::toLower("Ärger É"), "Ärger É");  // UTF-8 bytes stay as they are
+    EXPECT_EQ(engine::toLower(""), "");
+}
+
+TEST(HelpersTest, RequiredSlotNamesTheListAndTheEntry) {
+    engine::Engine e;
+    engine::GameObject& panel = e.activeScene().createObject("Panel");
+    const std::vector<engine::Ref<engine::GameObject>> slots{panel, {}};
+    EXPECT_EQ(&engine::requiredSlot(slots, 0, "menu"), &panel);
+    const struct {
+        std::size_t index;
+        const char* error;
+    } failing[] = {{1, "menu[1] is not set"}, {2, "menu has no entry 2"}};
+    for (const auto& c : failing) {
+        try {
+            engine::requiredSlot(slots, c.index, "menu");
+            ADD_FAILURE() << c.index;
+        } catch (const engine::ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.error);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The development tools behind src/app/LocalServices.h: the loopback maker's services and the
+// voice-over pack generator.
+#include "app/LocalServices.h"
+
+#include "MakerServices.h"
+#include "voices/VoicePacks.h"
+
+namespace faunix {
+
+namespace {
+
+class LoopbackServices final : public LocalServices {
+public:
+    std::string start(const std::filesystem::path& storageFolder) override { return services.start(storageFolder); }
+    void stop() override { services.stop(); }
+
+private:
+    MakerServices services;
+};
+
+}  // namespace
+
+LocalServicePaths localServicePaths() {
+    return {MakerServices::storeLinkPath, MakerServices::fileUrlPath, MakerServices::readOutPath};
+}
+
+std::unique_ptr<LocalServices> makeLocalServices() { return std::make_unique<LoopbackServices>(); }
+
+LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
+    LocalVoicePacks packs;
+    packs.contentFolder = voices::defaultContentFolder();
+    const voices::GenerateResult made = voices::generatePacks(packs.contentFolder, assetsFolder);
+    packs.ok = made.ok;
+    packs.error = made.error;
+    packs.notes = made.notes;
+    return packs;
+}
+
+}  // namespace faunix
