@@ -76,18 +76,20 @@ bool moveIntoPlace(const fs::path& temp, const fs::path& target, std::string* er
     return syncFolder(folderOf(target), error);
 }
 
-bool writeAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
+namespace {
+
+// Writes a temporary file beside the target with `fill`, flushes it and renames it over the
+// target; on any failure the temporary file goes and the target is untouched. `fill` returns false
+// with errno set when it fails.
+bool writeWhole(const fs::path& target, mode_t mode, const std::function<bool(int fd)>& fill, std::string* error) {
     const fs::path folder = folderOf(target);
     std::string pattern = (folder / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
+    const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return fail(error, "Cannot create a temporary file in " + folder.string(), errno);
     const fs::path temp = pattern;
+    ::fchmod(fd, mode);  // mkstemp makes the file private to us
 
-    // mkstemp makes the file private to us; give it the target's mode, or the usual one for new files.
-    struct stat existing {};
-    ::fchmod(fd, ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
-
-    bool ok = writeFully(fd, bytes.data(), bytes.size());
+    bool ok = fill(fd);
     int writeErrno = errno;
     if (ok && ::fsync(fd) != 0) {
         ok = false;
@@ -102,11 +104,20 @@ bool writeAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, st
         return fail(error, "Cannot write " + temp.string(), writeErrno);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int renameErrno = errno;
+        const int renameErrno = errno;
         ::unlink(temp.c_str());
         return fail(error, "Cannot replace " + target.string(), renameErrno);
     }
     return syncFolder(folder, error);
+}
+
+}  // namespace
+
+bool writeAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
+    // The target's mode, or the usual one for new files.
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    return writeWhole(target, mode, [&](int fd) { return writeFully(fd, bytes.data(), bytes.size()); }, error);
 }
 
 bool copyWhole(const fs::path& from, const fs::path& to, std::string* error) {
@@ -119,53 +130,20 @@ bool copyWhole(const fs::path& from, const fs::path& to, std::string* error) {
         ::close(source);
         return fail(error, "Cannot copy " + from.string() + ", not a file", statErrno);
     }
-    const fs::path folder = folderOf(to);
-    std::string pattern = (folder / ("." + to.filename().string() + ".tmp.XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        const int tempErrno = errno;
-        ::close(source);
-        return fail(error, "Cannot create a temporary file in " + folder.string(), tempErrno);
-    }
-    const fs::path temp = pattern;
-    ::fchmod(fd, info.st_mode & 0777);
-
-    bool ok = true;
-    int copyErrno = 0;
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ok = false;
-            copyErrno = errno;
-        }
-        if (got <= 0) break;
-        if (!writeFully(fd, buffer, static_cast<std::size_t>(got))) {
-            ok = false;
-            copyErrno = errno;
-            break;
-        }
-    }
+    const bool copied = writeWhole(
+        to, info.st_mode & 0777,
+        [source](int fd) {
+            std::uint8_t buffer[64 * 1024];
+            for (;;) {
+                const ssize_t got = ::read(source, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) return got == 0;
+                if (!writeFully(fd, buffer, static_cast<std::size_t>(got))) return false;
+            }
+        },
+        error);
     ::close(source);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        copyErrno = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        copyErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return fail(error, "Cannot copy " + from.string() + " to " + to.string(), copyErrno);
-    }
-    if (::rename(temp.c_str(), to.c_str()) != 0) {
-        const int renameErrno = errno;
-        ::unlink(temp.c_str());
-        return fail(error, "Cannot replace " + to.string(), renameErrno);
-    }
-    return syncFolder(folder, error);
+    return copied;
 }
 
 bool sameSize(const fs::path& source, const fs::path& copy) {

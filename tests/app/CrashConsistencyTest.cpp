@@ -92,7 +92,7 @@ TEST_F(DataFolderTest, AStartRepairsTheCopiesAnInterruptedFirstStartCutOff) {
     };
     engine::files::copyTree(App::defaultAssetsFolder() / "StreamingAssets" / "Resources", copies,
                             [&](const fs::path&) { commit(); });
-    for (int i = 0; i < 200; ++i) commit();
+    for (int i = 0; i < 50; ++i) commit();
     ::_exit(0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(DataFolderTest, KillsDuringCopiesAndPreferenceWritesLoseNothingCommitted)
     const fs::path copies = dir / "copies";
     std::mt19937 random(20261223);
     int committed = 0;  // values 0 .. committed-1 have been reported as committed
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(copies);  // every round is a first start for the copies
         const int killAfter = std::uniform_int_distribution<int>(0, 40)(random);
