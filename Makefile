@@ -1,9 +1,11 @@
 # Thin wrapper over CMake. Each target installs what is missing, configures and builds.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build demo test bench clean
+.PHONY: deps build demo test bench fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -29,5 +31,15 @@ test: deps $(ASAN_BUILD)/build.ninja
 bench: build
 	./$(BUILD)/faunix_bench
 
+# The long fuzz campaign: the fuzz targets as libFuzzer programs (clang, with the sanitizers), each
+# run for FUZZ_SECONDS on its corpus (the suite runs a short smoke of each instead).
+$(FUZZ_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFAUNIX_SANITIZE=ON -DFAUNIX_FUZZ=ON -DFAUNIX_BENCH=OFF
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

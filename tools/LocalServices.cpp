@@ -33,6 +33,9 @@ LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
     packs.ok = made.ok;
     packs.error = made.error;
     packs.notes = made.notes;
+    std::string readOutError;
+    if (!voices::generateReadOut(packs.contentFolder, assetsFolder, &readOutError))
+        packs.notes.push_back("the read-out recording could not be made: " + readOutError);
     return packs;
 }
 

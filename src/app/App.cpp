@@ -12,6 +12,7 @@
 #include "app/Scenes.h"
 #include "audio/VoicePack.h"
 #include "content/MakerServiceSettings.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Prefs.h"
 #include "platform/Web.h"
@@ -143,9 +144,6 @@ void App::prepareServices() {
     if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
     for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
     registerBuiltInPacks(engineValue, content / "builtin");
-    std::string readOutError;
-    if (!voices::generateReadOut(content, assets, &readOutError))
-        engineValue.log().error("The read-out recording could not be made: " + readOutError);
 
     servicesBase = settings.servicesUrl;
     if (servicesBase.empty()) {
@@ -170,18 +168,20 @@ void App::prepareServices() {
 
 // A desktop install keeps its language files and voice-over packs under the data folder's
 // "StreamingAssets/Resources". The run's data folder gets the package's files there (those it
-// does not have yet), so packs downloaded during the run land in the run's folder and the
-// package itself is never written to.
+// does not have whole yet), so packs downloaded during the run land in the run's folder and the
+// package itself is never written to. Each file is copied whole; a copy of another size than its
+// source (cut off by an interrupted first start) is copied again.
 void App::prepareDataFolder() {
     const std::filesystem::path from = assets / "StreamingAssets" / "Resources";
     const std::filesystem::path to = std::filesystem::path(engineValue.application().dataPath) / "StreamingAssets" / "Resources";
-    std::error_code error;
-    std::filesystem::create_directories(to, error);
-    if (!error && std::filesystem::is_directory(from))
-        std::filesystem::copy(from, to,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
-                              error);
-    if (error) engineValue.log().error("The data folder " + to.string() + " could not be prepared: " + error.message());
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(from, ignored)) {
+        std::filesystem::create_directories(to, ignored);
+        return;
+    }
+    const engine::files::TreeCopy copy = engine::files::copyTree(from, to);
+    for (const std::string& error : copy.errors)
+        engineValue.log().error("The data folder " + to.string() + " could not be prepared: " + error);
 }
 
 void App::preparePrefs() {

@@ -6,6 +6,7 @@
 #include "localisation/createjason.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/Uri.h"
 
 namespace faunix {
 
@@ -43,7 +44,7 @@ int createjasonCommand(std::span<const std::string> args, std::ostream& out, std
         tool = &engine.activeScene().createObject("createjason").addComponent<createjason>();
         tool->usePlatformFolders = false;
         tool->dafaultpathdata = folderOf(args[0]);
-        tool->getdefaultdata = "file://" + tool->dafaultpathdata;
+        tool->getdefaultdata = engine::uri::fileUrl(tool->dafaultpathdata);
         tool->offlinethumbTexPath = folderOf(args[1]);
         tool->languagelist.assign(args.begin() + 2, args.end());
     }

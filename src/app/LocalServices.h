@@ -31,7 +31,8 @@ LocalServicePaths localServicePaths();
 
 std::unique_ptr<LocalServices> makeLocalServices();
 
-// The voice-over packs, generated once into the content folder (reused while their inputs hold).
+// The voice-over packs and the read-out recording, generated once into the content folder (reused
+// while their inputs hold).
 struct LocalVoicePacks {
     std::filesystem::path contentFolder;  // "builtin" and "storage" are under it
     bool ok = false;

@@ -9,6 +9,7 @@
 #include "audio/VoicePack.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
+#include "content/DownloadLimits.h"
 #include "localisation/languageData.h"
 #include "platform/AssetBundle.h"
 #include "platform/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "platform/Image.h"
 #include "platform/Prefs.h"
 #include "platform/Strings.h"
+#include "platform/Uri.h"
 #include "platform/Web.h"
 
 namespace faunix {
@@ -48,19 +50,29 @@ engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
         if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
             showTransfer(*button, true);
 
-        std::shared_ptr<engine::WebRequest> request = engine().web().get(url);
+        const std::string stored = voiceover_Module_Script::Instance->packFile(name());
+        const std::string downloaded = stored + ".download";
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(stored).parent_path(), ec);
+        // The address came from a service's answer: only http or https, streamed to a file.
+        std::shared_ptr<engine::WebRequest> request = engine().web().downloadToFile(
+            url, downloaded, {engine().service<DownloadLimits>().packBytes, true});
         co_await request;
 
         voiceover_Module_Script& module = *voiceover_Module_Script::Instance;
         bool saved = false;
+        const std::uint64_t arrived = request->downloadedBytes();
         if (!request->succeeded()) {
             log().warning("The voice-over pack " + name() + " did not arrive: " + request->error());
-        } else if (request->data().size() <= shortestBody) {
-            log().warning("The voice-over pack " + name() + " arrived with only " +
-                          std::to_string(request->data().size()) + " bytes");
+        } else if (arrived <= shortestBody) {
+            log().warning("The voice-over pack " + name() + " arrived with only " + std::to_string(arrived) + " bytes");
+        } else if (expectedSize > 0 && arrived != static_cast<std::uint64_t>(expectedSize)) {
+            log().warning("The voice-over pack " + name() + " arrived with " + std::to_string(arrived) +
+                          " bytes, the service announced " + std::to_string(expectedSize));
         } else {
-            saved = module.save(request->data(), module.packFile(name()));
+            saved = module.saveDownloaded(downloaded, stored);
         }
+        if (!saved) std::filesystem::remove(downloaded, ec);
         request.reset();  // the stored copy is what gets installed: the body goes now
         if (!saved) {
             module.downloading = false;
@@ -81,7 +93,8 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
         if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
             button->child(badgeChild).setActive(false);
         std::shared_ptr<engine::WebRequest> request =
-            engine().web().get(voiceover_Module_Script::Instance->pathThumb + "sound/" + name);
+            engine().web().get(voiceover_Module_Script::Instance->pathThumb + "sound/" + engine::uri::escapeSegment(name),
+                               {engine().service<DownloadLimits>().packBytes});
         co_await request;
         if (!request->succeeded()) {
             log().warning("The stored voice-over pack " + name + " cannot be read: " + request->error());
@@ -96,7 +109,7 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
     if (bundle) {
         co_await engine::endOfFrame();
         engine::BundleTemplates& templates = engine().service<engine::BundleTemplates>();
-        registerVoicePackTemplate(templates);
+        registerVoicePackTemplate(templates, &log());
         std::string error;
         std::optional<engine::Prefab> prefab = bundle->loadPrefab(name, templates, &error);
         engine::GameObject* instance = prefab ? &engine().instantiate(*prefab) : nullptr;

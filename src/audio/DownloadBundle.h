@@ -4,16 +4,20 @@
 // the pack (lower-cased) and calls DownloadBundleAction with the pack's storage address or "null".
 //
 //   DownloadBundleAction(url)  with an address: the module is `downloading` and the tapped
-//                              language button's badge shows the transfer; the body is fetched, and
-//                              one of more than 10 bytes goes through the module's save() (written to
-//                              a temporary file, kept only when it opens as this pack). A failed
-//                              transfer, 10 bytes or fewer, or a body that is not the pack leaves the
-//                              stored copy as it was and puts the badge back. In every case
+//                              language button's badge shows the transfer; the body streams to a
+//                              temporary file beside the stored pack (http or https only, at most
+//                              DownloadLimits::packBytes), and one of more than 10 bytes, of the
+//                              size the signed-URL answer gave (expectedSize, when known), goes
+//                              through the module's saveDownloaded() (kept only when it opens as
+//                              this pack and every clip it lists decodes). A failed transfer, 10
+//                              bytes or fewer, another size, or a body that is not the pack leaves
+//                              the stored copy as it was and puts the badge back. In every case
 //                              (also for "null") LoadDataFile(the copy's name) runs next.
 //   LoadDataFile(name)         installs the stored pack `name` into its set (fill table in
 //                              VoicePack.h); without a usable stored pack both sets and every
 //                              catalogue title clip are cleared. Then "labeled" = 1 when this copy
-//                              installed its pack, else -1; the language panel and the loader are
+//                              installed its pack, else -1; a clip of the stored pack that does
+//                              not decode is logged by name; the language panel and the loader are
 //                              hidden; the copy destroys itself 2.0 s later.
 
 #include <string>
@@ -30,6 +34,9 @@ class DownloadBundle : public engine::Component {
 public:
     // Bodies of this many bytes or fewer are failed transfers.
     static constexpr std::size_t shortestBody = 10;
+
+    // The pack's size in bytes as the signed-URL answer gave it; 0 or less: unknown.
+    long long expectedSize = 0;
 
     void DownloadBundleAction(std::string url);
     engine::Routine LoadDataFile(std::string filename);

@@ -22,11 +22,22 @@ namespace {
 constexpr std::string_view cardPrefix = "markereduseries ";
 constexpr std::size_t secondTitleSlot = 34;
 
-std::shared_ptr<engine::AudioClip> clipOf(const engine::AssetBundle& bundle, const engine::Json& name) {
+// The clip a voData field names; nullptr and *why for a name the bundle cannot give. An empty or
+// missing name is no clip, and no fault. A deferred clip shares the pack's bytes and decodes when it
+// is first played (only its header is read now); otherwise the clip decodes at once.
+std::shared_ptr<engine::AudioClip> clipOf(const engine::AssetBundle& bundle, const engine::Json& name, bool deferred,
+                                          std::string* why = nullptr) {
     if (!name.isString() || name.asString().empty()) return nullptr;
-    if (bundle.kindOf(name.asString()) != engine::AssetKind::Audio) return nullptr;
-    // Deferred: a pack's clips share the pack's bytes and each decodes when it is first played.
-    return bundle.loadDeferredAudioClip(name.asString());
+    const std::string clip = name.asString();
+    if (bundle.kindOf(clip) != engine::AssetKind::Audio) {
+        if (why) *why = "the clip " + clip + " is not in the pack";
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<engine::AudioClip> loaded =
+        deferred ? bundle.loadDeferredAudioClip(clip, &error) : bundle.loadAudioClip(clip, &error);
+    if (!loaded && why) *why = "the clip " + clip + " does not decode: " + error;
+    return loaded;
 }
 
 void setTitle(const std::vector<engine::Ref<engine::AudioSource>>& sources, std::size_t i,
@@ -38,19 +49,24 @@ void setTitle(const std::vector<engine::Ref<engine::AudioSource>>& sources, std:
 
 }  // namespace
 
-void registerVoicePackTemplate(engine::BundleTemplates& templates) {
-    templates.addWithAssets(voicePackTemplate,
-                            [](engine::GameObject& root, const engine::Json& data, const engine::AssetBundle& bundle) {
-                                std::vector<voData> records;
-                                const engine::Json list = data["VoData"];
-                                records.reserve(list.size());
-                                for (std::size_t i = 0; i < list.size(); ++i) {
-                                    const engine::Json item = list[i];
-                                    records.push_back({item["Name"].asString(), clipOf(bundle, item["TitleName_AC"]),
-                                                       clipOf(bundle, item["Desc_AC"])});
-                                }
-                                root.addComponent<languageData>().setVoData(std::move(records));
-                            });
+void registerVoicePackTemplate(engine::BundleTemplates& templates, engine::Log* log) {
+    templates.addWithAssets(voicePackTemplate, [log](engine::GameObject& root, const engine::Json& data,
+                                                     const engine::AssetBundle& bundle) {
+        auto clip = [&](const engine::Json& name) {
+            std::string why;
+            std::shared_ptr<engine::AudioClip> loaded = clipOf(bundle, name, true, &why);
+            if (!why.empty() && log) log->warning("The voice-over pack " + bundle.name() + ": " + why);
+            return loaded;
+        };
+        std::vector<voData> records;
+        const engine::Json list = data["VoData"];
+        records.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const engine::Json item = list[i];
+            records.push_back({item["Name"].asString(), clip(item["TitleName_AC"]), clip(item["Desc_AC"])});
+        }
+        root.addComponent<languageData>().setVoData(std::move(records));
+    });
 }
 
 PackSeries seriesOfPack(std::string_view name) {
@@ -133,10 +149,27 @@ bool isVoicePack(const std::filesystem::path& file, const std::string& asset, st
         if (why) *why = load.error;
         return false;
     }
-    if (load.bundle->prefabTemplate(asset) != std::string(voicePackTemplate)) {
+    return isVoicePack(*load.bundle, asset, why);
+}
+
+bool isVoicePack(const engine::AssetBundle& bundle, const std::string& asset, std::string* why) {
+    if (bundle.prefabTemplate(asset) != std::string(voicePackTemplate)) {
         if (why) *why = "the bundle holds no " + std::string(voicePackTemplate) + " template named " + asset;
         return false;
     }
+    return true;
+}
+
+bool everyListedClipDecodes(const engine::AssetBundle& bundle, const std::string& asset, std::string* why) {
+    const engine::Json list = bundle.prefabData(asset)["VoData"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (const char* field : {"TitleName_AC", "Desc_AC"}) {
+            std::string fault;
+            clipOf(bundle, list[i][field], false, &fault);
+            if (fault.empty()) continue;
+            if (why) *why = fault;
+            return false;
+        }
     return true;
 }
 

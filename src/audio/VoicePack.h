@@ -23,8 +23,10 @@
 #include <vector>
 
 namespace engine {
+class AssetBundle;
 class BundleTemplates;
 class Engine;
+class Log;
 }  // namespace engine
 
 namespace faunix {
@@ -38,7 +40,9 @@ enum class PackSeries { None, ThirdGrade, PreSchool };
 inline constexpr const char* voicePackTemplate = "languageData";
 
 // Registers the "languageData" template with the bundle templates (replacing one of that name).
-void registerVoicePackTemplate(engine::BundleTemplates& templates);
+// With a log, each clip the data names that the pack cannot give (not in it, or not decoding) is
+// logged by name as the pack is built.
+void registerVoicePackTemplate(engine::BundleTemplates& templates, engine::Log* log = nullptr);
 
 // Which set a pack fills, from a name that contains the series ("3rdgrade" / "pre-school" in any case).
 PackSeries seriesOfPack(std::string_view name);
@@ -56,5 +60,10 @@ int registerBuiltInPacks(engine::Engine& engine, const std::filesystem::path& fo
 // Whether bundle bytes on disk form a voice-over pack: a bundle with a prefab `asset` of the
 // "languageData" template. *why says what is wrong otherwise.
 bool isVoicePack(const std::filesystem::path& file, const std::string& asset, std::string* why = nullptr);
+bool isVoicePack(const engine::AssetBundle& bundle, const std::string& asset, std::string* why = nullptr);
+
+// The check a downloaded pack passes before it replaces the stored one: every clip its voice-over
+// data names is an audio asset of the bundle and decodes. *why names the first clip that does not.
+bool everyListedClipDecodes(const engine::AssetBundle& bundle, const std::string& asset, std::string* why = nullptr);
 
 }  // namespace faunix

@@ -66,6 +66,9 @@ public:
     void _LoadDataFile();
     // Writes a downloaded pack whole (or leaves the stored one); logs "Save Data to: " + the path.
     bool save(const std::vector<std::uint8_t>& data, const std::string& paths);
+    // The same for a pack that arrived in a file in the folder of `paths`: it replaces the stored
+    // pack only when it is this pack and every clip it lists decodes; otherwise it is removed.
+    bool saveDownloaded(const std::string& downloaded, const std::string& paths);
     // The file of a stored pack: absolutePath + "sound/" + the name lower-cased.
     std::string packFile(const std::string& name) const;
     // The voice-over root and its address for a platform (see the loading half).

@@ -1,9 +1,12 @@
 // The loading half of voiceover_Module_Script: where the voice-over sets come from.
 //
 // Folders (absolutePath / pathThumb), by platform:
-//   Android, iOS   persistentDataPath + "/Resources/", URI-escaped / "file://" + that, escaped again
-//   macOS player   dataPath + "/Data/StreamingAssets/Resources/" / "file://" + that
-//   others         dataPath + "/StreamingAssets/Resources/" / "file://" + that
+//   Android, iOS   persistentDataPath + "/Resources/", URI-escaped / its file address
+//   macOS player   dataPath + "/Data/StreamingAssets/Resources/" / its file address
+//   others         dataPath + "/StreamingAssets/Resources/" / its file address
+// A file address escapes every byte of the path but the unreserved ones and "/" (engine::uri::fileUrl),
+// so a folder named with a space, "#" or "%" still reads; on Android and iOS that escapes the
+// escaped root a second time, as the folder on disk is named by the escaped text.
 // A stored pack is absolutePath + "sound/" + the pack name lower-cased (no extension).
 //
 // English loads the built-in packs "VO_english_<series>" at once; any other language asks the
@@ -52,16 +55,16 @@ std::pair<std::string, std::string> voiceover_Module_Script::voiceOverFolders(co
         case Platform::Android:
         case Platform::IPhonePlayer: {
             const std::string root = engine::uri::escapeUriString(application.persistentDataPath + "/Resources/");
-            return {root, engine::uri::escapeUriString("file://" + root)};
+            return {root, engine::uri::fileUrl(root)};
         }
         case Platform::OSXPlayer: {
             const std::string root = application.dataPath + "/Data/StreamingAssets/Resources/";
-            return {root, "file://" + root};
+            return {root, engine::uri::fileUrl(root)};
         }
         case Platform::Other: break;
     }
     const std::string root = application.dataPath + "/StreamingAssets/Resources/";
-    return {root, "file://" + root};
+    return {root, engine::uri::fileUrl(root)};
 }
 
 void voiceover_Module_Script::start() {
@@ -135,24 +138,41 @@ void voiceover_Module_Script::GetFromSource() {
 
 bool voiceover_Module_Script::save(const std::vector<std::uint8_t>& data, const std::string& paths) {
     const fs::path target(paths);
-    const std::string shown = backslashed(paths);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-
-    // The body goes to a temporary file first; it replaces the stored pack only once it opens as
-    // this pack, so an error page or a cut-off transfer never costs the copy we have.
-    const fs::path temp = target.parent_path() / (target.filename().string() + ".download");
+    const std::string temp = paths + ".download";
     std::string error;
-    bool ok = engine::files::writeAtomic(temp, data, &error);
-    if (ok && !isVoicePack(temp, target.filename().string(), &error)) ok = false;
-    if (ok) ok = engine::files::moveIntoPlace(temp, target, &error);
-    if (!ok) {
-        fs::remove(temp, ec);
-        log().warning("Failed To Save Data to: " + shown);
+    if (!engine::files::writeAtomic(temp, data, &error)) {
+        log().warning("Failed To Save Data to: " + backslashed(paths));
         log().warning("Error: " + error);
         return false;
     }
-    log().warning("Save Data to: " + shown);
+    return saveDownloaded(temp, paths);
+}
+
+bool voiceover_Module_Script::saveDownloaded(const std::string& downloaded, const std::string& paths) {
+    const fs::path target(paths);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+
+    // The body replaces the stored pack only once it opens as this pack and every clip it lists
+    // decodes, so an error page, a cut-off transfer or a damaged clip never costs the copy we have.
+    const std::string asset = target.filename().string();
+    std::string error;
+    engine::AssetBundleLoad load = engine::AssetBundle::loadFromFile(downloaded);
+    bool ok = static_cast<bool>(load);
+    if (!ok) error = load.error;
+    if (ok) ok = isVoicePack(*load.bundle, asset, &error);
+    if (ok) ok = everyListedClipDecodes(*load.bundle, asset, &error);
+    load.bundle.reset();
+    if (ok) ok = engine::files::moveIntoPlace(downloaded, target, &error);
+    if (!ok) {
+        fs::remove(downloaded, ec);
+        log().warning("Failed To Save Data to: " + backslashed(paths));
+        log().warning("Error: " + error);
+        return false;
+    }
+    log().warning("Save Data to: " + backslashed(paths));
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "content/APIGetFileSample.h"
 
+#include <cctype>
+
 #include "audio/DownloadBundle.h"
 #include "audio/voiceover_Module_Script.h"
+#include "content/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,6 +20,17 @@ namespace {
 
 void fillIfEmpty(std::string& field, const std::string& value) {
     if (field.empty()) field = value;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool isWebAddress(std::string_view address) {
+    return startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://");
 }
 
 }  // namespace
@@ -54,7 +68,8 @@ engine::Routine APIGetFileSample::requestRoutine(std::string filename) {
     logDevice = "Android";
     std::shared_ptr<engine::WebRequest> request = engine().web().postForm(
         API_DATA(),
-        {{"app", "Faunix"}, {"version", "V1"}, {"device", logDevice}, {"key", apiKey}, {"filepath", _FileName}});
+        {{"app", "Faunix"}, {"version", "V1"}, {"device", logDevice}, {"key", apiKey}, {"filepath", _FileName}},
+        {engine().service<DownloadLimits>().answerBytes});
     co_await request;
 
     std::string failure;
@@ -74,14 +89,21 @@ engine::Routine APIGetFileSample::requestRoutine(std::string filename) {
     }
     if (failure.empty()) {
         datas = storageAddress(_Response.data.front().url, contentCdnBase, storageBase);
+        // An address from the answer may only point at the web, never at this device's files.
+        if (!isWebAddress(datas)) failure = "the service gave an address that is not http or https";
+    }
+    if (failure.empty()) {
+        expectedSize = _Response.data.front().metadata.Size;
     } else {
         datas = "null";
+        expectedSize = 0;
         log().warning("No address for " + _FileName + ": " + failure);
     }
 
     engine::GameObject& copy = engine().instantiate(voiceover_Module_Script::Instance->DownloadHandle);
     copy.setName(_FileName);
     if (DownloadBundle* downloader = copy.getComponent<DownloadBundle>()) {
+        downloader->expectedSize = expectedSize;
         downloader->DownloadBundleAction(datas);
     } else {
         log().error("The download object for " + _FileName + " has no DownloadBundle");

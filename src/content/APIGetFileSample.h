@@ -8,9 +8,11 @@
 //                  API_DATA() and, when the answer is done (or the engine's web time-out ends it):
 //                  datas = the first "data" url with the CDN base replaced by the storage base and the
 //                  query cut off, or "null" on any failure (no answer, an HTTP error, a body that is
-//                  not a Response, a code other than 200, an empty "data" list); then a copy of
+//                  not a Response, a code other than 200, an empty "data" list, an address that
+//                  is not http or https, an answer over DownloadLimits::answerBytes); then a copy of
 //                  voiceover_Module_Script::Instance->DownloadHandle named `name` gets
-//                  DownloadBundleAction(datas) (on failure too), ResponseRunning is raised and the
+//                  DownloadBundleAction(datas) (on failure too) with the answer's Size as its
+//                  expectedSize, ResponseRunning is raised and the
 //                  client is idle again.
 //
 // The settings (service base, API key, CDN and storage bases) are copied from the engine's
@@ -81,6 +83,7 @@ public:
 
     std::string logDevice;  // device value sent with the request
     std::string datas;      // the address worked out from the last answer, or "null"
+    long long expectedSize = 0;  // the file's size from the last answer (metadata Size), 0 after a failure
 
     std::string API_DATA() const { return serviceBase + servicePath; }
     const Response& response() const { return _Response; }

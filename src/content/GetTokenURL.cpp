@@ -1,5 +1,6 @@
 #include "content/GetTokenURL.h"
 
+#include "content/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
@@ -22,7 +23,8 @@ engine::Routine GetTokenURL::requestRoutine(std::string nameFile) {
     logDevice = pathPrefix;
     log().info(logDevice + nameFile);
     std::shared_ptr<engine::WebRequest> request =
-        engine().web().postForm(pathstring, {{"filepath", logDevice + nameFile}});
+        engine().web().postForm(pathstring, {{"filepath", logDevice + nameFile}},
+                                {engine().service<DownloadLimits>().answerBytes});
     co_await request;
 
     log().info(request->text());

@@ -6,6 +6,7 @@
 #include "platform/Prefs.h"
 #include "platform/RtlShaper.h"
 #include "platform/Text.h"
+#include "platform/Uri.h"
 #include "platform/Web.h"
 
 namespace faunix {
@@ -28,16 +29,16 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 std::string languageDataFolder(const engine::Application& app) {
     switch (app.platform) {
-    case engine::Platform::Android: return "file:///" + app.persistentDataPath + "/Resources/info/";
-    case engine::Platform::IPhonePlayer: return "file:" + app.persistentDataPath + "/Resources/info/";
-    case engine::Platform::OSXPlayer: return "file:" + app.dataPath + "/Data/StreamingAssets/Resources/info/";
+    case engine::Platform::Android:
+    case engine::Platform::IPhonePlayer: return engine::uri::fileUrl(app.persistentDataPath + "/Resources/info/");
+    case engine::Platform::OSXPlayer: return engine::uri::fileUrl(app.dataPath + "/Data/StreamingAssets/Resources/info/");
     case engine::Platform::Other: break;
     }
-    return "file://" + app.dataPath + "/StreamingAssets/Resources/info/";
+    return engine::uri::fileUrl(app.dataPath + "/StreamingAssets/Resources/info/");
 }
 
 std::string languageDataAddress(const engine::Application& app, std::string_view language) {
-    return languageDataFolder(app) + "LanguageData" + std::string(language) + ".txt";
+    return languageDataFolder(app) + engine::uri::escapeSegment("LanguageData" + std::string(language) + ".txt");
 }
 
 std::string languageDataLine(std::string text, bool rtl, const engine::RtlShaper& shaper) {

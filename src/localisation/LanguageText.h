@@ -35,10 +35,10 @@ bool isRightToLeftLanguage(std::string_view language);
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
-// The address of the folder of the language data files (ends with "/"), by platform:
-// Android "file:///" + persistent + "/Resources/info/", iOS "file:" + persistent + "/Resources/info/",
-// macOS player "file:" + data + "/Data/StreamingAssets/Resources/info/", others "file://" + data +
-// "/StreamingAssets/Resources/info/".
+// The address of the folder of the language data files (ends with "/"), by platform: Android and
+// iOS persistent + "/Resources/info/", macOS player data + "/Data/StreamingAssets/Resources/info/",
+// others data + "/StreamingAssets/Resources/info/", each as a file address with every path
+// segment escaped (engine::uri::fileUrl).
 std::string languageDataFolder(const engine::Application& app);
 // The folder + "LanguageData" + language + ".txt".
 std::string languageDataAddress(const engine::Application& app, std::string_view language);

@@ -1,5 +1,7 @@
 #include "localisation/LoadHandlingData.h"
 
+#include "content/DownloadLimits.h"
+
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Routine.h"
@@ -21,7 +23,7 @@ engine::Routine fetch(LoadHandlingData& self, std::shared_ptr<engine::WebRequest
 }  // namespace
 
 void LoadHandlingData::OnHandlingData(std::string link) {
-    www = engine().web().get(std::move(link));
+    www = engine().web().get(std::move(link), {engine().service<DownloadLimits>().answerBytes});
     startRoutine(fetch(*this, www), "OnHandlingData");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Routine.h"
+#include "platform/Uri.h"
 #include "platform/Web.h"
 
 namespace faunix {
@@ -39,26 +40,25 @@ struct CreatejasonRun {
         switch (app.platform) {
         case engine::Platform::Android:
             tool.dafaultpathdata = app.dataPath + "!/assets/Resources/info/";
-            prefix = "jar:file://";
+            prefix = "jar:file://";  // "<package>!/assets/..." is mapped onto the package folder
             tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
             break;
         case engine::Platform::IPhonePlayer:
             tool.dafaultpathdata = app.dataPath + "/Raw/Resources/info/";
-            prefix = "file://";
             tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
             break;
         case engine::Platform::OSXPlayer:
             tool.dafaultpathdata = app.dataPath + "/Data/StreamingAssets/Resources/info/";
-            prefix = "file:";
             tool.offlinethumbTexPath = tool.dafaultpathdata;
             break;
         case engine::Platform::Other:
             tool.dafaultpathdata = app.dataPath + "/StreamingAssets/Resources/info/";
-            prefix = "file://";
             tool.offlinethumbTexPath = tool.dafaultpathdata;
             break;
         }
-        tool.getdefaultdata = prefix + tool.dafaultpathdata;
+        // The package of Android is read through its own address form; elsewhere a file address
+        // with every path segment escaped.
+        tool.getdefaultdata = prefix.empty() ? engine::uri::fileUrl(tool.dafaultpathdata) : prefix + tool.dafaultpathdata;
     }
 
     static engine::Routine run(createjason& tool) {

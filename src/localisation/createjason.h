@@ -2,16 +2,17 @@
 // createjason: the offline tool that gathers per-animal description files into one file per
 // language. When it first becomes active it runs once, one request at a time:
 //
-//   folders by platform (source folder / request prefix / output folder):
-//     Android       data + "!/assets/Resources/info/"            "jar:file://"  persistent + "/Resources/info/"
-//     iOS           data + "/Raw/Resources/info/"                "file://"      persistent + "/Resources/info/"
-//     macOS player  data + "/Data/StreamingAssets/Resources/info/" "file:"      the source folder
-//     others        data + "/StreamingAssets/Resources/info/"    "file://"      the source folder
+//   folders by platform (source folder / its address / output folder):
+//     Android       data + "!/assets/Resources/info/"            "jar:file://" + source  persistent + "/Resources/info/"
+//     iOS           data + "/Raw/Resources/info/"                file address            persistent + "/Resources/info/"
+//     macOS player  data + "/Data/StreamingAssets/Resources/info/" file address          the source folder
+//     others        data + "/StreamingAssets/Resources/info/"    file address            the source folder
+//   (a file address escapes every path segment: engine::uri::fileUrl)
 //   (with usePlatformFolders false, dafaultpathdata, getdefaultdata and offlinethumbTexPath are
 //   used as set: the command-line form of the tool).
 //   for each language of languagelist (a name containing "turki" is "turkish"):
-//     create output + language + "/"; read prefix + source + "LanguageData" + language + ".txt";
-//     ANIMAL_DESC = 34 empty entries; entry j = the text of prefix + source + language + "/" + j +
+//     create output + language + "/"; read address + "LanguageData" + language + ".txt";
+//     ANIMAL_DESC = 34 empty entries; entry j = the text of address + language + "/" + j +
 //     ".txt" when it was read and has at least 10 characters; write the record to output +
 //     "jsondata" + language + ".txt".
 // A language whose data file cannot be read, or whose name is not a plain identifier (lower-case

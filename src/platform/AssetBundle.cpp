@@ -130,7 +130,8 @@ AssetBundleLoad AssetBundle::loadFromMemory(std::vector<std::uint8_t> bytes) {
         Entry entry;
         if (!item["name"].isString() || item["name"].asString().empty()) return failed(where + " has no name");
         entry.name = item["name"].asString();
-        if (bundle.find(entry.name)) return failed("asset " + entry.name + " is listed twice");
+        if (!bundle.byName.emplace(entry.name, bundle.entries.size()).second)
+            return failed("asset " + entry.name + " is listed twice");
         const std::optional<AssetKind> kind = kindFromName(item["type"].asString());
         if (!item["type"].isString() || !kind) return failed("asset " + entry.name + " has an unknown type");
         entry.kind = *kind;
@@ -170,9 +171,8 @@ std::optional<AssetKind> AssetBundle::kindOf(std::string_view asset) const {
 }
 
 const AssetBundle::Entry* AssetBundle::find(std::string_view asset) const {
-    for (const Entry& entry : entries)
-        if (entry.name == asset) return &entry;
-    return nullptr;
+    const auto it = byName.find(asset);
+    return it == byName.end() ? nullptr : &entries[it->second];
 }
 
 const AssetBundle::Entry* AssetBundle::findKind(std::string_view asset, AssetKind kind, std::string* error) const {

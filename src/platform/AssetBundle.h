@@ -113,6 +113,7 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> content;  // the whole file, shared by copies
     std::size_t dataStart = 0;
     std::vector<Entry> entries;
+    std::map<std::string, std::size_t, std::less<>> byName;  // entry index by asset name
 };
 
 struct AssetBundleLoad {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,32 @@ bool writeAtomic(const std::filesystem::path& target, std::string_view text, std
 // the target, fsync the folder. If the rename fails the temp file is removed.
 bool moveIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target,
                    std::string* error = nullptr);
+
+// Copies one file whole or not at all: into a temporary file beside the target, fsync, rename over
+// the target, fsync the folder (the target's folder must exist). A copy cut off by a crash never
+// takes the target's name.
+bool copyWhole(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+
+// Whether `copy` is a regular file of the same size as the regular file `source`. A copy of
+// another size is a damaged or older one: treat it as missing.
+bool sameSize(const std::filesystem::path& source, const std::filesystem::path& copy);
+
+struct TreeCopy {
+    int copied = 0;     // files written
+    int kept = 0;       // copies already there, of their source's size
+    std::vector<std::string> errors;
+};
+
+// Brings every regular file under `from` to the same place under `to` (folders made as needed):
+// a file is copied with copyWhole unless a copy of the same size is there. Temporary files that an
+// interrupted copy or write left in those folders are removed. `copied`, when given, is called
+// after each file written.
+TreeCopy copyTree(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const std::function<void(const std::filesystem::path&)>& copied = {});
+
+// Whether a file name is one of the temporary names writeAtomic, copyWhole and the web's
+// downloads give their files while they are written (".NAME.tmp.XXXXXX", ".NAME.part.XXXXXX").
+bool isTemporaryName(std::string_view name);
 
 // The whole content of a regular file; nullopt if it cannot be opened or read (or is not a file).
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& file);

@@ -59,14 +59,37 @@ Json Json::child(const void* childNode) const {
     return Json(std::shared_ptr<const void>(node, childNode), valid);
 }
 
-Json Json::parse(std::string_view text, std::string* error) {
+namespace {
+
+struct TooDeep {};
+
+}  // namespace
+
+Json Json::parse(std::string_view text, std::string* error, const JsonLimits& limits) {
+    auto refuse = [&](std::string reason) {
+        if (error != nullptr) *error = std::move(reason);
+        return Json(nullptr, false);
+    };
+    if (text.size() > limits.maxBytes)
+        return refuse("JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                      std::to_string(limits.maxBytes));
+    // The parser reports each container as it opens, with its depth: stop there, before the
+    // document grows any deeper (the parser itself keeps its stack on the heap).
+    const std::size_t maxDepth = limits.maxDepth;
+    const Node::parser_callback_t depthCheck = [maxDepth](int depth, Node::parse_event_t event, Node&) {
+        if ((event == Node::parse_event_t::object_start || event == Node::parse_event_t::array_start) &&
+            static_cast<std::size_t>(depth) >= maxDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        auto document = std::make_shared<const Node>(Node::parse(text.begin(), text.end()));
+        auto document = std::make_shared<const Node>(Node::parse(text.begin(), text.end(), depthCheck));
         if (error != nullptr) error->clear();
         return Json(std::move(document), true);
     } catch (const nlohmann::json::exception& e) {
-        if (error != nullptr) *error = e.what();
-        return Json(nullptr, false);
+        return refuse(e.what());
+    } catch (const TooDeep&) {
+        return refuse("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
     }
 }
 

@@ -16,6 +16,13 @@
 
 namespace engine {
 
+// Bounds of one parse. Text from outside (downloads, answers, stored files) may be built to exhaust
+// the stack or memory; beyond these it is a parse error like any other malformed text.
+struct JsonLimits {
+    std::size_t maxDepth = 256;          // nested arrays and objects
+    std::size_t maxBytes = 16u << 20;    // length of the text
+};
+
 // A read-only view of one value inside a parsed JSON document. Views share ownership of the whole
 // document, so a member or element view stays usable after the view it came from is gone.
 // Objects keep their members in document order.
@@ -23,8 +30,9 @@ class Json {
 public:
     Json();  // null
 
-    // Malformed text gives a view with isValid() false (and null), with the reason in *error.
-    static Json parse(std::string_view text, std::string* error = nullptr);
+    // Malformed text, or text beyond the limits, gives a view with isValid() false (and null), with
+    // the reason in *error.
+    static Json parse(std::string_view text, std::string* error = nullptr, const JsonLimits& limits = {});
 
     // False only for the result of a failed parse and the views taken from it.
     bool isValid() const;

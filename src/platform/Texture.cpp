@@ -1,10 +1,8 @@
 #include "platform/Texture.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "platform/Files.h"
@@ -49,32 +47,28 @@ Texture::Texture(int width, int height, TextureFormat format, std::string name)
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, std::string* error,
+                                           const ImageLimits& limits) {
     auto bytes = files::readAll(file);
     if (!bytes) {
         setError(error, "cannot read image file " + file.string());
         return nullptr;
     }
-    return loadImage(*bytes, file.stem().string(), error);
+    return loadImage(*bytes, file.stem().string(), error, limits);
 }
 
 std::shared_ptr<Texture> Texture::loadImage(std::span<const std::uint8_t> bytes, std::string name,
-                                            std::string* error) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        setError(error, "cannot decode image '" + name + "': " + (bytes.empty() ? "no data" : "too large"));
+                                            std::string* error, const ImageLimits& limits) {
+    DecodedImage decoded;
+    std::string reason;
+    if (!decodeImage(bytes, decoded, true, &reason, limits)) {
+        setError(error, "cannot decode image '" + name + "': " + reason);
         return nullptr;
     }
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
-        &stbi_image_free);
-    if (!decoded || width <= 0 || height <= 0) {
-        const char* reason = stbi_failure_reason();
-        setError(error, "cannot decode image '" + name + "': " + (reason != nullptr ? reason : "unknown format"));
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture>(width, height, std::move(name));
-    flipRows(decoded.get(), texture->pixels.data(), width, height);
+    auto texture = std::make_shared<Texture>(0, 0, std::move(name));
+    texture->w = decoded.width;
+    texture->h = decoded.height;
+    texture->pixels = std::move(decoded.rgba);
     return texture;
 }
 

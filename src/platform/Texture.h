@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImageDecode.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -26,10 +27,11 @@ public:
     // Of a format: RGB24 starts opaque black.
     Texture(int width, int height, TextureFormat format, std::string name = "");
 
-    // PNG or JPEG (anything stb_image reads). nullptr and *error on failure. The name is the stem.
-    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // PNG or JPEG, within the limits (ImageDecode.h). nullptr and *error on failure. The name is the stem.
+    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                             const ImageLimits& limits = {});
     static std::shared_ptr<Texture> loadImage(std::span<const std::uint8_t> bytes, std::string name,
-                                              std::string* error = nullptr);
+                                              std::string* error = nullptr, const ImageLimits& limits = {});
 
     int width() const { return w; }
     int height() const { return h; }

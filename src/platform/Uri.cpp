@@ -49,6 +49,19 @@ std::string escapeUriString(std::string_view text) {
     return out;
 }
 
+std::string escapeSegment(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c))
+            out += ch;
+        else
+            appendEscaped(out, c);
+    }
+    return out;
+}
+
 std::string fileUrl(std::string_view path) {
     if (hasScheme(path)) return std::string(path);
     const std::string absolute = std::filesystem::absolute(std::filesystem::path(path)).string();

@@ -13,6 +13,10 @@ namespace engine::uri {
 // escaped text escapes it again ("a b" -> "a%20b" -> "a%2520b").
 std::string escapeUriString(std::string_view text);
 
+// One path segment of an address: every byte other than the unreserved characters percent-encoded
+// ("a b#%.txt" -> "a%20b%23%25.txt"), so a file name can be appended to a file address.
+std::string escapeSegment(std::string_view text);
+
 // "file://" + the absolute path with every byte other than unreserved characters and '/' percent-encoded,
 // so a name holding '#', '?', '%' or a space still reads the file it names. An address that
 // already has a scheme ("file://...", "jar:file://...!/assets/...") is returned as it is.

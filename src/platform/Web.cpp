@@ -71,8 +71,10 @@ bool writeFully(int fd, const char* data, std::size_t size) {
 struct Transfer {
     std::shared_ptr<WebRequest> request;
     std::vector<std::pair<std::string, std::string>> fields;
+    RequestOptions options;
     bool post = false;
     bool toFile = false;
+    bool tooLarge = false;
     enum class Sink { Undecided, File, Memory } sink = Sink::Undecided;
     fs::path temp;
     int fd = -1;
@@ -91,6 +93,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
     std::vector<std::unique_ptr<Transfer>> active;
     double timeout = 30;
     double settleWait = 0;
+    std::uint64_t memoryLimit = Web::defaultMemoryLimit;
+    std::uint64_t fileLimit = Web::defaultFileLimit;
     fs::path assetsFolder;
     std::string noProxy = noProxyList();
 
@@ -123,6 +127,10 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
         const std::size_t length = size * count;
+        if (length > transfer.options.maxBytes - std::min(transfer.options.maxBytes, transfer.request->received)) {
+            transfer.tooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
         if (transfer.toFile && transfer.sink == Transfer::Sink::Undecided) {
             // Only a good answer goes to the file; an error page stays in memory for the caller.
             long code = 0;
@@ -159,6 +167,10 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
     static int onProgress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
         auto& transfer = *static_cast<Transfer*>(user);
         transfer.request->expected = downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0;
+        if (transfer.request->expected > transfer.options.maxBytes) {
+            transfer.tooLarge = true;
+            return 1;  // cancels the transfer before its body arrives
+        }
         return 0;
     }
 
@@ -209,6 +221,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         CURL* easy = transfer.easy;
 
         std::string address = request.address;
+        if (transfer.options.remoteOnly && !startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+            return fail(transfer, WebError::Connection, "Unsupported protocol");
         if (startsWithNoCase(address, "jar:")) {
             std::string error;
             auto mapped = mapPackageAddress(easy, address, error);
@@ -229,11 +243,12 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
             ::fchmod(transfer.fd, 0644);
         }
 
+        if (transfer.options.maxBytes == 0) transfer.options.maxBytes = transfer.toFile ? fileLimit : memoryLimit;
         const long safetyMs = static_cast<long>(std::min(transfer.timeout, 1.0e6) * 1000.0) + 5000;
         curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, transfer.options.remoteOnly ? "http,https" : "http,https,file");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, transfer.post ? 0L : 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
@@ -298,6 +313,10 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         request.status = status;
         const std::string statusText = transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine;
 
+        if (transfer.tooLarge) {
+            return fail(transfer, WebError::DataProcessing,
+                        "The answer is larger than " + std::to_string(transfer.options.maxBytes) + " bytes");
+        }
         if (transfer.writeFailed) {
             return fail(transfer, WebError::DataProcessing,
                         "Cannot write the download: " + std::string(std::strerror(transfer.writeErrno)));
@@ -307,10 +326,10 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         }
         if (code != CURLE_OK) return fail(transfer, WebError::Connection, describe(code, transfer.errorBuffer));
         if (status >= 400) return fail(transfer, WebError::Protocol, statusText);
+        // An answer is only good with its body: a final 1xx/3xx answer (a redirect not followed) is not one.
+        if (status != 0 && (status < 200 || status >= 300)) return fail(transfer, WebError::Protocol, statusText);
 
         if (transfer.toFile) {
-            // A download is only good with its body: a final 1xx/3xx answer is not one.
-            if (status != 0 && (status < 200 || status >= 300)) return fail(transfer, WebError::Protocol, statusText);
             const bool closed = ::close(transfer.fd) == 0;
             const int closeErrno = errno;
             transfer.fd = -1;
@@ -422,21 +441,31 @@ Web::Web() : engine(std::make_shared<detail::WebEngine>()) {}
 
 Web::~Web() { engine->shutdown(); }
 
-std::shared_ptr<WebRequest> Web::get(std::string url) {
-    return engine->add(std::move(url), "GET", std::make_unique<detail::Transfer>());
+std::shared_ptr<WebRequest> Web::get(std::string url, RequestOptions options) {
+    auto transfer = std::make_unique<detail::Transfer>();
+    transfer->options = options;
+    return engine->add(std::move(url), "GET", std::move(transfer));
 }
 
-std::shared_ptr<WebRequest> Web::postForm(std::string url, std::vector<std::pair<std::string, std::string>> fields) {
+std::shared_ptr<WebRequest> Web::postForm(std::string url, std::vector<std::pair<std::string, std::string>> fields,
+                                          RequestOptions options) {
     auto transfer = std::make_unique<detail::Transfer>();
+    transfer->options = options;
     transfer->post = true;
     transfer->fields = std::move(fields);
     return engine->add(std::move(url), "POST", std::move(transfer));
 }
 
-std::shared_ptr<WebRequest> Web::downloadToFile(std::string url, std::filesystem::path target) {
+std::shared_ptr<WebRequest> Web::downloadToFile(std::string url, std::filesystem::path target, RequestOptions options) {
     auto transfer = std::make_unique<detail::Transfer>();
+    transfer->options = options;
     transfer->toFile = true;
     return engine->add(std::move(url), "GET", std::move(transfer), std::move(target));
+}
+
+void Web::setDefaultLimits(std::uint64_t memoryBytes, std::uint64_t fileBytes) {
+    engine->memoryLimit = memoryBytes;
+    engine->fileLimit = fileBytes;
 }
 
 void Web::setTimeout(double seconds) { engine->timeout = seconds; }

@@ -16,6 +16,14 @@ struct WebEngine;  // the libcurl side, in Web.cpp
 
 enum class WebError { None, Connection, Protocol, DataProcessing };  // Protocol = HTTP status >= 400
 
+// What one request may do. A body past maxBytes cancels the transfer as a DataProcessing error
+// ("The answer is larger than N bytes"), as soon as the announced length or the bytes received go
+// beyond it; an error page kept in memory by a download to a file counts against it too.
+struct RequestOptions {
+    std::uint64_t maxBytes = 0;  // 0: the Web's default for the kind of request (setDefaultLimits)
+    bool remoteOnly = false;     // http and https only: for addresses that came from a service's answer
+};
+
 // One request and, once done, its result. Web and the caller share it; Web fills it in during poll().
 class WebRequest {
 public:
@@ -69,12 +77,21 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
 
-    std::shared_ptr<WebRequest> get(std::string url);
-    // URL-encoded form POST; fields are escaped and sent in the given order.
-    std::shared_ptr<WebRequest> postForm(std::string url, std::vector<std::pair<std::string, std::string>> fields);
+    // The body to memory. A final answer of 3xx (a redirect that was not followed) is a Protocol error.
+    std::shared_ptr<WebRequest> get(std::string url, RequestOptions options = {});
+    // URL-encoded form POST; fields are escaped and sent in the given order. A form may carry a
+    // secret (an API key), so it follows no redirect at all: a 3xx answer is a Protocol error.
+    std::shared_ptr<WebRequest> postForm(std::string url, std::vector<std::pair<std::string, std::string>> fields,
+                                         RequestOptions options = {});
     // The body goes to a temporary file beside the target and is moved into place only on success
     // (2xx for http, any successful file:// read); on failure nothing is left at the target or beside it.
-    std::shared_ptr<WebRequest> downloadToFile(std::string url, std::filesystem::path target);
+    std::shared_ptr<WebRequest> downloadToFile(std::string url, std::filesystem::path target,
+                                               RequestOptions options = {});
+
+    // The size limits of requests that name none: bodies to memory, bodies to a file.
+    static constexpr std::uint64_t defaultMemoryLimit = 32ull << 20;
+    static constexpr std::uint64_t defaultFileLimit = 1ull << 30;
+    void setDefaultLimits(std::uint64_t memoryBytes, std::uint64_t fileBytes);
 
     void setTimeout(double seconds);  // default 30, measured on the clock passed to poll()
     // With w > 0, each poll() keeps waiting on the network (at most w wall-clock seconds) until no

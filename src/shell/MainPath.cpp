@@ -19,20 +19,20 @@ void MainPath::awake() {
     case engine::Platform::Android:
         // No separator: a sibling folder named after the persistent folder plus "Resources".
         TmpDataPath = engine::uri::escapeUriString(app.persistentDataPath + "Resources/");
-        LinkTmpDataPath = engine::uri::escapeUriString("file://" + TmpDataPath);
+        LinkTmpDataPath = engine::uri::fileUrl(TmpDataPath);
         platformFolder = "android/";
         break;
     case engine::Platform::IPhonePlayer:
         TmpDataPath = engine::uri::escapeUriString(app.persistentDataPath + "/Resources/");
-        LinkTmpDataPath = engine::uri::escapeUriString("file://" + TmpDataPath);
+        LinkTmpDataPath = engine::uri::fileUrl(TmpDataPath);
         break;
     case engine::Platform::OSXPlayer:
         TmpDataPath = app.dataPath + "/Data/StreamingAssets/";
-        LinkTmpDataPath = "file://" + TmpDataPath;
+        LinkTmpDataPath = engine::uri::fileUrl(TmpDataPath);
         break;
     case engine::Platform::Other:
         TmpDataPath = app.dataPath + "/StreamingAssets/";
-        LinkTmpDataPath = "file://" + TmpDataPath;
+        LinkTmpDataPath = engine::uri::fileUrl(TmpDataPath);
         break;
     }
     Linkdownload += platformFolder;

@@ -67,7 +67,8 @@ engine::Routine SplashLoad::copyImages(const char* folder) {
     for (const std::string& name : names) {
         const std::string path = source + "/" + name;
         const std::string target = replaceAll(path, app.streamingAssetsPath, app.persistentDataPath);
-        if (fs::exists(target)) continue;
+        // A copy of another size was cut off (or is an older picture): it counts as missing.
+        if (engine::files::sameSize(path, target)) continue;
 
         const auto request = engine().web().get(engine::uri::fileUrl(path));
         co_await request;

@@ -81,13 +81,20 @@ TEST_F(StartupFlowTest, TheDemoReachesTheMainSceneAndASecondRunCopiesNoImage) {
     EXPECT_EQ(jpgs(copies / "ZentrikEdu_Animal"), jpgs(assets / "ZentrikEdu_Animal"));
     EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.xml"), engine::files::readAll(assets / "Vuforia" / "Faunix.xml"));
 
-    // Mark a copied image and a copied dataset: the image is kept, the dataset is written again.
-    ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Lion.jpg", std::string_view("kept")));
+    // Mark a copied image (same size), cut another one off, and mark a copied dataset: the marked
+    // image is kept, the cut-off one is copied again, the dataset is written again.
+    std::vector<std::uint8_t> marked = *engine::files::readAll(assets / "new_Faunix" / "Lion.jpg");
+    marked.back() ^= 0xFF;
+    ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Lion.jpg", marked));
+    const std::vector<std::uint8_t> zebra = *engine::files::readAll(assets / "new_Faunix" / "Zebra.jpg");
+    ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Zebra.jpg",
+                                           std::span(zebra).first(zebra.size() / 2)));
     ASSERT_TRUE(engine::files::writeAtomic(copies / "Vuforia" / "Faunix.dat", std::string_view("stale")));
 
     const Played second = playDemo();
     ASSERT_EQ(second.status, 0) << second.transcript << second.errors;
-    EXPECT_EQ(engine::files::readText(copies / "new_Faunix" / "Lion.jpg"), "kept");
+    EXPECT_EQ(engine::files::readAll(copies / "new_Faunix" / "Lion.jpg"), marked);
+    EXPECT_EQ(engine::files::readAll(copies / "new_Faunix" / "Zebra.jpg"), zebra);
     EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.dat"), engine::files::readAll(assets / "Vuforia" / "Faunix.dat"));
     EXPECT_EQ(second.transcript.find("error:"), std::string::npos) << second.transcript;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/CheckSeries.h"
+#include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
 #include "localisation/languageData.h"
 
@@ -20,6 +21,29 @@ void loadServedLanguage(VoiceOverScene& s, const std::string& language, PackEntr
     s.servePack("vo_" + language + "_pre-school",
                 VoiceOverScene::catalogueEntries(preSchool.titleSeconds, preSchool.descSeconds));
     s.module->_LoadDataFile();
+}
+
+// A well-formed pack whose clip number `clip` (in file order) has the four bytes of `marker` in its
+// header overwritten: the bundle still opens, the clip no longer decodes.
+std::vector<std::uint8_t> damagedClip(std::vector<std::uint8_t> pack, int clip, const std::string& marker) {
+    int seen = 0;
+    for (std::size_t at = 0; at + 4 <= pack.size(); ++at) {
+        if (std::equal(marker.begin(), marker.end(), pack.begin() + static_cast<long>(at)) && seen++ == clip) {
+            std::fill_n(pack.begin() + static_cast<long>(at), 4, 'X');
+            return pack;
+        }
+    }
+    ADD_FAILURE() << "no clip " << clip << " in the pack";
+    return pack;
+}
+
+// A bundle whose one prefab carries data nested `depth` levels deep.
+std::vector<std::uint8_t> nestedManifest(const std::string& asset, std::size_t depth) {
+    const std::string manifest = R"({"name":")" + asset + R"(","dataSize":0,"assets":[{"name":")" + asset +
+                                 R"(","type":"prefab","template":"languageData","data":)" + std::string(depth, '[') +
+                                 std::string(depth, ']') + "}]}";
+    const std::string file = std::string(engine::AssetBundle::magicLine) + std::to_string(manifest.size()) + "\n" + manifest;
+    return {file.begin(), file.end()};
 }
 
 TEST(VoiceOverFolders, PerPlatform) {
@@ -244,6 +268,9 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
     };
     std::vector<std::uint8_t> cut(real.begin(), real.begin() + static_cast<long>(real.size() / 2));
     const Case cases[] = {
+        {"a clip header overwritten", damagedClip(real, 0, "RIFF"), false},
+        {"bytes overwritten in the middle of the file", damagedClip(real, 35, "fmt "), false},
+        {"a manifest nested 50,000 levels deep", nestedManifest("vo_korean_3rdgrade", 50'000), false},
         {"10 bytes", std::vector<std::uint8_t>(10, 'x'), false},
         {"11 bytes, not a pack", std::vector<std::uint8_t>(11, 'x'), false},
         {"an error page", std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>', 'e', 'r', 'r', 'o', 'r', '<', '/', '>'}, false},
@@ -275,6 +302,67 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
         EXPECT_FALSE(s.button->child(2).activeSelf());  // a stored pack was installed either way
         EXPECT_EQ(s.e.log().containsPart("Failed To Save Data to: "), !c.replaces && c.body.size() > 10);
     }
+}
+
+// The signed-URL answer gives the file's size; a body of another size is a broken transfer.
+TEST(VoiceOverLoading, ABodyOfAnotherSizeThanTheAnswerGaveIsNotSaved) {
+    for (const long long announced : {-1LL, 0LL, 1LL}) {  // relative to the body; 0: the true size
+        SCOPED_TRACE(announced);
+        VoiceOverScene s;
+        s.e.step();
+        s.module->NameGradeContain = {"3rdGrade"};
+        s.storePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+        const std::vector<std::uint8_t> body = testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
+        testing::writeFile(s.storage.path / "vo_korean_3rdgrade", body);
+        const std::string storage = s.services.storageBase();
+        const long long size = static_cast<long long>(body.size()) + announced;
+        testing::ScriptedService answers([&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"code":200,"data":[{"url":")" + storage + R"(/vo_korean_3rdgrade","metadata":{"Size":)" +
+                                std::to_string(size) + "}}]}",
+                            "application/json");
+        });
+        s.client->serviceBase = answers.address();
+        s.module->_LoadDataFile();
+        s.settle();
+        ASSERT_TRUE(s.sets->thrdGrade);
+        EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), announced == 0 ? 0.5f : 0.3f);
+        EXPECT_EQ(s.e.log().containsPart("the service announced " + std::to_string(size)), announced != 0);
+        EXPECT_FALSE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade.download"));
+    }
+}
+
+// A stored pack is installed with what decodes; the clips that do not are named in the log.
+TEST(VoiceOverLoading, AStoredClipThatDoesNotDecodeIsLoggedByName) {
+    VoiceOverScene s("korean", false);
+    s.e.step();
+    s.module->NameGradeContain = {"3rdGrade"};
+    testing::writeFile(s.soundFolder() / "vo_korean_3rdgrade",
+                       damagedClip(testing::packBytes("vo_korean_3rdgrade", {{"Ant"}, {"Bear"}}), 2, "RIFF"));
+    s.module->_LoadDataFile();
+    s.settle();
+    ASSERT_TRUE(s.sets->thrdGrade);
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
+    EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), 0.1f);
+    EXPECT_EQ((*s.sets->thrdGrade)[1].TitleName_ThrdGrade, nullptr);
+    EXPECT_TRUE(s.e.log().containsPart("vo_korean_3rdgrade: the clip Bear_title does not decode"));
+    EXPECT_FALSE(s.e.log().containsPart("the clip Ant_title"));
+}
+
+// A data folder named with a space, "#" and "%" stores and reads its packs like any other.
+TEST(VoiceOverLoading, PacksLoadFromADataFolderWithAStrangeName) {
+    VoiceOverScene s;
+    const fs::path strange = s.data.path / "my data #1 %41";
+    fs::create_directories(strange);
+    s.e.application().dataPath = strange.string();
+    s.e.step();
+    s.servePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+    s.servePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
+    s.module->_LoadDataFile();
+    s.settle();
+    EXPECT_TRUE(fs::exists(strange / "StreamingAssets" / "Resources" / "sound" / "vo_korean_3rdgrade"));
+    ASSERT_TRUE(s.sets->thrdGrade && s.sets->preeSchl);
+    EXPECT_FLOAT_EQ(length((*s.sets->preeSchl)[22].TitleName_PreeSchl), 0.4f);
+    EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
 }
 
 TEST(VoiceOverLoading, ABodyOfElevenBytesOrMoreIsSavedWhenItIsThePack) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/App.h"
+#include "content/DownloadLimits.h"
+#include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
 
 namespace faunix {
@@ -161,6 +164,70 @@ TEST(APIGetFileSampleTest, AServiceThatNeverAnswersTimesOutToNull) {
     s.services.setMode(MakerServices::Mode::Normal);
     s.client->GetAPI("vo_korean_pre-school");
     EXPECT_TRUE(s.client->IsRunning());
+}
+
+}  // namespace
+}  // namespace faunix
+
+namespace faunix {
+namespace {
+
+std::string deeplyNested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Answers the maker's service never gives but a hostile or broken one may: each ends on the null
+// path, no file of this device is read, and nothing is sent on to another host.
+TEST(APIGetFileSampleTest, HostileAnswersTakeTheNullPath) {
+    testing::ScriptedService elsewhere([](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    const std::string local = "file://" + (App::defaultAssetsFolder() / "Resources" / "listlanguage.json").string();
+    struct Case {
+        const char* what;
+        testing::ScriptedService::Answer answer;
+        const char* logged;
+    };
+    auto withUrl = [](std::string url) {
+        return [url](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"code":200,"success":true,"message":"OK","data":[{"url":")" + url + R"("}]})",
+                            "application/json");
+        };
+    };
+    const Case cases[] = {
+        {"an answer nested 50,000 levels deep",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_content(R"({"code":200,"data":)" + deeplyNested(50'000) + "}", "application/json");
+         },
+         "deeper than"},
+        {"an answer that never ends",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+                 const std::string chunk(64 * 1024, ' ');
+                 return sink.write(chunk.data(), chunk.size());
+             });
+         },
+         "larger than"},
+        {"a local file address", withUrl(local), "not http or https"},
+        {"a package address", withUrl("jar:file:///app.apk!/assets/Resources/listlanguage.json"), "not http or https"},
+        {"a redirect of the form, key and all, to another host",
+         [&elsewhere](const httplib::Request&, httplib::Response& res) {
+             res.status = 307;
+             res.set_header("Location", elsewhere.address() + "/collect");
+         },
+         "307"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScriptedService service(c.answer);
+        VoiceOverScene s("korean", false);
+        s.e.service<DownloadLimits>().answerBytes = 256 * 1024;
+        s.client->serviceBase = service.address();
+        s.e.step();
+        s.client->GetAPI("vo_korean_3rdgrade");
+        s.settle();
+        EXPECT_EQ(s.client->datas, "null");
+        EXPECT_FALSE(s.client->IsRunning());
+        EXPECT_TRUE(s.e.log().containsPart(c.logged));
+        EXPECT_EQ(s.e.prefs().getInt("labeled"), -1);
+    }
+    EXPECT_EQ(elsewhere.requests(), 0);
 }
 
 }  // namespace

@@ -125,15 +125,15 @@ TEST_F(LanguageDataTest, ErrorsAndShortFilesLeaveTheLabels) {
 TEST_F(LanguageDataTest, TheFileIsFoundWhereEachPlatformKeepsIt) {
     engine::Application app;
     app.persistentDataPath = "/p";
-    app.dataPath = "/d";
+    app.dataPath = "/d #%";  // a folder name that is no address as it stands
     struct Case {
         engine::Platform platform;
         const char* address;
     } cases[] = {
-        {engine::Platform::Android, "file:////p/Resources/info/LanguageDatathai.txt"},
-        {engine::Platform::IPhonePlayer, "file:/p/Resources/info/LanguageDatathai.txt"},
-        {engine::Platform::OSXPlayer, "file:/d/Data/StreamingAssets/Resources/info/LanguageDatathai.txt"},
-        {engine::Platform::Other, "file:///d/StreamingAssets/Resources/info/LanguageDatathai.txt"},
+        {engine::Platform::Android, "file:///p/Resources/info/LanguageDatathai.txt"},
+        {engine::Platform::IPhonePlayer, "file:///p/Resources/info/LanguageDatathai.txt"},
+        {engine::Platform::OSXPlayer, "file:///d%20%23%25/Data/StreamingAssets/Resources/info/LanguageDatathai.txt"},
+        {engine::Platform::Other, "file:///d%20%23%25/StreamingAssets/Resources/info/LanguageDatathai.txt"},
     };
     for (const Case& c : cases) {
         app.platform = c.platform;

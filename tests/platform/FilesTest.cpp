@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -86,3 +88,40 @@ TEST_F(FilesTest, ReadGivesNothingForMissingFilesAndFolders) {
 }
 
 }  // namespace
+
+TEST_F(FilesTest, CopyTreeRepairsCutOffCopiesAndClearsLeftovers) {
+    const fs::path from = dir / "package", to = dir / "run";
+    const std::string whole(100'000, 'w');
+    ASSERT_TRUE(fs::create_directories(from / "info"));
+    ASSERT_TRUE(engine::files::writeAtomic(from / "a.txt", whole));
+    ASSERT_TRUE(engine::files::writeAtomic(from / "info" / "cut.txt", whole));
+    ASSERT_TRUE(engine::files::writeAtomic(from / "info" / "empty.txt", whole));
+    ASSERT_TRUE(engine::files::writeAtomic(from / "info" / "same.txt", whole));
+    ASSERT_TRUE(fs::create_directories(to / "info"));
+    // What an interrupted first start leaves: a cut-off copy, an empty one, a temporary file.
+    ASSERT_TRUE(engine::files::writeAtomic(to / "info" / "cut.txt", whole.substr(0, 4096)));
+    ASSERT_TRUE(engine::files::writeAtomic(to / "info" / "empty.txt", std::string_view()));
+    ASSERT_TRUE(engine::files::writeAtomic(to / "info" / ".cut.txt.tmp.Ab12Cd", std::string_view("half")));
+    ASSERT_TRUE(engine::files::writeAtomic(to / "info" / "same.txt", std::string(100'000, 's')));
+    ASSERT_TRUE(engine::files::writeAtomic(to / "info" / "mine.txt", std::string_view("the run's own")));
+
+    std::vector<std::string> reported;
+    const engine::files::TreeCopy copy =
+        engine::files::copyTree(from, to, [&](const fs::path& file) { reported.push_back(file.filename().string()); });
+    EXPECT_TRUE(copy.errors.empty());
+    EXPECT_EQ(copy.copied, 3);
+    EXPECT_EQ(copy.kept, 1);
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{"a.txt", "cut.txt", "empty.txt"}));
+    for (const char* name : {"a.txt", "info/cut.txt", "info/empty.txt"}) EXPECT_EQ(engine::files::readText(to / name), whole) << name;
+    EXPECT_EQ(engine::files::readText(to / "info" / "same.txt"), std::string(100'000, 's'));  // same size: kept
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(to / "info")) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"cut.txt", "empty.txt", "same.txt", "mine.txt"}));
+
+    EXPECT_FALSE(engine::files::copyWhole(dir / "missing", to / "x"));
+    EXPECT_FALSE(fs::exists(to / "x"));
+    const engine::files::TreeCopy again = engine::files::copyTree(from, to);
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_EQ(again.kept, 4);
+}

@@ -338,3 +338,47 @@ TEST(JsonWriter, BuildsDocumentsAndToleratesBrokenText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(std::size_t depth, const std::string& open, const std::string& close) {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + 1);
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+}  // namespace
+
+TEST(JsonLimits, DeepNestingAndLongTextAreParseErrors) {
+    struct Case {
+        std::string text;
+        engine::JsonLimits limits;
+        bool valid;
+        const char* reason;
+    };
+    const engine::JsonLimits small{4, 64};
+    const Case cases[] = {
+        {nested(256, "[", "]"), {}, true, ""},
+        {nested(257, "[", "]"), {}, false, "deeper than 256"},
+        {nested(50'000, "[", "]"), {}, false, "deeper than 256"},             // about 100 KB
+        {nested(50'000, R"({"a":)", "}"), {}, false, "deeper than 256"},
+        {nested(4, "[", "]"), small, true, ""},
+        {nested(5, R"({"k":)", "}"), small, false, "deeper than 4"},
+        {"[" + std::string(60, ' ') + "]", small, true, ""},
+        {"[" + std::string(63, ' ') + "]", small, false, "over the limit of 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " (" + std::to_string(c.text.size()) + " bytes)");
+        std::string error;
+        const engine::Json doc = engine::Json::parse(c.text, &error, c.limits);
+        EXPECT_EQ(doc.isValid(), c.valid);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // Records take the same path: a deep answer is a failed read, not a crash.
+    const engine::JsonResult<Sub> record = engine::fromJson<Sub>(R"({"label":)" + nested(50'000, "[", "]") + "}");
+    EXPECT_FALSE(record.ok);
+    EXPECT_NE(record.error.find("deeper"), std::string::npos) << record.error;
+}

@@ -217,3 +217,87 @@ TEST(Sprite, WholeTextureAndSubRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// A small real picture whose header claims another size (the pixel data stays as it was).
+std::vector<std::uint8_t> claimingSize(engine::ImageFormat format, std::uint32_t width, std::uint32_t height) {
+    engine::Texture small(8, 8, "small");
+    if (format == engine::ImageFormat::Png) {
+        std::vector<std::uint8_t> png = small.encodePng();
+        // Signature (8), IHDR length (4), "IHDR" (4), width, height, ..., CRC over type and data.
+        putBigEndian(png, 16, width, 4);
+        putBigEndian(png, 20, height, 4);
+        putBigEndian(png, 29, crc32(&png[12], 17), 4);
+        return png;
+    }
+    std::vector<std::uint8_t> jpg = small.encodeJpg();
+    for (std::size_t i = 2; i + 9 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2)) {
+            putBigEndian(jpg, i + 5, height, 2);
+            putBigEndian(jpg, i + 7, width, 2);
+            break;
+        }
+    return jpg;
+}
+
+}  // namespace
+
+TEST(Texture, PicturesBeyondTheSizeLimitsAreRefusedBeforeDecoding) {
+    using engine::ImageFormat;
+    struct Case {
+        ImageFormat format;
+        std::uint32_t width, height;
+        engine::ImageLimits limits;
+        bool refused;
+    };
+    const Case cases[] = {
+        {ImageFormat::Png, 18756, 16724, {}, true},  // a few hundred bytes asking for gigabytes
+        {ImageFormat::Jpeg, 18756, 16724, {}, true},
+        {ImageFormat::Png, 8193, 16, {}, true},
+        {ImageFormat::Jpeg, 16, 8193, {}, true},
+        {ImageFormat::Png, 8, 8, {4, 1000}, true},   // a side over the given limit
+        {ImageFormat::Jpeg, 8, 8, {64, 63}, true},   // too many pixels in all
+        {ImageFormat::Png, 8, 8, {8, 64}, false},
+        {ImageFormat::Jpeg, 8, 8, {8, 64}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.format == ImageFormat::Png ? "PNG " : "JPEG ") << c.width << "x"
+                                        << c.height);
+        const std::vector<std::uint8_t> bytes = claimingSize(c.format, c.width, c.height);
+        ASSERT_EQ(engine::imageFormatOf(bytes), c.format);
+        std::string error;
+        const auto texture = engine::Texture::loadImage(bytes, "claim", &error, c.limits);
+        if (c.refused) {
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_NE(error.find("more than the limit"), std::string::npos) << error;
+        } else {
+            ASSERT_NE(texture, nullptr) << error;
+            EXPECT_EQ(texture->width(), 8);
+        }
+    }
+}
+
+TEST(Texture, ACutOffJpegIsDamagedNotHalfAPicture) {
+    engine::Texture t(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) t.setPixel(x, y, static_cast<std::uint32_t>(x * 4) << 24 | 0xFF);
+    const std::vector<std::uint8_t> jpg = t.encodeJpg();
+    const std::vector<std::uint8_t> cut(jpg.begin(), jpg.begin() + static_cast<std::ptrdiff_t>(jpg.size() / 2));
+    std::string error;
+    EXPECT_EQ(engine::Texture::loadImage(cut, "cut", &error), nullptr);
+    EXPECT_NE(error.find("damaged JPEG"), std::string::npos) << error;
+}

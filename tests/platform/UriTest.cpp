@@ -40,6 +40,8 @@ TEST(UriTest, FileUrlEscapesWhatWouldBreakTheAddressAndLeavesAddressesAlone) {
     EXPECT_EQ(engine::uri::fileUrl("file:///x/y.jpg"), "file:///x/y.jpg");
     EXPECT_EQ(engine::uri::fileUrl("jar:file:///app.apk!/assets/x.jpg"), "jar:file:///app.apk!/assets/x.jpg");
     EXPECT_EQ(engine::uri::fileUrl("rel/x.jpg"), engine::uri::fileUrl((fs::current_path() / "rel/x.jpg").string()));
+    // A segment appended to a folder's address escapes its separators too.
+    EXPECT_EQ(engine::uri::escapeSegment("a b/#1?%~.jpg"), "a%20b%2F%231%3F%25~.jpg");
 }
 
 TEST(UriTest, FileUrlReadsBackTheFileThroughTheWebLoader) {

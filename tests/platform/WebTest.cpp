@@ -111,6 +111,25 @@ protected:
                                              });
         });
 
+        // A body that never ends, and one that announces ten megabytes.
+        server.Get("/forever", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10u << 20, "application/octet-stream",
+                                     [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                         const std::string chunk(std::min<std::size_t>(length, 64 * 1024), 'y');
+                                         return sink.write(chunk.data(), chunk.size());
+                                     });
+        });
+        server.Post("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 307;
+            res.set_header("Location", "/form");
+        });
+
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         listener = std::thread([this] { server.listen_after_bind(); });
@@ -394,3 +413,59 @@ TEST_F(WebTest, AbortAndDestructionEndRequestsCleanly) {
 }
 
 }  // namespace
+
+TEST_F(WebTest, BodiesPastTheirLimitCancelTheTransfer) {
+    struct Case {
+        const char* path;
+        bool toFile;
+        engine::RequestOptions options;
+    };
+    const Case cases[] = {
+        {"/forever", false, {256 * 1024, false}},
+        {"/forever", true, {256 * 1024, false}},
+        {"/announced", false, {1u << 20, false}},  // refused on the announced length
+        {"/announced", true, {1u << 20, false}},
+        {"/forever", false, {}},                   // the Web's default limit holds without a setting
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : " to memory"));
+        Web web;
+        web.setDefaultLimits(512 * 1024, 512 * 1024);
+        const fs::path target = dir / "big.bin";
+        auto request = c.toFile ? web.downloadToFile(url(c.path), target, c.options) : web.get(url(c.path), c.options);
+        runUntilDone(web, *request, 600);
+        EXPECT_EQ(request->result(), WebError::DataProcessing);
+        EXPECT_NE(request->error().find("larger than"), std::string::npos) << request->error();
+        const std::uint64_t limit = c.options.maxBytes ? c.options.maxBytes : 512 * 1024;
+        EXPECT_LE(request->downloadedBytes(), limit);
+        EXPECT_LE(request->data().size(), limit);
+        EXPECT_TRUE(entries(dir).empty());
+    }
+}
+
+TEST_F(WebTest, AFormFollowsNoRedirect) {
+    Web web;
+    auto request = web.postForm(url("/moved"), {{"key", "secret"}});
+    runUntilDone(web, *request);
+    EXPECT_EQ(request->result(), WebError::Protocol);
+    EXPECT_EQ(request->responseCode(), 307);
+    std::lock_guard lock(seenMutex);
+    EXPECT_TRUE(seenBody.empty()) << "the form was sent on to " << seenBody;
+}
+
+TEST_F(WebTest, RemoteOnlyRequestsRefuseLocalAddresses) {
+    ASSERT_TRUE(engine::files::writeAtomic(dir / "local.txt", std::string_view("private")));
+    Web web;
+    web.setPackageAssetsFolder(dir);
+    for (const std::string& address : {"file://" + (dir / "local.txt").string(), std::string("jar:file:///x.apk!/assets/local.txt"),
+                                       std::string("ftp://127.0.0.1/x")}) {
+        SCOPED_TRACE(address);
+        auto request = web.get(address, {0, true});
+        runUntilDone(web, *request);
+        EXPECT_EQ(request->result(), WebError::Connection);
+        EXPECT_TRUE(request->data().empty());
+    }
+    auto remote = web.get(url("/text"), {0, true});
+    runUntilDone(web, *remote);
+    EXPECT_TRUE(remote->succeeded()) << remote->error();
+}

@@ -143,8 +143,8 @@ void hebrew(Canvas& c) {
 void chinese(Canvas& c) {
     c.rect(0, 0, width, height, chinaRed);
     c.shape(starYellow, [](float x, float y) { return inStar(x, y, 16, 16, 10); });
-    for (auto [sx, sy] : std::array<std::pair<float, float>, 4>{{{32, 6}, {38, 12}, {38, 21}, {32, 27}}})
-        c.shape(starYellow, [=](float x, float y) { return inStar(x, y, sx, sy, 3.5f, 0.6f); });
+    for (const auto& star : std::array<std::pair<float, float>, 4>{{{32, 6}, {38, 12}, {38, 21}, {32, 27}}})
+        c.shape(starYellow, [star](float x, float y) { return inStar(x, y, star.first, star.second, 3.5f, 0.6f); });
 }
 
 void neutral(Canvas& c) {
