@@ -14,6 +14,7 @@
 
 #include "catalogue/MainDataAnimal.h"
 
+#include "localisation/InsertDataLanguage.h"
 #include "localisation/TextUI.h"
 #include "localisation/changelanguagebtn.h"
 #include "platform/Engine.h"
@@ -92,6 +93,12 @@ void MainDataAnimal::reloadInterfaceTexts() {
         if (!label->enabled()) continue;
         label->setEnabled(false);
         label->setEnabled(true);
+    }
+    // The animals' name labels (the library list's cells among them) take the new titles too.
+    for (InsertDataLanguage* name : engine().findObjectsOfType<InsertDataLanguage>()) {
+        if (!name->enabled()) continue;
+        name->setEnabled(false);
+        name->setEnabled(true);
     }
 }
 

@@ -39,7 +39,9 @@ void TextUI::ReplaceTextComponent() {
 
     std::string shown = _QData;
     if (isRightToLeftLanguage(_CurentLanguage)) {
-        SetRTL(_QData);
+        // Break first: each line is put into display order on its own, so the first line of the
+        // text stays on top (a text converted whole would show its lines in reverse).
+        SetRTL(interfaceLabelText(_QData));
         shown = textTmpUi;
     }
     if (engine::Text* label = getComponent<engine::Text>()) label->text = interfaceLabelText(std::move(shown));

@@ -3,9 +3,10 @@
 // "animal_" + language + "_ui" (its "ui" list) in the stored language, each time it is enabled.
 //
 //   ReplaceTextComponent   language = stored "Language" ("english" when empty); the value of
-//                          "menu " + idx; "arabic", "persian" and "hebrew" values go through the
-//                          right-to-left conversion (SetRTL, into textTmpUi); the label on this
-//                          object shows it with "<br>" as a line feed and "<br />", "<br/>" removed;
+//                          "menu " + idx; the label on this object shows it with "<br>" as a line
+//                          feed and "<br />", "<br/>" removed; "arabic", "persian" and "hebrew"
+//                          values are broken so first and then go through the right-to-left
+//                          conversion line by line (SetRTL, into textTmpUi);
 //                          Thai labels take Fdefault[1] at _fontSize, every other language
 //                          Fdefault[0] at _fontDefSize.
 // A missing resource, "ui" entry or key fails the call: the label keeps its text and font.

@@ -50,6 +50,16 @@ std::filesystem::path changelanguagebtn::voicePackFile(const engine::Application
     return std::filesystem::path(root + "sound/" + pack);
 }
 
+void changelanguagebtn::start() {
+    const std::string language = currentLanguage(engine().prefs());
+    std::shared_ptr<engine::Texture> texture = engine().service<engine::Resources>().loadTexture(language + "Flag");
+    if (!texture) return;  // the list shows what is missing when it is built
+    std::shared_ptr<engine::Sprite> picture =
+        engine::Sprite::create(texture, 0, 0, texture->width(), texture->height(), 0, 0);
+    if (engine::Image* image = flag.get()) image->sprite = picture;
+    if (engine::Image* image = flagbtn.get()) image->sprite = picture;
+}
+
 void changelanguagebtn::LoadDataFlag() {
     if (parLangbtn.require().childCount() > 0) return;
     updatelanguageflaglist();

@@ -10,6 +10,9 @@
 //                            for "english"). The current language's flag goes to flag and flagbtn,
 //                            and the marker (MainDataAnimal::posLanguage) sits on its button. The
 //                            voice-over module's loader is shown while the list is built.
+//   start                    flag and flagbtn show the stored language's flag ("english" when
+//                            empty) before the panel has ever been opened (nothing when there is
+//                            no such picture).
 
 #include <filesystem>
 #include <memory>
@@ -43,6 +46,7 @@ public:
     engine::Ref<engine::Button> btn;             // the button created last
     std::string languageTmp;                     // the language being processed
 
+    void start() override;
     void LoadDataFlag();
     void updatelanguageflaglist();
 

@@ -92,5 +92,21 @@ TEST(LanguageContentTest, TextsAreWrittenInTheirOwnScripts) {
     EXPECT_TRUE(hasScript(persian.value.GetItem("ui")->GetValue("menu 0"), 0x06CC, 0x06CC));
 }
 
+// A line break is "<br>" in every language: labels break before they put a right-to-left text
+// into display order, so the mirrored mark would show as it is written.
+TEST(LanguageContentTest, NoLanguageFileHoldsAMirroredLineBreak) {
+    std::size_t files = 0;
+    for (const fs::path& folder : {assets / "Resources", assets / "StreamingAssets" / "Resources" / "info"})
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || !(name.ends_with(".json") || name.ends_with(".txt"))) continue;
+            ++files;
+            const auto text = engine::files::readText(entry.path());
+            ASSERT_TRUE(text) << entry.path();
+            EXPECT_EQ(text->find(">br<"), std::string::npos) << entry.path();
+        }
+    EXPECT_GE(files, 14u * 3);  // the interface texts, descriptions and data files of every language
+}
+
 }  // namespace
 }  // namespace faunix::testing

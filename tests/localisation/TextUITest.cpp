@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         LocalisationFixture::SetUp();
         writeUi("english", {"Zero", "One", "Two", "Three", "Four", "Line<br>break<br />and<br/>gone"});
-        writeUi("arabic", {"صفر", "سلام 7"});
+        writeUi("arabic", {"صفر", "سلام 7", "تنبيه<br>انتبه لما حولك"});
         writeUi("persian", {"صفر", "پیشی 2"});
         writeUi("thai", {"ศูนย์", "สวัสดี"});
     }
@@ -67,6 +67,11 @@ TEST_F(TextUITest, RightToLeftLanguagesAreConvertedByName) {
     reenable(arabic);
     EXPECT_EQ(arabic.text, shaper().convert("پیشی 2"));
     EXPECT_EQ(arabic.gameObject().getComponent<TextUI>()->_QData, "پیشی 2");
+}
+
+TEST_F(TextUITest, RightToLeftLinesKeepTheirOrder) {
+    e.prefs().setString("Language", "arabic");
+    EXPECT_EQ(label(2).text, shaper().convert("تنبيه") + "\n" + shaper().convert("انتبه لما حولك"));
 }
 
 TEST_F(TextUITest, ThaiSwitchesToTheSecondFontAndBackOnTheNextEnable) {

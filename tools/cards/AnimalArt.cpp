@@ -1,102 +1,12 @@
 #include "cards/AnimalArt.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "cards/Painter.h"
+
 namespace faunix::cards {
 namespace {
-
-struct Rgb {
-    float r, g, b;
-};
-
-constexpr Rgb rgb(int hex) {
-    return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f};
-}
-
-// A canvas in units of 0..100 across, y down from the top, drawn with 2x2 supersampling at the edges.
-class Canvas {
-public:
-    explicit Canvas(int size) : size(size), picture(size, size) {}
-
-    // Sky over ground, the horizon at `horizon` (0..100).
-    void backdrop(Rgb sky, Rgb ground, float horizon) {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) set(x, y, (y * 100.f / size) < horizon ? sky : ground, 1);
-    }
-    void ellipse(float cx, float cy, float rx, float ry, Rgb c, float angle = 0) {
-        const float ca = std::cos(angle), sa = std::sin(angle);
-        fill(cx - std::max(rx, ry), cy - std::max(rx, ry), cx + std::max(rx, ry), cy + std::max(rx, ry), c,
-             [=](float x, float y) {
-                 const float dx = x - cx, dy = y - cy;
-                 const float u = (dx * ca + dy * sa) / rx, v = (-dx * sa + dy * ca) / ry;
-                 return u * u + v * v <= 1;
-             });
-    }
-    void circle(float cx, float cy, float r, Rgb c) { ellipse(cx, cy, r, r, c); }
-    // A thick stroke with round ends from (x0, y0) to (x1, y1).
-    void stroke(float x0, float y0, float x1, float y1, float width, Rgb c) {
-        const float r = width / 2;
-        fill(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r, c,
-             [=](float x, float y) {
-                 const float vx = x1 - x0, vy = y1 - y0, len = vx * vx + vy * vy;
-                 const float t = len > 0 ? std::clamp(((x - x0) * vx + (y - y0) * vy) / len, 0.f, 1.f) : 0;
-                 const float dx = x - (x0 + t * vx), dy = y - (y0 + t * vy);
-                 return dx * dx + dy * dy <= r * r;
-             });
-    }
-    void triangle(float ax, float ay, float bx, float by, float cx, float cy, Rgb c) {
-        fill(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}), c,
-             [=](float x, float y) {
-                 const float d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
-                 const float d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
-                 const float d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
-                 const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
-                 return !(neg && pos);
-             });
-    }
-    void rect(float x0, float y0, float x1, float y1, Rgb c) {
-        fill(x0, y0, x1, y1, c, [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; });
-    }
-    // An eye: white, a dark pupil and a shine.
-    void eye(float x, float y, float r) {
-        circle(x, y, r, rgb(0xFFFFFF));
-        circle(x + r * .15f, y + r * .1f, r * .6f, rgb(0x1B1B24));
-        circle(x + r * .35f, y - r * .25f, r * .2f, rgb(0xFFFFFF));
-    }
-
-    engine::Texture take(std::string name) {
-        picture.setName(std::move(name));
-        return std::move(picture);
-    }
-
-private:
-    template <class Inside>
-    void fill(float x0, float y0, float x1, float y1, Rgb c, Inside inside) {
-        const float k = size / 100.f;
-        const int px0 = std::max(0, static_cast<int>(std::floor(x0 * k)) - 1);
-        const int py0 = std::max(0, static_cast<int>(std::floor(y0 * k)) - 1);
-        const int px1 = std::min(size - 1, static_cast<int>(std::ceil(x1 * k)) + 1);
-        const int py1 = std::min(size - 1, static_cast<int>(std::ceil(y1 * k)) + 1);
-        for (int py = py0; py <= py1; ++py)
-            for (int px = px0; px <= px1; ++px) {
-                int hits = 0;
-                for (int s = 0; s < 4; ++s)
-                    hits += inside((px + .25f + .5f * (s & 1)) / k, (py + .25f + .5f * (s >> 1)) / k) ? 1 : 0;
-                if (hits) set(px, py, c, hits / 4.f);
-            }
-    }
-    void set(int x, int y, Rgb c, float cover) {
-        const int row = size - 1 - y;  // textures are bottom row first
-        const engine::Color was = picture.pixelColor(x, row);
-        picture.setPixelColor(x, row, {was.r + (c.r - was.r) * cover, was.g + (c.g - was.g) * cover,
-                                       was.b + (c.b - was.b) * cover, 1});
-    }
-
-    int size;
-    engine::Texture picture;
-};
 
 const Rgb dark = rgb(0x2B2B33);
 const Rgb white = rgb(0xFFFFFF);

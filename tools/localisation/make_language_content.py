@@ -61,6 +61,9 @@ def main():
 
         ui = texts_a.UI[language]
         assert len(ui) == 48, language
+        # A line break is written "<br>" in every language: labels break the line before they
+        # turn a right-to-left text into display order, so a mirrored mark would show as it is.
+        assert not any(">br<" in text for text in ui), language
         write_json(os.path.join(resources, "animal_%s_ui.json" % language), {"data": [{
             "item_name": "ui",
             "items": [{"key": "menu %d" % i, "value": text} for i, text in enumerate(ui)]}]})

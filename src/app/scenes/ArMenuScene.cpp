@@ -47,12 +47,12 @@ GameObject& overlay(GameObject& parent, std::string name, bool active) {
 }
 
 // A labelled button at `position` from the centre of its parent, calling `action` on `target`.
-GameObject& actionButton(GameObject& parent, std::string name, Vector2 position, engine::Component& target,
+GameObject& actionButton(GameObject& parent, std::string name, Face face, Vector2 position, engine::Component& target,
                          std::string action, engine::ActionArg arg = {}, Vector2 size = {200, 72}) {
-    GameObject& b = uiObject(parent, name, {.5f, .5f}, {.5f, .5f}, position, size);
+    GameObject& b = uiObject(parent, std::move(name), {.5f, .5f}, {.5f, .5f}, position, size);
     b.addComponent<engine::Image>();
     b.addComponent<engine::Button>().addCall(target, std::move(action), std::move(arg));
-    label(uiObject(b, "Label", {0, 0}, {1, 1}), std::move(name), 26);
+    showFace(b, face);
     return b;
 }
 
@@ -108,25 +108,25 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     menu.panelAR = {arOverlay, tools1, infoBar, tools2, toolsBar, stereoOverlay, menuBar, tools};
 
     // The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel.
-    actionButton(toolsBar, "Tools1Button", {-65, 10}, menu, "toolsbtnfcn", 0, Vector2{110, 72});
+    actionButton(toolsBar, "Tools1Button", iconFace("tools"), {-65, 10}, menu, "toolsbtnfcn", 0, Vector2{110, 72});
     mark(toolsBar, "Tools1Marker", {-65, -36});
     mark(toolsBar, "Tools2Marker", {65, -36});
-    actionButton(toolsBar, "Tools2Button", {65, 10}, menu, "toolsbtnfcn", 1, Vector2{110, 72});
+    actionButton(toolsBar, "Tools2Button", iconFace("more"), {65, 10}, menu, "toolsbtnfcn", 1, Vector2{110, 72});
 
     // The modes reached from the AR screen.
-    actionButton(arOverlay, "FeedingGame", {200, -330}, menu, "openScene", 2);
-    actionButton(arOverlay, "Quiz", {420, -330}, menu, "openScene", 3);
-    actionButton(arOverlay, "Selfie", {640, -330}, menu, "openScene", 5);
+    actionButton(arOverlay, "FeedingGame", textFace(6), {200, -330}, menu, "openScene", 2);
+    actionButton(arOverlay, "Quiz", textFace(7), {420, -330}, menu, "openScene", 3);
+    actionButton(arOverlay, "Selfie", textFace(9), {640, -330}, menu, "openScene", 5);
     GameObject& instructions = uiObject(arOverlay, "Instructions", {.5f, 1}, {.5f, 1}, {-200, -60}, {900, 90});
     instructions.addComponent<engine::Image>();
-    label(uiObject(instructions, "Text", {0, 0}, {1, 1}), "Point the camera at an animal card", 30);
-    actionButton(instructions, "Close", {400, 0}, menu, "closeInstructions", Ref<GameObject>(instructions),
+    interfaceLabel(uiObject(instructions, "Text", {0, 0}, {1, 1}), 5, 30);
+    actionButton(instructions, "Close", iconFace("close"), {400, 0}, menu, "closeInstructions", Ref<GameObject>(instructions),
                  Vector2{80, 72});
 
     // First tools panel: the quarter turn and the language panel.
-    actionButton(tools1, "Rotate", {0, 80}, menu, "rotateObj");
+    actionButton(tools1, "Rotate", textFace(26), {0, 80}, menu, "rotateObj");
     if (GameObject* languagePanel = data.panelIfSet(faunix::MenuSlot::LanguagePanel))
-        actionButton(tools1, "Language", {0, -20}, menu, "openLanguageLayout", Ref<GameObject>(languagePanel));
+        actionButton(tools1, "Language", textFace(45), {0, -20}, menu, "openLanguageLayout", Ref<GameObject>(languagePanel));
 
     // The support pop-up: its icon and button address follow the interface language.
     GameObject& support = uiObject(canvas, "SupportPopup", {.5f, .5f}, {.5f, .5f}, {}, {700, 420});
@@ -140,18 +140,19 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     openSupport.addComponent<engine::Image>();
     auto& link = openSupport.addComponent<faunix::objectLink>();
     openSupport.addComponent<engine::Button>().addCall(link, "OpenLink");
-    label(uiObject(openSupport, "Label", {0, 0}, {1, 1}), "Support", 30);
+    showFace(openSupport, textFace(47), 30);
     popup.ObjectLink = link;
-    actionButton(support, "Close", {300, 160}, menu, "closeFcn", Ref<GameObject>(support));
+    actionButton(support, "Close", iconFace("close"), {300, 160}, menu, "closeFcn", Ref<GameObject>(support));
     support.setActive(false);
 
     // Second tools panel: the other AR scenes, the shop and support.
     // The feeding card sets open behind their loading screen.
-    actionButton(tools2, "FeedingCards", {0, 180}, menu, "openSceneObj", std::string(loadingFeedingSceneName));
-    actionButton(tools2, "HollowMode", {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
-    actionButton(tools2, "Shop", {0, -20}, menu, "openStore");
-    actionButton(tools2, "Support", {0, -120}, menu, "openPanel", Ref<GameObject>(support));
-    actionButton(tools2, "SpellingGame", {0, -220}, menu, "openSceneObj", std::string(spellingSceneName));
+    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 180}, menu, "openSceneObj",
+                 std::string(loadingFeedingSceneName));
+    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
+    actionButton(tools2, "Shop", iconFace("shop"), {0, -20}, menu, "openStore");
+    actionButton(tools2, "Support", iconFace("support"), {0, -120}, menu, "openPanel", Ref<GameObject>(support));
+    actionButton(tools2, "SpellingGame", textFace(8), {0, -220}, menu, "openSceneObj", std::string(spellingSceneName));
 
     // The notices by slot: the loading notice, the update notice; the others belong to the
     // capture and announcement screens.
@@ -166,7 +167,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
         n.setActive(false);
         menu.panelNotif.push_back(n);
     }
-    label(uiObject(menu.notice(ARNotice::Loading), "Text", {0, 0}, {1, 1}), "Loading...", 40);
+    interfaceLabel(uiObject(menu.notice(ARNotice::Loading), "Text", {0, 0}, {1, 1}), 21, 40);
     GameObject& update = menu.notice(ARNotice::Update);
     label(uiObject(update, "Text", {0, .5f}, {1, 1}), "A new version of Faunix is available", 32);
     // The update button carries the update page's address as its name.
@@ -174,7 +175,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     updateButton.addComponent<engine::Image>();
     updateButton.addComponent<engine::Button>().addCall(menu, "openUpdateLink", Ref<GameObject>(updateButton));
     label(uiObject(updateButton, "Label", {0, 0}, {1, 1}), "Update", 30);
-    actionButton(update, "Later", {160, -80}, menu, "closeUpdate", Ref<GameObject>(arOverlay));
+    actionButton(update, "Later", textFace(24), {160, -80}, menu, "closeUpdate", Ref<GameObject>(arOverlay));
 
     // The stereo viewer: the camera draws into a picture that both eye images show.
     GameObject& stereoView = overlay(canvas, "StereoscopicView", true);
@@ -189,7 +190,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
         (std::string_view(name) == "LeftEye" ? rig._leftEye : rig._rightEye) = eye;
     }
     menu.arvrCamera = rig;
-    actionButton(stereoOverlay, "ExitStereo", {0, -300}, menu, "openVRMode");
+    actionButton(stereoOverlay, "ExitStereo", iconFace("stereo"), {0, -300}, menu, "openVRMode");
     if (data.vrbtn)
         if (auto* vr = data.vrbtn->getComponent<engine::Button>()) vr->addCall(menu, "openVRMode");
 
@@ -198,6 +199,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     auto& bar = sideBar.addComponent<faunix::openSidebar>();
     GameObject& toggle = uiObject(sideBar, "Toggle", {1, .5f}, {1, .5f}, {-140, 0}, {60, 160});
     toggle.addComponent<engine::Image>();
+    showFace(toggle, iconFace("sidebar"));
     toggle.addComponent<engine::Button>().addCall(bar, "OpenSideBar");
 
     // The way back from the library's animal view, with the list's own scroll bar.

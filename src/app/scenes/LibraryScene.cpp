@@ -44,12 +44,12 @@ using engine::Ref;
 using engine::Vector2;
 
 // A button at `position` from the middle of its parent, calling `action` on `target`, with a label.
-GameObject& actionButton(GameObject& parent, std::string name, Vector2 position, Vector2 size, engine::Component& target,
-                         std::string action, engine::ActionArg arg = {}) {
-    GameObject& b = uiObject(parent, name, {.5f, .5f}, {.5f, .5f}, position, size);
+GameObject& actionButton(GameObject& parent, std::string name, Face face, Vector2 position, Vector2 size,
+                         engine::Component& target, std::string action, engine::ActionArg arg = {}) {
+    GameObject& b = uiObject(parent, std::move(name), {.5f, .5f}, {.5f, .5f}, position, size);
     b.addComponent<engine::Image>();
     b.addComponent<engine::Button>().addCall(target, std::move(action), std::move(arg));
-    label(uiObject(b, "Label", {0, 0}, {1, 1}), std::move(name), 26);
+    showFace(b, face);
     return b;
 }
 
@@ -141,7 +141,7 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     // The view's controls: back to the camera view.
     faunix::OpenARMenu& back = data.openARMenu.require();
     GameObject& controls = data.panel(faunix::MenuSlot::AnimalControls);
-    GameObject& backButton = actionButton(controls, "Back", {0, 0}, {160, 90}, back, "Clickue");
+    GameObject& backButton = actionButton(controls, "Back", textFace(13), {0, 0}, {160, 90}, back, "Clickue");
     auto& rect = *backButton.getComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 1};
     rect.anchoredPosition = {100, -60};
@@ -150,7 +150,7 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
 
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])
-        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", {0, -200}, {200, 72}, menu, "openSceneObj",
+        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(3), {0, -200}, {200, 72}, menu, "openSceneObj",
                      std::string(animalLibrarySceneName));
 }
 
@@ -189,13 +189,13 @@ void buildAnimalLibraryScene(engine::Scene& scene) {
     bar.addComponent<engine::Image>();
     bar.addComponent<engine::Mask>().setEnabled(false);
     menu.rectTools = *bar.getComponent<engine::Mask>();
-    GameObject& toolsButton = actionButton(bar, "ToolsButton", {-760, 0}, {220, 90}, menu, "toolsbtnfcn", 0);
+    GameObject& toolsButton = actionButton(bar, "ToolsButton", Face{}, {-760, 0}, {220, 90}, menu, "toolsbtnfcn", 0);
     for (const auto& [name, x] : {std::pair{"Tool1Indicator", -760.0f}, std::pair{"Tool2Indicator", -520.0f}}) {
         GameObject& indicator = uiObject(bar, name, {.5f, 0}, {.5f, 0}, {x, 6}, {200, 8});
         indicator.addComponent<engine::Image>().raycastTarget = false;
         indicator.setActive(false);
     }
-    actionButton(bar, "MoreButton", {-520, 0}, {220, 90}, menu, "toolsbtnfcn", 1);
+    actionButton(bar, "MoreButton", iconFace("more"), {-520, 0}, {220, 90}, menu, "toolsbtnfcn", 1);
     GameObject& tool1 = uiObject(canvasObject, "Tool1", {0, 1}, {0, 1}, {140, -300}, {260, 300});
     GameObject& tool2 = uiObject(canvasObject, "Tool2", {0, 1}, {0, 1}, {380, -300}, {260, 300});
     for (GameObject* tool : {&tool1, &tool2}) {
@@ -207,7 +207,7 @@ void buildAnimalLibraryScene(engine::Scene& scene) {
     // The labels from the language data file ("ui" 34..36): the tools button, the way back and the
     // hint (right-to-left languages wrap it).
     menu.textEditObj.push_back(*toolsButton.findChild("Label")->getComponent<engine::Text>());
-    GameObject& back = actionButton(canvasObject, "BackToMain", {0, 0}, {300, 90}, menu, "backToMain");
+    GameObject& back = actionButton(canvasObject, "BackToMain", Face{}, {0, 0}, {300, 90}, menu, "backToMain");
     auto& backRect = *back.getComponent<engine::RectTransform>();
     backRect.anchorMin = backRect.anchorMax = {1, 1};
     backRect.anchoredPosition = {-180, -60};

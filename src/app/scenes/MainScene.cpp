@@ -30,6 +30,7 @@
 #include "platform/Image.h"
 #include "platform/ImageTargetTracker.h"
 #include "platform/RectTransform.h"
+#include "localisation/InsertDataLanguage.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -200,7 +201,10 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(list, {0, 0}, {0, 1}, {160, 0}, {300, -200});
     for (const auto& a : mainscene::catalogueAnimals()) {
         GameObject& cell = button(list, a.name, {}, {280, 80});
-        label(cell.createChild("Name"), a.title, 22, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+        // The animal's title in the language of the catalogue, refreshed each time it is shown.
+        GameObject& name = cell.createChild("Name");
+        label(name, "", 22, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+        name.addComponent<faunix::InsertDataLanguage>();
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).

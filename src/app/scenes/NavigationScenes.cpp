@@ -45,7 +45,7 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
     GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
     loading.addComponent<engine::Image>();
-    label(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), "Loading...", 40);
+    interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
     loading.setActive(false);
     flag.loadingPanel = loading;
 }

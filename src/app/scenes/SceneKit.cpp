@@ -1,6 +1,10 @@
 #include "app/scenes/SceneKit.h"
 
+#include "app/scenes/LanguagePanel.h"
 #include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Resources.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -31,6 +35,23 @@ engine::Text& label(engine::GameObject& object, std::string text, int size, engi
     t.alignment = alignment;
     t.raycastTarget = false;
     return t;
+}
+
+engine::Text& interfaceLabel(engine::GameObject& object, int idx, int size, engine::TextAnchor alignment) {
+    engine::Text& text = label(object, "", size, alignment);
+    addInterfaceText(object, idx, size);
+    return text;
+}
+
+void showFace(engine::GameObject& button, Face face, int fontSize) {
+    if (face.text >= 0) interfaceLabel(uiObject(button, "Label", {0, 0}, {1, 1}), face.text, fontSize);
+    else if (!face.icon) label(uiObject(button, "Label", {0, 0}, {1, 1}), "", fontSize);
+    if (face.icon) {
+        engine::Image* image = button.getComponent<engine::Image>();
+        if (!image) image = &button.addComponent<engine::Image>();
+        image->sprite = button.engine().service<engine::Resources>().loadSprite(std::string("icons/") + face.icon);
+        if (!image->sprite) button.engine().log().warning(std::string("There is no icon 'icons/") + face.icon + "'");
+    }
 }
 
 engine::GameObject& screenCanvas(engine::Scene& scene) {

@@ -1,8 +1,6 @@
 #include "app/scenes/SpellingScene.h"
 
 #include <array>
-#include <cmath>
-#include <memory>
 #include <string>
 
 #include "app/scenes/MainSceneCatalogue.h"
@@ -103,40 +101,12 @@ GameObject& oneRow(GameObject& parent, const char* name, float y) {
     return row;
 }
 
-// A small picture drawn here: a filled disc with a white mark given by `mark(x, y)` (0..1 units).
-template <class Mark>
-std::shared_ptr<engine::Sprite> icon(const std::string& name, Color disc, Mark mark) {
-    constexpr int size = 96;
-    auto texture = std::make_shared<engine::Texture>(size, size, name);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (x + .5f) / size, v = (y + .5f) / size;
-            const float r = (u - .5f) * (u - .5f) + (v - .5f) * (v - .5f);
-            if (r > .25f) continue;
-            texture->setPixelColor(x, y, mark(u, v) ? Color::white() : disc);
-        }
-    return engine::Sprite::create(texture);
-}
-
-bool tick(float u, float v) {
-    const bool a = std::abs((v - .35f) - (u - .42f)) < .07f && u > .27f && u < .45f;   // short stroke
-    const bool b = std::abs((v - .35f) + (u - .42f)) < .07f && u > .40f && u < .75f;   // long stroke
-    return a || b;
-}
-bool arrowRight(float u, float v) {
-    return (u > .28f && u < .55f && std::abs(v - .5f) < .07f) || (u >= .5f && u < .74f && std::abs(v - .5f) < .74f - u);
-}
-bool arrowLeft(float u, float v) { return arrowRight(1 - u, v); }
-bool ring(float u, float v) {
-    const float r = std::sqrt((u - .5f) * (u - .5f) + (v - .5f) * (v - .5f));
-    return r > .18f && r < .28f && !(u > .5f && v > .5f);
-}
-
-GameObject& iconButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
-                       std::shared_ptr<engine::Sprite> picture, engine::Component& target, const char* action) {
+GameObject& iconButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, const char* icon,
+                       engine::Component& target, const char* action) {
     GameObject& b = uiObject(parent, name, anchor, anchor, position, {120, 120});
-    b.addComponent<engine::Image>().sprite = std::move(picture);
+    b.addComponent<engine::Image>();
     b.addComponent<engine::Button>().addCall(target, action);
+    showFace(b, iconFace(icon));
     return b;
 }
 
@@ -198,13 +168,14 @@ void buildSpellingScene(engine::Scene& scene) {
     for (int style = 0; style < 7; ++style) game.puzzleObj.push_back(tile(style));
 
     GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-280, 90}, {120, 120});
-    checkButton.addComponent<engine::Image>().sprite = icon("check", {0.30f, 0.69f, 0.31f, 1}, tick);
+    checkButton.addComponent<engine::Image>();
+    showFace(checkButton, iconFace("check"));
     auto& check = checkButton.addComponent<faunix::checkAnswer>();
     checkButton.addComponent<engine::Button>().addCall(check, "checkAnswerQuiz");
     GameObject& next = uiObject(gamePanel, "NextButton", {1, 0}, {1, 0}, {-120, 90}, {200, 120});
     next.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     next.addComponent<engine::Button>().addCall(game, "nextStage");
-    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 90}, icon("restart", {0.98f, 0.62f, 0.18f, 1}, ring), game,
+    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 90}, "restart", game,
                "restartStage");
 
     // The result notice (0) with its right (1) and wrong (2) contents: fixed texts 2 and 3.
@@ -223,13 +194,13 @@ void buildSpellingScene(engine::Scene& scene) {
     GameObject& final = uiObject(canvas, "FinalPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});
     final.addComponent<engine::Image>().color = {1, 1, 1, .95f};
     text(uiObject(final, "Score", {0, .4f}, {1, 1}), 140);
-    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, icon("again", {0.98f, 0.62f, 0.18f, 1}, ring), game,
+    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, "restart", game,
                "restartStage");
-    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, icon("back", {0.36f, 0.42f, 0.75f, 1}, arrowLeft), game,
+    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, "back", game,
                "backtoArMode");
     final.setActive(false);
     game.NotifPanel = {result, right, wrong, gamePanel, final};  // by SpellingNotice
 
-    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, icon("back", {0.36f, 0.42f, 0.75f, 1}, arrowLeft), game,
+    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, "back", game,
                "backtoArMode");
 }

@@ -71,6 +71,20 @@ protected:
     MainDataAnimal* data = nullptr;
 };
 
+TEST_F(LanguagePanelTest, TheMenuButtonShowsTheStoredFlagBeforeThePanelIsOpened) {
+    for (const char* language : {"thai", ""}) {
+        e.prefs().setString("Language", language);
+        build();
+        e.step();
+        const std::string expected = std::string(*language ? language : "english") + "Flag";
+        EXPECT_EQ(object("Canvas/LanguageMenuButton").getComponent<engine::Image>()->sprite->name(), expected);
+        EXPECT_EQ(object("Canvas/Flag/Picture").getComponent<engine::Image>()->sprite->name(), expected);
+        EXPECT_EQ(object("Canvas/LanguagePanel/ListLanguage").childCount(), 0u);
+        for (engine::GameObject* root : e.roots()) root->destroy();
+        e.step();
+    }
+}
+
 TEST_F(LanguagePanelTest, AnEmptyStoredLanguageStartsInEnglishAndStoresIt) {
     e.prefs().setString("Language", "");
     build();
