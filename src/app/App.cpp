@@ -58,7 +58,8 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
                        std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services";
+        const bool takesValue =
+            arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" || arg == "--camera";
         if (!takesValue) {
             rest.push_back(arg);
             continue;
@@ -74,6 +75,12 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
                 return false;
             }
             options.dataFolder = value;
+        } else if (arg == "--camera") {
+            if (value.empty()) {
+                error = "--camera needs a video file";
+                return false;
+            }
+            options.cameraFile = value;
         } else if (arg == "--services") {
             if (!value.starts_with("http://") && !value.starts_with("https://")) {
                 error = "--services takes an http:// or https:// address, not '" + value + "'";

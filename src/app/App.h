@@ -38,8 +38,9 @@ struct AppOptions {
     // loopback services started in-process on 127.0.0.1 at a free port.
     bool makerServices = false;
     std::string servicesUrl;             // --services URL
+    std::filesystem::path cameraFile;    // --camera FILE: the camera plays this video from the start
 
-    // Reads `--data DIR`, `--frame-time S`, `--screen WxH` and `--services URL` from `args` (anything else is left in
+    // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL` and `--camera FILE` from `args` (anything else is left in
     // `rest`, in order). Returns false and sets *error for a missing or unreadable value.
     static bool parse(std::span<const std::string> args, AppOptions& options, std::vector<std::string>& rest,
                       std::string& error);

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/CameraInput.h"
 #include "platform/Actions.h"
 #include "platform/AudioSource.h"
+#include "platform/CameraTracker.h"
 #include "platform/EventSystem.h"
 #include "platform/Gui.h"
 #include "platform/Image.h"
@@ -137,10 +139,25 @@ std::string audioOf(engine::GameObject& object) {
            " mute=" + boolText(source.mute) + " volume=" + fixed2(source.volume);
 }
 
+// A card found by the camera also shows where it is in the camera picture.
+std::string cornersOf(engine::Engine& engine, const std::string& target) {
+    const auto* camera = engine.findService<engine::CameraTracker>();
+    const engine::CardRecognizer::Target* seen = camera ? camera->sighting(target) : nullptr;
+    if (!seen || !seen->found) return {};
+    std::string text = " corners=";
+    for (std::size_t k = 0; k < 4; ++k) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%s(%.1f, %.1f)", k ? " " : "", static_cast<double>(seen->corners[k].x),
+                      static_cast<double>(seen->corners[k].y));
+        text += buffer;
+    }
+    return text;
+}
+
 std::string targetsOf(engine::Engine& engine) {
     std::string lines;
     for (const engine::TargetState& target : engine.service<engine::ImageTargetTracker>().targets())
-        lines += (lines.empty() ? "" : "\n") + target.name + (target.found ? " found" : " lost");
+        lines += (lines.empty() ? "" : "\n") + target.name + (target.found ? " found" + cornersOf(engine, target.name) : " lost");
     return lines;
 }
 
@@ -160,6 +177,13 @@ std::string guiOf(engine::Engine& engine) {
         lines += (lines.empty() ? "" : "\n") + line;
     }
     return lines;
+void playCamera(engine::Engine& engine, const CameraCommand& command) {
+    if (!command.play) {
+        stopCamera(engine);
+        return;
+    }
+    std::string error;
+    if (!startCamera(engine, command.file, &error)) throw CommandError("camera: " + error);
 }
 
 void reportCard(engine::Engine& engine, const std::string& target, bool found) {
@@ -395,6 +419,7 @@ struct Runner::State {
                     tapObject(engine, target);
                 } else if constexpr (std::is_same_v<C, Call>) doCall(c);
                 else if constexpr (std::is_same_v<C, Card>) reportCard(engine, c.target, c.found);
+                else if constexpr (std::is_same_v<C, CameraCommand>) playCamera(engine, c);
                 else if constexpr (std::is_same_v<C, Permission>) answerPermission(engine, c.choice);
                 else if constexpr (std::is_same_v<C, Key>) {
                     if (c.down) engine.input().keyDown(c.key);
@@ -435,6 +460,13 @@ int Runner::run(const Scenario& scenario) {
         return scenarioError;
     }
     state->app.start();
+    if (const auto& video = state->app.options().cameraFile; !video.empty()) {
+        std::string error;
+        if (!startCamera(state->engine, video, &error)) {
+            state->err << "camera: " << error << '\n';
+            return scenarioError;
+        }
+    }
     state->engine.step();
     const auto& commands = scenario.commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {

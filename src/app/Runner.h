@@ -19,6 +19,9 @@
 //   call @PATH Class.action [ARG] the same on that object's Class component (active or not)
 //                                 ARG: 12 (int), 1.5 (float), "text" (string) or @PATH (object)
 //   card found NAME | card lost NAME   the tracker reports the image target named NAME
+//   camera play FILE | camera stop     the camera plays the video FILE (relative to the working
+//                                 folder; the package's card datasets are loaded the first time)
+//                                 or stops; the cards it finds are reported like `card found`
 //   permission allow|deny|forever      answers the oldest open permission dialog
 //   key down KEY | key up KEY     keyboard (Escape is the back key)
 //   touch begin|move|end ID X Y   finger ID (0 or 1) at screen pixel X Y (origin bottom left)
@@ -46,7 +49,9 @@
 //   transform PATH   `pos=(x, y, z) euler=(x, y, z) scale=(x, y, z)`: local values, two decimals
 //   image PATH       `sprite=NAME color=RGBA(1.000, 1.000, 1.000, 1.000) fill=1.00 enabled=true`
 //                    (sprite=none)
-//   targets          one line per image target: `NAME found` or `NAME lost`
+//   targets          one line per image target: `NAME found` or `NAME lost`; a card the camera
+//                    found adds `corners=(x, y) (x, y) (x, y) (x, y)`: its picture's top left,
+//                    top right, bottom right and bottom left in camera pixels, one decimal
 //   rect PATH        the interface object's rectangle on the screen in whole pixels (origin bottom
 //                    left), to aim drags and touches: `x=860 y=490 width=200 height=100 centre=(960, 540)`
 //   gui              one line per immediate-mode draw of the last frame, in order:
@@ -62,6 +67,7 @@
 //   a failed expect  `line N: expect SUBJECT [ARG] failed`, then `  expected: VALUE` and
 //                    `  actual:   VALUE` (line breaks shown as \n)
 // The runner plays one frame before the first command, so the first scene has loaded and started.
+// With AppOptions::cameraFile (`--camera FILE`) the camera starts playing before that frame.
 // When the app asks to quit, the command that caused it is the last one played: `the app quit`
 // ends the transcript. Commands left after it are a failure (the scenario expected more of the
 // app): `the app quit; N commands not played, from line L`.

@@ -276,6 +276,18 @@ Body parseBody(const LineParser& p) {
         p.noMoreAfter(3);
         return Card{target, state == "found"};
     }
+    if (name == "camera") {
+        const std::string what = p.plain(1, "play or stop");
+        if (what == "stop") {
+            p.noMoreAfter(2);
+            return CameraCommand{false, {}};
+        }
+        if (what != "play") throw LineError("expected 'camera play FILE' or 'camera stop', not '" + what + "'");
+        const Token& file = p.word(2, "a video file");
+        if (file.at || file.text.empty()) throw LineError("expected a video file, not '" + shown(file) + "'");
+        p.noMoreAfter(3);
+        return CameraCommand{true, file.text};
+    }
     if (name == "permission") {
         const std::string answer = p.plain(1, "allow, deny or forever");
         p.noMoreAfter(2);

@@ -56,6 +56,11 @@ struct Card {
     std::string target;
     bool found = true;
 };
+// camera play FILE | camera stop
+struct CameraCommand {
+    bool play = true;
+    std::string file;  // the video, relative to the working folder
+};
 enum class PermissionChoice { Allow, Deny, Forever };
 struct Permission {
     PermissionChoice choice = PermissionChoice::Allow;
@@ -88,8 +93,8 @@ struct ExpectOpened {
     std::string url;
 };
 
-using Body =
-    std::variant<Wait, Frames, Tap, Call, Card, Permission, Key, Touch, Drag, Print, Expect, ExpectLog, ExpectOpened>;
+using Body = std::variant<Wait, Frames, Tap, Call, Card, CameraCommand, Permission, Key, Touch, Drag, Print, Expect,
+                          ExpectLog, ExpectOpened>;
 
 struct Command {
     int line = 0;        // 1-based line in the scenario text

@@ -297,6 +297,18 @@ std::vector<TargetState> ImageTargetTracker::targets() const {
     return states;
 }
 
+bool ImageTargetTracker::hasActiveTargets() const {
+    return std::any_of(registered.begin(), registered.end(), [](const Ref<ImageTarget>& ref) {
+        const ImageTarget* target = ref.get();
+        return target && target->isActiveAndEnabled();
+    });
+}
+
+void ImageTargetTracker::forEachTarget(std::string_view targetName, const std::function<void(ImageTarget&)>& visit) const {
+    for (const Ref<ImageTarget>& ref : registered)
+        if (ImageTarget* target = ref.get(); target && target->targetName == targetName) visit(*target);
+}
+
 void ImageTargetTracker::registerTarget(ImageTarget& target) {
     for (const Ref<ImageTarget>& ref : registered)
         if (ref.get() == &target) return;

@@ -14,6 +14,7 @@
 // active dataset holds is dropped with a warning; with no dataset active, any name is accepted.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ public:
 
     // The registered targets that still exist, in the order they registered.
     std::vector<TargetState> targets() const;
+
+    // Some registered target is active and enabled (a view with cards is open).
+    bool hasActiveTargets() const;
+    // Every registered target of that name that still exists, in the order they registered.
+    void forEachTarget(std::string_view targetName, const std::function<void(ImageTarget&)>& visit) const;
 
     // Called by ImageTarget.
     void registerTarget(ImageTarget& target);

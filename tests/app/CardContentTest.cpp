@@ -10,6 +10,7 @@
 #include "cards/CardArt.h"
 #include "platform/Files.h"
 #include "platform/ImageTargetTracker.h"
+#include "platform/TargetDatabase.h"
 #include "platform/Texture.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ struct Deck {
     const char* prefix;
 };
 
-TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureAndSignature) {
+TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeatures) {
     const fs::path package = faunix::App::defaultAssetsFolder() / "StreamingAssets";
     for (const Deck deck : {Deck{"Faunix", "new_Faunix", ""}, Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu"}}) {
         SCOPED_TRACE(deck.dataset);
@@ -31,7 +32,7 @@ TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureAndSignature) {
         ASSERT_TRUE(xml) << error;
         const auto bytes = engine::files::readAll(package / "Vuforia" / (std::string(deck.dataset) + ".dat"));
         ASSERT_TRUE(bytes);
-        const auto dat = faunix::cards::readDat(*bytes, &error);
+        const auto dat = engine::targetdb::read(*bytes, &error);
         ASSERT_TRUE(dat) << error;
 
         std::vector<std::string> expected;
@@ -52,26 +53,10 @@ TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureAndSignature) {
             EXPECT_EQ(picture->width(), target.width);
             EXPECT_EQ(picture->height(), target.height);
             EXPECT_EQ(faunix::cards::averageHash(*picture), target.signature);
+            EXPECT_EQ(faunix::cards::greyPixels(*picture), target.picture);
+            EXPECT_GE(target.features.size(), 400u);
         }
     }
-}
-
-TEST(CardContent, TheDatasetFileRejectsDamage) {
-    const std::vector<faunix::cards::DatTarget> targets = {{"Ant", 256, 256, 600, 0x0123456789abcdefULL},
-                                                           {"QueenBee", 256, 128, 550, 42}};
-    std::vector<std::uint8_t> bytes = faunix::cards::writeDat(targets);
-    const auto back = faunix::cards::readDat(bytes);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 2u);
-    EXPECT_EQ((*back)[1].name, "QueenBee");
-    EXPECT_EQ((*back)[1].height, 128);
-    EXPECT_EQ((*back)[0].signature, 0x0123456789abcdefULL);
-
-    auto flipped = bytes;
-    flipped[10] ^= 1;
-    EXPECT_FALSE(faunix::cards::readDat(flipped));
-    EXPECT_FALSE(faunix::cards::readDat(std::span(bytes).first(bytes.size() - 1)));
-    EXPECT_FALSE(faunix::cards::readDat(std::vector<std::uint8_t>{'F', 'X'}));
 }
 
 }  // namespace

@@ -327,6 +327,9 @@ TEST(Runner, ParseErrorsNameTheirLineAndNothingRuns) {
         {"call RunnerProbe", "expected Class.action"},
         {"call @Probe", "missing Class.action"},
         {"card seen Lion", "expected 'card found NAME'"},
+        {"camera record x.avi", "expected 'camera play FILE' or 'camera stop'"},
+        {"camera play", "a video file"},
+        {"camera stop now", "unexpected 'now'"},
         {"permission maybe", "expected allow, deny or forever"},
         {"expect text Canvas/Label", "missing the expected value"},
         {"expect log \"open", "unterminated string"},
@@ -361,6 +364,7 @@ TEST(Runner, CommandsThatCannotRunStopWithTwo) {
         {"print audio Canvas", "line 1: 'Canvas' has no AudioSource"},
         {"print image Canvas", "line 1: 'Canvas' has no Image"},
         {"permission allow", "line 1: no permission dialog is open"},
+        {"camera play no-such-video.avi", "line 1: camera: cannot read no-such-video.avi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
@@ -438,7 +442,8 @@ TEST(Runner, UnusablePrefsFileFallsBackToMemoryWithALoggedError) {
 }
 
 TEST(Runner, OptionsReadDataFrameTimeAndScreen) {
-    const std::vector<std::string> args = {"x.scn", "--data", "d", "--frame-time", "0.05", "--screen", "800x600"};
+    const std::vector<std::string> args = {"x.scn", "--data", "d", "--frame-time", "0.05", "--screen", "800x600",
+                                           "--camera", "cards.avi"};
     AppOptions options;
     std::vector<std::string> rest;
     std::string error;
@@ -448,8 +453,10 @@ TEST(Runner, OptionsReadDataFrameTimeAndScreen) {
     EXPECT_DOUBLE_EQ(options.frameTime, 0.05);
     EXPECT_EQ(options.screenWidth, 800);
     EXPECT_EQ(options.screenHeight, 600);
+    EXPECT_EQ(options.cameraFile, fs::path("cards.avi"));
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--screen", "800"}, {"--screen", "0x10"}, {"--frame-time", "0"}, {"--frame-time", "fast"}, {"--data"}}) {
+             {"--screen", "800"}, {"--screen", "0x10"}, {"--frame-time", "0"}, {"--frame-time", "fast"}, {"--data"},
+             {"--camera"}}) {
         SCOPED_TRACE(bad.front());
         std::vector<std::string> ignored;
         EXPECT_FALSE(AppOptions::parse(bad, options, ignored, error));

@@ -120,49 +120,6 @@ void drawPattern(engine::Texture& t, int index, Deck deck, const Rgb& base, cons
     }
 }
 
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    putU16(out, v & 0xFFFF);
-    putU16(out, v >> 16);
-}
-void putU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    putU32(out, static_cast<std::uint32_t>(v));
-    putU32(out, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
-    std::uint32_t h = 2166136261u;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
-        h *= 16777619u;
-    }
-    return h;
-}
-
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-    bool ok = true;
-    std::uint64_t take(int count) {
-        if (bytes.size() - at < static_cast<std::size_t>(count)) {
-            ok = false;
-            return 0;
-        }
-        std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
-        at += static_cast<std::size_t>(count);
-        return v;
-    }
-};
-
-std::optional<std::vector<DatTarget>> bad(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-}
-
 std::string escapeXml(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -247,54 +204,28 @@ std::uint64_t averageHash(const engine::Texture& picture) {
     return hash;
 }
 
-std::vector<std::uint8_t> writeDat(std::span<const DatTarget> targets) {
-    std::vector<std::uint8_t> out = {'F', 'X', 'T', 'D'};
-    putU16(out, 1);
-    putU16(out, static_cast<std::uint32_t>(targets.size()));
-    for (const DatTarget& t : targets) {
-        out.push_back(static_cast<std::uint8_t>(t.name.size()));
-        out.insert(out.end(), t.name.begin(), t.name.end());
-        putU16(out, static_cast<std::uint32_t>(t.width));
-        putU16(out, static_cast<std::uint32_t>(t.height));
-        putU32(out, t.cardWidthTenthMm);
-        putU64(out, t.signature);
-    }
-    putU32(out, fnv1a(out));
-    return out;
+std::vector<std::uint8_t> greyPixels(const engine::Texture& picture) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const engine::Color c = picture.pixelColor(x, picture.height() - 1 - y);
+            const float v = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+            grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
+        }
+    return grey;
 }
 
-std::optional<std::vector<DatTarget>> readDat(std::span<const std::uint8_t> bytes, std::string* error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "FXTD", 4) != 0) return bad(error, "not a dataset file");
-    const auto body = bytes.first(bytes.size() - 4);
-    Reader check{bytes.subspan(bytes.size() - 4)};
-    if (check.take(4) != fnv1a(body)) return bad(error, "checksum mismatch");
-
-    Reader in{body, 4};
-    if (in.take(2) != 1) return bad(error, "unknown format version");
-    const auto count = in.take(2);
-    std::vector<DatTarget> targets;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        DatTarget t;
-        const auto length = in.take(1);
-        if (!in.ok || length == 0 || body.size() - in.at < length) return bad(error, "bad target name");
-        t.name.assign(reinterpret_cast<const char*>(body.data() + in.at), length);
-        in.at += length;
-        t.width = static_cast<int>(in.take(2));
-        t.height = static_cast<int>(in.take(2));
-        t.cardWidthTenthMm = static_cast<std::uint32_t>(in.take(4));
-        t.signature = in.take(8);
-        if (!in.ok) return bad(error, "truncated target");
-        targets.push_back(std::move(t));
-    }
-    if (in.at != body.size()) return bad(error, "trailing bytes");
-    return targets;
+engine::TargetModel cardModel(const std::string& target, const engine::Texture& shipped, std::uint32_t printedWidthTenthMm) {
+    return engine::targetdb::build(target, shipped.width(), shipped.height(), greyPixels(shipped), printedWidthTenthMm,
+                                   averageHash(shipped));
 }
 
-std::string writeXml(std::string_view datasetName, std::span<const DatTarget> targets) {
+std::string writeXml(std::string_view datasetName, std::span<const engine::TargetModel> targets) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<FaunixDataset name=\"" + escapeXml(datasetName) + "\" version=\"1\">\n  <Tracking>\n";
-    for (const DatTarget& t : targets) {
-        const double metres = t.cardWidthTenthMm / 10000.0;
+    for (const engine::TargetModel& t : targets) {
+        const double metres = t.printedWidthMetres();
         char size[64];
         std::snprintf(size, sizeof size, "%.3f %.3f", metres, metres * t.height / std::max(1, t.width));
         xml += "    <ImageTarget name=\"" + escapeXml(t.name) + "\" size=\"" + size + "\"/>\n";

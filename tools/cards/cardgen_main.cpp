@@ -4,13 +4,10 @@
 //
 // Writes new_Faunix/<Target>.jpg (the "Faunix" deck), ZentrikEdu_Animal/Edu<Target>.jpg (the
 // "marker_educard181214" deck) and Vuforia/<dataset>.xml and .dat for each deck (layout of the
-// .dat in cards/CardArt.h). The signature in the .dat is taken from the JPEG as written, so it
-// matches what a reader decodes.
+// .dat in platform/TargetDatabase.h). The picture, signature and features in the .dat are taken
+// from the JPEG as written, so they match what a reader decodes.
 //
-// It has no target of its own; from the repository, after a build in build/:
-//   g++ -std=c++20 -O2 -Isrc -Itools tools/cards/CardArt.cpp tools/cards/cardgen_main.cpp \
-//       build/libfaunix_platform.a -lstb -lsqlite3 -lcurl -lcrypto -lfribidi -lsndfile -lfreetype \
-//       -lpthread -o build/cardgen && build/cardgen assets/StreamingAssets
+//   cmake --build build --target cardgen && build/cardgen assets/StreamingAssets
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +24,7 @@ namespace {
 
 bool writeDeck(const fs::path& root, Deck deck, const std::string& folder, const std::string& prefix,
                const std::string& dataset) {
-    std::vector<DatTarget> targets;
+    std::vector<engine::TargetModel> targets;
     fs::create_directories(root / folder);
     for (const Animal& animal : animals()) {
         const engine::Texture card = drawCard(animal, deck);
@@ -39,11 +36,11 @@ bool writeDeck(const fs::path& root, Deck deck, const std::string& folder, const
             std::fprintf(stderr, "cardgen: %s: %s\n", name.c_str(), error.c_str());
             return false;
         }
-        targets.push_back({name, card.width(), card.height(), 600, averageHash(*shipped)});
+        targets.push_back(cardModel(name, *shipped));
     }
     fs::create_directories(root / "Vuforia");
     std::string error;
-    if (!engine::files::writeAtomic(root / "Vuforia" / (dataset + ".dat"), writeDat(targets), &error) ||
+    if (!engine::files::writeAtomic(root / "Vuforia" / (dataset + ".dat"), engine::targetdb::write(targets), &error) ||
         !engine::files::writeAtomic(root / "Vuforia" / (dataset + ".xml"), writeXml(dataset, targets), &error)) {
         std::fprintf(stderr, "cardgen: %s: %s\n", dataset.c_str(), error.c_str());
         return false;

@@ -1,0 +1,57 @@
+#include "app/CameraInput.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/CameraTracker.h"
+#include "platform/Engine.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/VideoCamera.h"
+
+namespace faunix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pauses the camera while no view with cards is open. Created before the camera, so it decides
+// before the camera's frame.
+class CameraGate : public engine::EngineSystem {
+public:
+    explicit CameraGate(engine::Engine& engine) : engine(engine) {}
+    void beginFrame() override {
+        if (auto* camera = engine.findService<engine::VideoCamera>())
+            camera->setPaused(!engine.service<engine::ImageTargetTracker>().hasActiveTargets());
+    }
+
+private:
+    engine::Engine& engine;
+};
+
+}  // namespace
+
+bool startCamera(engine::Engine& engine, const fs::path& video, std::string* error) {
+    engine.service<CameraGate>();
+    engine::CameraTracker& tracker = engine.service<engine::CameraTracker>();
+    const fs::path folder = fs::path(engine.application().streamingAssetsPath) / "Vuforia";
+    std::vector<fs::path> descriptions;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".xml") descriptions.push_back(entry.path());
+    std::sort(descriptions.begin(), descriptions.end());
+    for (const fs::path& xml : descriptions) {
+        if (tracker.hasDataset(xml.stem().string())) continue;
+        if (!tracker.loadDataset(xml, error)) return false;
+    }
+    engine::VideoCamera& camera = engine.service<engine::VideoCamera>();
+    if (!camera.play(video, error)) return false;
+    camera.setPaused(!engine.service<engine::ImageTargetTracker>().hasActiveTargets());
+    return true;
+}
+
+void stopCamera(engine::Engine& engine) {
+    if (auto* camera = engine.findService<engine::VideoCamera>()) camera->stop();
+}
+
+}  // namespace faunix

@@ -1,0 +1,20 @@
+#pragma once
+// The app's camera: a video file played as the device camera, its frames recognised against the
+// card datasets that ship in the package folder (<StreamingAssets>/Vuforia/*.xml and their .dat),
+// loaded the first time the camera starts. As on a phone, the camera runs while a view with
+// cards is open (some image target is active): the video stands still in the other scenes.
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace faunix {
+
+// False and *error when a dataset cannot be loaded or the video cannot be opened.
+bool startCamera(engine::Engine& engine, const std::filesystem::path& video, std::string* error = nullptr);
+void stopCamera(engine::Engine& engine);
+
+}  // namespace faunix

@@ -1,0 +1,88 @@
+#pragma once
+// CameraTracker: the image-target tracker's eyes (engine.service<CameraTracker>()). Each frame,
+// after update, a new CameraFrame picture goes through the CardRecognizer; a card that becomes
+// found or lost is reported to the ImageTargetTracker exactly as a scripted report would be (so
+// the app hears the same found and lost events), and every ImageTarget of a card seen in the
+// picture is placed where the card is: solvePnP from the four corners and the card's printed size
+// with the camera's intrinsics, relative to the main camera (the target's own position and
+// rotation when there is no camera).
+//
+// The recogniser looks for the cards of the datasets active in the ImageTargetTracker, or of every
+// dataset loaded here when none is active. When the camera stops (no picture), every card found is
+// reported lost.
+//
+// Axes: the camera looks along +z with +y up; a card's own +y comes out of its face and its +z
+// runs towards the top edge of its picture, so a card held flat before the camera has its +y
+// pointing back at the camera.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/CardRecognizer.h"
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+// Pinhole intrinsics in pixels; all zero: focal length = the picture's width, centre in the middle.
+struct CameraIntrinsics {
+    double fx = 0, fy = 0, cx = 0, cy = 0;
+};
+
+struct CardPose {
+    Vector3 position;   // metres, camera space
+    Quaternion rotation;
+};
+
+class CameraTracker : public EngineSystem {
+public:
+    explicit CameraTracker(Engine& engine);
+    ~CameraTracker() override;
+
+    // Reads the dataset description FILE (.xml) and its recognition data (the .dat beside it) and
+    // loads the dataset into the ImageTargetTracker (same name: replaced). False and *error for a
+    // file that cannot be read, is damaged, or lists other targets than the description; then
+    // nothing changes.
+    bool loadDataset(const std::filesystem::path& xmlFile, std::string* error = nullptr);
+    bool hasDataset(std::string_view name) const;
+
+    void setRecognizerSettings(const RecognizerSettings& settings);
+    void setIntrinsics(const CameraIntrinsics& intrinsics) { cameraIntrinsics = intrinsics; }
+    CameraIntrinsics intrinsicsFor(int width, int height) const;
+
+    // The recogniser's view of the card named `target` (nullptr: not among the cards looked for).
+    const CardRecognizer::Target* sighting(std::string_view target) const;
+    const CardRecognizer& recognizer() const { return *cards; }
+
+    // The pose of a card from its corners (picture top left, top right, bottom right, bottom left,
+    // in pixels of a width x height picture) and its printed size in metres.
+    static CardPose poseFromCorners(const std::array<Vector2, 4>& corners, double printedWidth, double printedHeight,
+                                    const CameraIntrinsics& intrinsics);
+
+    void afterUpdate() override;
+
+private:
+    struct LoadedDataset {
+        std::string name;
+        std::vector<std::shared_ptr<const TargetModel>> models;
+    };
+
+    void updateIndex();
+    void placeTargets(std::size_t index, int width, int height);
+
+    Engine& engine;
+    std::unique_ptr<CardRecognizer> cards;
+    std::vector<LoadedDataset> loaded;
+    std::vector<std::string> indexed;
+    bool indexStale = true;
+    std::vector<bool> reportedFound;
+    std::uint64_t seenSequence = 0;
+    CameraIntrinsics cameraIntrinsics;
+};
+
+}  // namespace engine

@@ -1,0 +1,500 @@
+#include "platform/CardRecognizer.h"
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace engine {
+
+// ---- matching ----------------------------------------------------------------------------------
+
+namespace {
+
+// The best row of one card for each query, packed as distance << 24 | row. Built twice: for
+// processors with a popcount instruction, and for the plain x86-64 baseline.
+[[gnu::always_inline]] inline void bestRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
+                                                  const std::uint64_t* rows, std::size_t rowCount, std::uint32_t* best) {
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t a0 = queries[q * 4], a1 = queries[q * 4 + 1], a2 = queries[q * 4 + 2], a3 = queries[q * 4 + 3];
+        std::uint32_t found = 0xFFFFFFFFu;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const std::uint64_t* b = rows + r * 4;
+            const auto d = static_cast<std::uint32_t>(std::popcount(a0 ^ b[0]) + std::popcount(a1 ^ b[1]) +
+                                                      std::popcount(a2 ^ b[2]) + std::popcount(a3 ^ b[3]));
+            const std::uint32_t packed = d << 24 | static_cast<std::uint32_t>(r);
+            found = packed < found ? packed : found;
+        }
+        best[q] = found;
+    }
+}
+
+using BestRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, std::size_t, std::uint32_t*);
+
+void bestRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
+                   std::size_t rowCount, std::uint32_t* best) {
+    bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt,avx2"))) void bestRowsPopcount(const std::uint64_t* queries, std::size_t queryCount,
+                                                               const std::uint64_t* rows, std::size_t rowCount,
+                                                               std::uint32_t* best) {
+    bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+BestRows chooseBestRows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2") ? bestRowsPopcount : bestRowsPlain;
+}
+#else
+BestRows chooseBestRows() { return bestRowsPlain; }
+#endif
+
+const BestRows bestRows = chooseBestRows();
+
+}  // namespace
+
+void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
+                  std::span<const int> cardStarts, std::vector<HammingMatch>& out) {
+    const std::size_t queryCount = queries.size() / 4;
+    out.assign(queryCount, HammingMatch{});
+    if (cardStarts.size() < 2) return;
+    std::vector<std::uint32_t> best(queryCount);
+    for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
+        const auto start = static_cast<std::size_t>(cardStarts[card]);
+        const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
+        if (count == 0 || start * 4 + count * 4 > rows.size()) continue;
+        bestRows(queries.data(), queryCount, rows.data() + start * 4, count, best.data());
+        for (std::size_t q = 0; q < queryCount; ++q) {
+            HammingMatch& m = out[q];
+            const int d = static_cast<int>(best[q] >> 24);
+            if (d < m.distance) {
+                m.otherDistance = m.distance;
+                m.distance = d;
+                m.target = static_cast<int>(card);
+                m.row = static_cast<int>(best[q] & 0xFFFFFF);
+            } else if (d < m.otherDistance) {
+                m.otherDistance = d;
+            }
+        }
+    }
+}
+
+// ---- the recogniser ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int thumbSize = 32;
+constexpr int thumbWarp = 64;
+
+// Zero mean, unit length: the dot product of two is their normalised cross-correlation.
+cv::Mat normalisedThumb(const cv::Mat& grey) {
+    cv::Mat small, f;
+    cv::resize(grey, small, cv::Size(thumbSize, thumbSize), 0, 0, cv::INTER_AREA);
+    small.convertTo(f, CV_32F);
+    f -= cv::mean(f)[0];
+    const double n = cv::norm(f);
+    if (n > 1e-6) f /= n;
+    return f;
+}
+
+std::array<cv::Point2f, 4> project(const cv::Matx33d& h, float width, float height) {
+    std::array<cv::Point2f, 4> out;
+    const cv::Point2f model[4] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (int i = 0; i < 4; ++i) {
+        const cv::Vec3d p = h * cv::Vec3d(model[i].x, model[i].y, 1);
+        out[static_cast<std::size_t>(i)] = cv::Point2f(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
+    }
+    return out;
+}
+
+// A homography that could be a card seen by a camera: in front (no fold), convex, not tiny, not
+// absurdly stretched.
+bool plausible(const cv::Matx33d& h, float width, float height, cv::Size frame) {
+    if (!std::isfinite(h(0, 0)) || std::abs(cv::determinant(h)) < 1e-12) return false;
+    const float model[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (const auto& m : model)
+        if (h(2, 0) * m[0] + h(2, 1) * m[1] + h(2, 2) <= 0) return false;
+    const std::array<cv::Point2f, 4> c = project(h, width, height);
+    double sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = c[static_cast<std::size_t>(i)], b = c[static_cast<std::size_t>((i + 1) % 4)],
+                          d = c[static_cast<std::size_t>((i + 2) % 4)];
+        const double cross = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
+        if (sign == 0) sign = cross;
+        if (cross * sign <= 0) return false;
+    }
+    const double area = std::abs(cv::contourArea(std::vector<cv::Point2f>(c.begin(), c.end())));
+    if (area < 24 * 24 || area > 4.0 * frame.area()) return false;
+    double shortest = 1e30, longest = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double side = cv::norm(c[static_cast<std::size_t>(i)] - c[static_cast<std::size_t>((i + 1) % 4)]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    return shortest > 8 && longest < 12 * shortest;
+}
+
+}  // namespace
+
+struct CardRecognizer::Impl {
+    struct Card {
+        std::shared_ptr<const TargetModel> model;
+        cv::Mat picture;                     // wraps model->picture
+        cv::Mat thumb;                       // normalised
+        std::vector<cv::Point2f> trackModel; // points worth following, picture coordinates
+        // Following.
+        bool following = false;
+        cv::Matx33d h;                       // picture -> working frame
+        std::vector<cv::Point2f> modelPoints, framePoints;
+        int sinceRefine = 0;
+        // Hysteresis.
+        int hits = 0, misses = 0;
+        bool goodNow = false;
+    };
+
+    std::vector<Card> cards;
+    std::vector<std::uint64_t> rows;
+    std::vector<int> cardStarts;
+    std::vector<cv::Point2f> rowPoints;
+
+    cv::Ptr<cv::ORB> orb;
+    cv::Mat grey, work, mask, descriptors;
+    std::vector<cv::Mat> previousPyramid, pyramid;
+    std::vector<cv::KeyPoint> keypoints;
+    std::vector<std::uint64_t> queries;
+    std::vector<HammingMatch> matches;
+    long frameNumber = 0;
+    long lastDetection = -1000;
+    double scale = 1;
+
+    explicit Impl(const RecognizerSettings& s)
+        : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s.fastThreshold)) {}
+};
+
+CardRecognizer::CardRecognizer(RecognizerSettings settings)
+    : config(settings), impl(std::make_unique<Impl>(settings)) {}
+
+CardRecognizer::~CardRecognizer() = default;
+
+const TargetModel& CardRecognizer::model(std::size_t index) const { return *impl->cards.at(index).model; }
+
+std::size_t CardRecognizer::indexRows() const { return impl->rowPoints.size(); }
+
+void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> models) {
+    Impl& m = *impl;
+    m.cards.clear();
+    m.rows.clear();
+    m.rowPoints.clear();
+    m.cardStarts.assign(1, 0);
+    states.clear();
+    for (std::shared_ptr<const TargetModel>& model : models) {
+        Impl::Card card;
+        card.picture = cv::Mat(model->height, model->width, CV_8UC1, const_cast<std::uint8_t*>(model->picture.data()));
+        card.thumb = normalisedThumb(card.picture);
+        const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
+        cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
+        for (const TargetModel::Feature& f : model->features) {
+            std::uint64_t words[4];
+            std::memcpy(words, f.descriptor.data(), 32);
+            m.rows.insert(m.rows.end(), words, words + 4);
+            m.rowPoints.emplace_back(f.x, f.y);
+        }
+        m.cardStarts.push_back(static_cast<int>(m.rowPoints.size()));
+        states.push_back({model->name, false, false, {}});
+        card.model = std::move(model);
+        m.cards.push_back(std::move(card));
+    }
+    reset();
+}
+
+void CardRecognizer::reset() {
+    for (Impl::Card& card : impl->cards) {
+        card.following = false;
+        card.hits = card.misses = 0;
+    }
+    for (Target& t : states) t.found = t.seen = false;
+    impl->previousPyramid.clear();
+    impl->lastDetection = -1000;
+}
+
+namespace {
+
+// Renders the card under `h` onto the frame and flows from the rendering to the frame: the
+// homography found that way, with the points that held. False when the card does not hold.
+bool refine(const cv::Mat& frame, const cv::Mat& picture,
+            const std::vector<cv::Point2f>& trackModel, cv::Matx33d& h, std::vector<cv::Point2f>& modelPoints,
+            std::vector<cv::Point2f>& framePoints) {
+    const auto corners = project(h, static_cast<float>(picture.cols), static_cast<float>(picture.rows));
+    const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
+    const cv::Rect roi = (box + cv::Size(32, 32) - cv::Point(16, 16)) & cv::Rect(0, 0, frame.cols, frame.rows);
+    if (roi.width < 16 || roi.height < 16) return false;
+    const cv::Mat seen = frame(roi);
+    cv::Mat rendering = seen.clone();
+    const cv::Matx33d shift(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
+    const cv::Matx33d local = shift * h;
+    cv::warpPerspective(picture, rendering, cv::Mat(local), roi.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+
+    // Match the rendering's brightness and contrast to the frame's over the card.
+    cv::Mat cardMask = cv::Mat::zeros(roi.size(), CV_8UC1);
+    std::vector<cv::Point> quad;
+    for (const cv::Point2f& c : corners) quad.emplace_back(cvRound(c.x - roi.x), cvRound(c.y - roi.y));
+    cv::fillConvexPoly(cardMask, quad, cv::Scalar(255));
+    cv::Scalar renderedMean, renderedDev, seenMean, seenDev;
+    cv::meanStdDev(rendering, renderedMean, renderedDev, cardMask);
+    cv::meanStdDev(seen, seenMean, seenDev, cardMask);
+    if (renderedDev[0] > 1 && seenDev[0] > 1) {
+        const double gain = seenDev[0] / renderedDev[0];
+        cv::Mat adjusted;
+        rendering.convertTo(adjusted, CV_8U, gain, seenMean[0] - gain * renderedMean[0]);
+        adjusted.copyTo(rendering, cardMask);
+    }
+
+    std::vector<cv::Point2f> from, model;
+    std::vector<cv::Point2f> projected;
+    cv::perspectiveTransform(trackModel, projected, cv::Mat(local));
+    for (std::size_t i = 0; i < projected.size(); ++i) {
+        const cv::Point2f p = projected[i];
+        if (p.x >= 2 && p.y >= 2 && p.x < roi.width - 2 && p.y < roi.height - 2) {
+            from.push_back(p);
+            model.push_back(trackModel[i]);
+        }
+    }
+    if (from.size() < 10) return false;
+    std::vector<cv::Point2f> to = from;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(rendering, seen, from, to, status, error, cv::Size(21, 21), 2,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03),
+                             cv::OPTFLOW_USE_INITIAL_FLOW);
+    std::vector<cv::Point2f> modelKept, frameKept;
+    for (std::size_t i = 0; i < to.size(); ++i)
+        if (status[i] && cv::norm(to[i] - from[i]) < 24) {
+            modelKept.push_back(model[i]);
+            frameKept.push_back(to[i] + cv::Point2f(static_cast<float>(roi.x), static_cast<float>(roi.y)));
+        }
+    if (modelKept.size() < 10 || modelKept.size() * 2 < from.size()) return false;
+    std::vector<std::uint8_t> inliers;
+    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, 2.0, inliers, 500, 0.995);
+    if (fitted.empty()) return false;
+    const int held = cv::countNonZero(inliers);
+    if (held < 10 || static_cast<std::size_t>(held) * 2 < from.size()) return false;
+    const cv::Matx33d refined(fitted);
+    if (!plausible(refined, static_cast<float>(picture.cols), static_cast<float>(picture.rows), frame.size())) return false;
+    h = refined;
+    modelPoints.clear();
+    framePoints.clear();
+    for (std::size_t i = 0; i < inliers.size(); ++i)
+        if (inliers[i]) {
+            modelPoints.push_back(modelKept[i]);
+            framePoints.push_back(frameKept[i]);
+        }
+    return true;
+}
+
+// The normalised cross-correlation of the frame warped back into the card with the card's thumbnail.
+double correlation(const cv::Mat& frame, const cv::Matx33d& h, const cv::Mat& picture, const cv::Mat& thumb) {
+    const double sx = static_cast<double>(picture.cols) / thumbWarp, sy = static_cast<double>(picture.rows) / thumbWarp;
+    const cv::Matx33d toFrame = h * cv::Matx33d(sx, 0, 0, 0, sy, 0, 0, 0, 1);
+    cv::Mat warped;
+    cv::warpPerspective(frame, warped, cv::Mat(toFrame), cv::Size(thumbWarp, thumbWarp),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    const cv::Mat seen = normalisedThumb(warped);
+    return seen.dot(thumb);
+}
+
+}  // namespace
+
+void CardRecognizer::process(const cv::Mat& frame) {
+    Impl& m = *impl;
+    ++m.frameNumber;
+    ranDetection = false;
+    for (Impl::Card& card : m.cards) card.goodNow = false;
+
+    const bool usable = !frame.empty() && frame.depth() == CV_8U &&
+                        (frame.channels() == 1 || frame.channels() == 3 || frame.channels() == 4);
+    if (usable) {
+        if (frame.channels() == 1) m.grey = frame;
+        else cv::cvtColor(frame, m.grey, frame.channels() == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
+        m.scale = std::min({1.0, static_cast<double>(config.workWidth) / frame.cols,
+                            static_cast<double>(config.workHeight) / frame.rows});
+        if (m.scale < 1) {
+            cv::resize(m.grey, m.work, cv::Size(std::max(1, cvRound(frame.cols * m.scale)),
+                                                 std::max(1, cvRound(frame.rows * m.scale))),
+                       0, 0, cv::INTER_AREA);
+        } else {
+            m.grey.copyTo(m.work);
+        }
+        if (m.work.cols < 32 || m.work.rows < 32) m.work.release();
+    } else {
+        m.work.release();
+    }
+
+    if (m.work.empty()) {
+        for (Impl::Card& card : m.cards) card.following = false;
+        m.previousPyramid.clear();
+    } else {
+        cv::buildOpticalFlowPyramid(m.work, m.pyramid, cv::Size(21, 21), 3);
+        const cv::Size size = m.work.size();
+
+        // Follow the cards seen in the previous frame.
+        std::vector<cv::Point2f> from, to;
+        std::vector<int> owner;
+        if (!m.previousPyramid.empty()) {
+            for (std::size_t i = 0; i < m.cards.size(); ++i) {
+                const Impl::Card& card = m.cards[i];
+                if (!card.following) continue;
+                from.insert(from.end(), card.framePoints.begin(), card.framePoints.end());
+                owner.insert(owner.end(), card.framePoints.size(), static_cast<int>(i));
+            }
+        }
+        if (!from.empty()) {
+            std::vector<std::uint8_t> status;
+            std::vector<float> error;
+            cv::calcOpticalFlowPyrLK(m.previousPyramid, m.pyramid, from, to, status, error, cv::Size(21, 21), 3,
+                                     cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < m.cards.size(); ++i) {
+                Impl::Card& card = m.cards[i];
+                if (!card.following) continue;
+                std::vector<cv::Point2f> modelKept, frameKept;
+                for (std::size_t k = 0; k < card.framePoints.size(); ++k, ++at) {
+                    const cv::Point2f p = to[at];
+                    if (status[at] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
+                        modelKept.push_back(card.modelPoints[k]);
+                        frameKept.push_back(p);
+                    }
+                }
+                bool held = false;
+                if (modelKept.size() >= 8) {
+                    std::vector<std::uint8_t> inliers;
+                    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, config.ransacPixels,
+                                                              inliers, 500, 0.995);
+                    if (!fitted.empty()) {
+                        const int count = cv::countNonZero(inliers);
+                        const cv::Matx33d h(fitted);
+                        if (count >= 8 && count * 10 >= static_cast<int>(modelKept.size()) * 6 &&
+                            plausible(h, static_cast<float>(card.model->width), static_cast<float>(card.model->height), size)) {
+                            card.h = h;
+                            card.modelPoints.clear();
+                            card.framePoints.clear();
+                            for (std::size_t k = 0; k < inliers.size(); ++k)
+                                if (inliers[k]) {
+                                    card.modelPoints.push_back(modelKept[k]);
+                                    card.framePoints.push_back(frameKept[k]);
+                                }
+                            held = true;
+                        }
+                    }
+                }
+                if (held && (++card.sinceRefine >= config.refineEvery ||
+                             static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+                    card.sinceRefine = 0;
+                    held = refine(m.work, card.picture, card.trackModel, card.h, card.modelPoints,
+                                  card.framePoints) &&
+                           correlation(m.work, card.h, card.picture, card.thumb) >= config.minNcc;
+                }
+                card.following = held;
+                card.goodNow = held;
+            }
+        }
+
+        // Look for new cards.
+        const bool anyFollowed = std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+        const bool allFollowed = std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+        if (!m.cards.empty() && !allFollowed && (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+            ranDetection = true;
+            m.lastDetection = m.frameNumber;
+            const cv::Mat* mask = nullptr;
+            if (anyFollowed) {
+                m.mask.create(size, CV_8UC1);
+                m.mask.setTo(255);
+                for (const Impl::Card& card : m.cards) {
+                    if (!card.following) continue;
+                    const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+                    std::vector<cv::Point> quad;
+                    for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
+                    cv::fillConvexPoly(m.mask, quad, cv::Scalar(0));
+                }
+                mask = &m.mask;
+            }
+            m.keypoints.clear();
+            m.orb->detectAndCompute(m.work, mask ? cv::InputArray(*mask) : cv::noArray(), m.keypoints, m.descriptors);
+            if (!m.keypoints.empty() && m.descriptors.cols == 32) {
+                m.queries.resize(m.keypoints.size() * 4);
+                for (int r = 0; r < m.descriptors.rows; ++r)
+                    std::memcpy(&m.queries[static_cast<std::size_t>(r) * 4], m.descriptors.ptr(r), 32);
+                matchHamming(m.queries, m.rows, m.cardStarts, m.matches);
+
+                std::vector<std::vector<int>> votes(m.cards.size());
+                for (std::size_t q = 0; q < m.matches.size(); ++q) {
+                    const HammingMatch& match = m.matches[q];
+                    if (match.target < 0 || match.distance > config.maxDistance ||
+                        match.distance >= config.ratio * match.otherDistance)
+                        continue;
+                    if (m.cards[static_cast<std::size_t>(match.target)].following) continue;
+                    votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));
+                }
+                std::vector<int> order(m.cards.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(), [&](int a, int b) {
+                    return votes[static_cast<std::size_t>(a)].size() > votes[static_cast<std::size_t>(b)].size();
+                });
+                for (int tried = 0; tried < config.maxCandidates && tried < static_cast<int>(order.size()); ++tried) {
+                    const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(tried)]);
+                    if (static_cast<int>(votes[i].size()) < config.minVotes) break;
+                    Impl::Card& card = m.cards[i];
+                    std::vector<cv::Point2f> modelPts, framePts;
+                    for (int q : votes[i]) {
+                        const HammingMatch& match = m.matches[static_cast<std::size_t>(q)];
+                        modelPts.push_back(m.rowPoints[static_cast<std::size_t>(m.cardStarts[i] + match.row)]);
+                        framePts.push_back(m.keypoints[static_cast<std::size_t>(q)].pt);
+                    }
+                    std::vector<std::uint8_t> inliers;
+                    const cv::Mat fitted = cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels,
+                                                              inliers, 1000, 0.995);
+                    if (fitted.empty() || cv::countNonZero(inliers) < config.minInliers) continue;
+                    cv::Matx33d h(fitted);
+                    const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
+                    if (!plausible(h, w, ht, size)) continue;
+                    std::vector<cv::Point2f> modelPoints, framePoints;
+                    if (!refine(m.work, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
+                    if (correlation(m.work, h, card.picture, card.thumb) < config.minNcc) continue;
+                    card.h = h;
+                    card.modelPoints = std::move(modelPoints);
+                    card.framePoints = std::move(framePoints);
+                    card.following = true;
+                    card.sinceRefine = 0;
+                    card.goodNow = true;
+                }
+            }
+        }
+        std::swap(m.previousPyramid, m.pyramid);
+    }
+
+    // Hysteresis and the corners in the frame's own pixels.
+    for (std::size_t i = 0; i < m.cards.size(); ++i) {
+        Impl::Card& card = m.cards[i];
+        Target& state = states[i];
+        state.seen = card.goodNow;
+        if (card.goodNow) {
+            card.misses = 0;
+            if (++card.hits >= config.foundAfter) state.found = true;
+            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            for (std::size_t k = 0; k < 4; ++k)
+                state.corners[k] = cv::Point2f(static_cast<float>(c[k].x / m.scale), static_cast<float>(c[k].y / m.scale));
+        } else {
+            card.hits = 0;
+            if (++card.misses >= config.lostAfter) state.found = false;
+        }
+    }
+}
+
+}  // namespace engine

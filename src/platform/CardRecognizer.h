@@ -1,0 +1,101 @@
+#pragma once
+// CardRecognizer: finds printed cards in camera frames and follows them from frame to frame.
+//
+// A frame of any size is turned grey and scaled down to the working size (never up). Then:
+//   tracking   every card followed since the last frame: pyramidal optical flow on its points and
+//              a homography refit (RANSAC); every few frames, and whenever points run short, a
+//              refinement renders the card under its homography onto the frame and flows from the
+//              rendering to the frame, which stops drift and reseeds the points.
+//   detection  ORB on the frame (cards being followed masked out), one brute-force Hamming index
+//              over every row of every card: a frame feature votes for the card of its best row when
+//              that row is clearly closer than the best row of any other card (repeated texture
+//              inside one card is then no ambiguity). RANSAC runs on the few best-voted cards
+//              only; a card is accepted when enough inliers agree, its refinement holds, and the
+//              frame warped back into the card's picture matches the card's thumbnail (normalised
+//              cross-correlation). Detection runs on every frame while no card is followed, and
+//              on every Nth frame while one is.
+//   hysteresis a card is found after K consecutive good frames and lost after M frames without one.
+// Corners are the card picture's top left, top right, bottom right and bottom left in the pixels
+// of the frame as given.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "platform/TargetDatabase.h"
+
+namespace engine {
+
+struct RecognizerSettings {
+    int workWidth = 640;       // frames are scaled down to fit in this size
+    int workHeight = 480;
+    int frameFeatures = 300;   // ORB features per detection
+    int frameLevels = 4;       // ORB pyramid levels on the frame
+    int fastThreshold = 12;
+    int maxDistance = 64;      // Hamming bits for a usable match
+    float ratio = 0.85f;       // best row against the best row of another card
+    int minVotes = 8;
+    int maxCandidates = 4;     // cards that get a RANSAC per detection
+    int minInliers = 10;
+    double ransacPixels = 3;
+    double minNcc = 0.55;
+    int detectEvery = 5;       // frames between detections while a card is followed
+    int trackPoints = 80;      // optical-flow points per card
+    int refineEvery = 2;
+    int foundAfter = 2;        // K
+    int lostAfter = 3;         // M
+};
+
+class CardRecognizer {
+public:
+    struct Target {
+        std::string name;
+        bool found = false;     // after hysteresis
+        bool seen = false;      // seen in the last frame processed
+        std::array<cv::Point2f, 4> corners{};  // the last corners seen, in frame pixels
+    };
+
+    explicit CardRecognizer(RecognizerSettings settings = {});
+    ~CardRecognizer();
+    CardRecognizer(const CardRecognizer&) = delete;
+    CardRecognizer& operator=(const CardRecognizer&) = delete;
+
+    // The cards to look for; builds the matcher index. Forgets what was being followed.
+    void setTargets(std::vector<std::shared_ptr<const TargetModel>> models);
+    // A grey (CV_8UC1), RGB (CV_8UC3) or RGBA (CV_8UC4) frame; an empty frame counts as one in
+    // which nothing is seen.
+    void process(const cv::Mat& frame);
+    // Forgets every card followed (all lost) and the previous frame.
+    void reset();
+
+    const std::vector<Target>& targets() const { return states; }
+    const TargetModel& model(std::size_t index) const;
+    std::size_t indexRows() const;
+    bool detectedLastFrame() const { return ranDetection; }
+    const RecognizerSettings& settings() const { return config; }
+
+private:
+    struct Impl;
+    RecognizerSettings config;
+    std::unique_ptr<Impl> impl;
+    std::vector<Target> states;
+    bool ranDetection = false;
+};
+
+// Hamming matching of 256-bit descriptors against an index of rows grouped by card: for each
+// query the best row, and the best distance among the rows of every other card.
+struct HammingMatch {
+    int target = -1;     // card of the best row (-1: none)
+    int row = -1;        // row within that card
+    int distance = 256;
+    int otherDistance = 256;  // best distance among the other cards' rows
+};
+void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
+                  std::span<const int> cardStarts, std::vector<HammingMatch>& out);
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// VideoCamera: plays a video file as the device camera (engine.service<VideoCamera>()). Frames go
+// to CameraFrame at the video's own rate on the engine clock: at each frame's beginFrame the
+// picture due at the time since play() (frames that fell between two engine frames are skipped).
+// At the end of the file the camera stops by itself ("VideoCamera: FILE ended"). While paused
+// no frame is delivered and the video's clock stands still.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/CameraFrame.h"
+#include "platform/Engine.h"
+
+namespace engine {
+
+class VideoCamera : public EngineSystem {
+public:
+    explicit VideoCamera(Engine& engine);
+    ~VideoCamera() override;
+
+    // False and *error when the file cannot be opened as a video (or its frames are larger than
+    // 8192 pixels a side); then nothing changes. A video already playing is replaced.
+    bool play(const std::filesystem::path& file, std::string* error = nullptr);
+    // Stops and clears the camera frame.
+    void stop();
+    bool playing() const { return playback != nullptr; }
+    void setPaused(bool value) { paused = value; }
+    bool isPaused() const { return paused; }
+    const std::filesystem::path& file() const { return playingFile; }
+    long framesDelivered() const { return delivered; }
+
+    void beginFrame() override;
+
+private:
+    struct Playback;
+    Engine& engine;
+    std::unique_ptr<Playback> playback;
+    std::filesystem::path playingFile;
+    double playedTime = 0;
+    bool paused = false;
+    double fps = 30;
+    long delivered = 0;
+    CameraPicture buffer;
+};
+
+}  // namespace engine

@@ -1,0 +1,355 @@
+#include "cards/CardVideo.h"
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "platform/Texture.h"
+
+namespace faunix::cards {
+namespace {
+
+constexpr double texturePixelsPerMetre = 2500;
+constexpr double tableWidth = 1.0, tableHeight = 0.6;  // metres
+
+cv::Mat pictureOf(const std::filesystem::path& file) {
+    std::string error;
+    const auto texture = engine::Texture::loadFile(file, &error);
+    if (!texture) throw std::runtime_error("cannot read " + file.string() + ": " + error);
+    cv::Mat rgb(texture->height(), texture->width(), CV_8UC3);
+    for (int y = 0; y < rgb.rows; ++y)
+        for (int x = 0; x < rgb.cols; ++x) {
+            const engine::Color c = texture->pixelColor(x, rgb.rows - 1 - y);
+            rgb.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(c.r * 255), cv::saturate_cast<std::uint8_t>(c.g * 255),
+                                                cv::saturate_cast<std::uint8_t>(c.b * 255));
+        }
+    return rgb;
+}
+
+// A wooden-looking table: grain along x, knots, and some scattered marks, all from the seed.
+cv::Mat drawTable(std::uint64_t seed) {
+    cv::RNG rng(seed);
+    const cv::Size size(static_cast<int>(tableWidth * texturePixelsPerMetre), static_cast<int>(tableHeight * texturePixelsPerMetre));
+    cv::Mat coarse(size.height / 16, size.width / 64, CV_32F), fine(size.height / 2, size.width / 8, CV_32F);
+    rng.fill(coarse, cv::RNG::UNIFORM, 0.f, 1.f);
+    rng.fill(fine, cv::RNG::UNIFORM, 0.f, 1.f);
+    cv::Mat a, b;
+    cv::resize(coarse, a, size, 0, 0, cv::INTER_CUBIC);
+    cv::resize(fine, b, size, 0, 0, cv::INTER_LINEAR);
+    cv::Mat grain = 0.6 * a + 0.4 * b;
+    cv::Mat table(size, CV_8UC3);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const float g = grain.at<float>(y, x);
+            const float ring = 0.5f + 0.5f * std::sin(g * 18.0f + y * 0.02f);
+            const float v = 0.55f + 0.22f * ring;
+            table.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(200 * v), cv::saturate_cast<std::uint8_t>(140 * v),
+                                                  cv::saturate_cast<std::uint8_t>(90 * v));
+        }
+    for (int i = 0; i < 160; ++i) {
+        const cv::Point c(rng.uniform(0, size.width), rng.uniform(0, size.height));
+        const int r = rng.uniform(4, 30);
+        const cv::Scalar colour(rng.uniform(40, 230), rng.uniform(40, 200), rng.uniform(30, 160));
+        if (i % 3 == 0) cv::circle(table, c, r, colour, rng.uniform(1, 4), cv::LINE_AA);
+        else if (i % 3 == 1) cv::line(table, c, c + cv::Point(rng.uniform(-80, 80), rng.uniform(-80, 80)), colour, 2, cv::LINE_AA);
+        else cv::rectangle(table, c, c + cv::Point(r, r / 2 + 2), colour, cv::FILLED, cv::LINE_AA);
+    }
+    return table;
+}
+
+VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
+    const auto& keys = spec.table;
+    if (keys.empty()) return {};
+    if (frame <= keys.front().frame) return keys.front();
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (frame > keys[i].frame) continue;
+        const VideoSpec::TableKey &a = keys[i - 1], &b = keys[i];
+        const double t = b.frame == a.frame ? 1.0 : static_cast<double>(frame - a.frame) / (b.frame - a.frame);
+        auto mix = [t](double p, double q) { return p + (q - p) * t; };
+        return {frame, mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.tiltX, b.tiltX), mix(a.tiltY, b.tiltY), mix(a.roll, b.roll)};
+    }
+    return keys.back();
+}
+
+// Table metres (x right, y down, from its centre) to frame pixels.
+cv::Matx33d tableToFrame(const VideoSpec& spec, const VideoSpec::TableKey& key) {
+    const double f = spec.width;
+    const cv::Matx33d k(f, 0, spec.width / 2.0, 0, f, spec.height / 2.0, 0, 0, 1);
+    cv::Mat rx, ry, rz;
+    const double d = CV_PI / 180;
+    cv::Rodrigues(cv::Vec3d(key.tiltX * d, 0, 0), rx);
+    cv::Rodrigues(cv::Vec3d(0, key.tiltY * d, 0), ry);
+    cv::Rodrigues(cv::Vec3d(0, 0, key.roll * d), rz);
+    const cv::Matx33d r(cv::Mat(ry * rx * rz));
+    const cv::Matx33d plane(r(0, 0), r(0, 1), key.x, r(1, 0), r(1, 1), key.y, r(2, 0), r(2, 1), key.z);
+    return k * plane;
+}
+
+cv::Matx33d cardToTable(const VideoSpec::Card& card, const cv::Mat& picture) {
+    const double s = card.printedWidth / picture.cols;
+    const double c = std::cos(card.roll * CV_PI / 180) * s, n = std::sin(card.roll * CV_PI / 180) * s;
+    const double cx = picture.cols / 2.0, cy = picture.rows / 2.0;
+    // Rotate about the picture's centre, scale to metres, place at (u, v).
+    return cv::Matx33d(c, -n, card.u - c * cx + n * cy, n, c, card.v - n * cx - c * cy, 0, 0, 1);
+}
+
+std::string fixed(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    return buffer;
+}
+
+VideoSpec::Card card(const std::filesystem::path& assets, const std::string& target, double u, double v, double roll) {
+    const bool edu = target.starts_with("Edu");
+    return {target, assets / (edu ? "ZentrikEdu_Animal" : "new_Faunix") / (target + ".jpg"), 0.06, u, v, roll};
+}
+
+}  // namespace
+
+std::optional<VideoSpec> standardVideo(const std::string& name, const std::filesystem::path& assets) {
+    VideoSpec spec;
+    spec.name = name;
+    if (name == "pan") {
+        spec.frames = 300;
+        spec.seed = 7;
+        spec.cards = {card(assets, "Lion", -0.15, -0.02, 10), card(assets, "EduGiraffe", 0.0, 0.03, -20),
+                      card(assets, "Zebra", 0.16, -0.01, 35), card(assets, "EduLion", 0.32, 0.02, -5)};
+        // The camera sweeps across the table and back, tilting and coming closer on the way.
+        spec.table = {{0, 0.42, 0, 0.32, 10, 0, 0},      {70, 0.05, 0.01, 0.27, 35, -20, 5},
+                      {130, -0.22, -0.01, 0.30, 48, 10, -5}, {170, -0.42, 0, 0.34, 20, 30, 0},
+                      {230, -0.05, 0.02, 0.26, -25, 40, 10}, {300, 0.30, 0, 0.3, 0, 0, 0}};
+        return spec;
+    }
+    if (name == "short") {
+        spec.frames = 60;
+        spec.seed = 3;
+        spec.cards = {card(assets, "Lion", -0.04, 0, 5), card(assets, "EduZebra", 0.07, 0.01, -15)};
+        spec.table = {{0, 0.06, 0, 0.3, 0, 0, 0},  {12, 0.02, 0, 0.28, 20, -15, 0}, {24, -0.02, 0.01, 0.27, 40, 10, 5},
+                      {40, -0.16, 0, 0.3, 25, 30, 0}, {59, -0.34, 0, 0.3, 0, 0, 0}};
+        return spec;
+    }
+    return std::nullopt;
+}
+
+VideoRenderer::VideoRenderer(VideoSpec spec) : video(std::move(spec)) {
+    tableTexture = drawTable(video.seed);
+    for (const VideoSpec::Card& c : video.cards) {
+        cv::Mat picture = pictureOf(c.picture);
+        cv::GaussianBlur(picture, picture, cv::Size(0, 0), 0.6);
+        pictures.push_back(picture);
+    }
+}
+
+cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
+    const VideoSpec& spec = video;
+    const VideoSpec::TableKey key = tableAt(spec, index);
+    const cv::Matx33d toFrame = tableToFrame(spec, key);
+    const cv::Size size(spec.width, spec.height);
+    const double half = texturePixelsPerMetre;
+    const cv::Matx33d textureToTable(1 / half, 0, -tableWidth / 2, 0, 1 / half, -tableHeight / 2, 0, 0, 1);
+    cv::Mat out;
+    cv::warpPerspective(tableTexture, out, cv::Mat(toFrame * textureToTable), size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar(70, 70, 80));
+    truth.clear();
+    for (std::size_t i = 0; i < spec.cards.size(); ++i) {
+        const cv::Mat& picture = pictures[i];
+        const cv::Matx33d h = toFrame * cardToTable(spec.cards[i], picture);
+        cv::warpPerspective(picture, out, cv::Mat(h), size, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        CardTruth t;
+        t.target = spec.cards[i].target;
+        const cv::Point2d model[4] = {{0, 0}, {static_cast<double>(picture.cols), 0},
+                                      {static_cast<double>(picture.cols), static_cast<double>(picture.rows)},
+                                      {0, static_cast<double>(picture.rows)}};
+        int inside = 0;
+        for (int k = 0; k < 4; ++k) {
+            const cv::Vec3d p = h * cv::Vec3d(model[k].x, model[k].y, 1);
+            const cv::Point2f c(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
+            t.corners[static_cast<std::size_t>(k)] = c;
+            if (c.x >= 1 && c.y >= 1 && c.x < spec.width - 1 && c.y < spec.height - 1) ++inside;
+        }
+        t.full = inside == 4;
+        const cv::Rect2f box = cv::boundingRect(std::vector<cv::Point2f>(t.corners.begin(), t.corners.end()));
+        t.visible = (box & cv::Rect2f(0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height))).area() > 0;
+        truth.push_back(t);
+    }
+
+    // The camera: blur with the motion, light that swings, sensor noise.
+    cv::RNG rng(spec.seed * 1000003 + static_cast<std::uint64_t>(index));
+    const VideoSpec::TableKey next = tableAt(spec, index + 1);
+    const double speed = std::hypot(next.x - key.x, next.y - key.y) * spec.width / key.z;  // pixels per frame
+    const double sigma = spec.blur * (0.3 + 0.1 * speed + ((index % 17) == 5 ? 1.0 : 0));
+    if (sigma > 0.2) cv::GaussianBlur(out, out, cv::Size(0, 0), sigma);
+    const double gain = 1 + spec.light * std::sin(index * 0.11), offset = 12 * spec.light * std::cos(index * 0.07);
+    out.convertTo(out, CV_8U, gain, offset);
+    if (spec.noise > 0) {
+        cv::Mat noise(size, CV_16SC3);
+        rng.fill(noise, cv::RNG::NORMAL, 0, spec.noise);
+        cv::Mat sum;
+        cv::add(out, noise, sum, cv::noArray(), CV_16SC3);
+        sum.convertTo(out, CV_8U);
+    }
+    return out;
+}
+
+std::optional<std::filesystem::path> ensureVideo(const std::string& name, const std::filesystem::path& folder,
+                                                 const std::filesystem::path& streamingAssets, std::string* error) {
+    constexpr int generatorVersion = 2;
+    const std::filesystem::path file = folder / (name + "-v" + std::to_string(generatorVersion) + ".avi");
+    if (std::filesystem::exists(file.string() + ".truth")) return file;
+    const auto spec = standardVideo(name, streamingAssets);
+    if (!spec) {
+        if (error) *error = "no video named " + name;
+        return std::nullopt;
+    }
+    if (!writeVideo(*spec, file, error)) return std::nullopt;
+    return file;
+}
+
+std::vector<cv::Mat> readFrames(const std::filesystem::path& video) {
+    std::vector<cv::Mat> frames;
+    cv::VideoCapture capture(video.string(), cv::CAP_OPENCV_MJPEG);
+    cv::Mat bgr;
+    while (capture.read(bgr)) {
+        cv::Mat rgb;
+        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+        frames.push_back(rgb);
+    }
+    return frames;
+}
+
+std::vector<std::shared_ptr<const engine::TargetModel>> shippedModels(const std::filesystem::path& streamingAssets) {
+    std::vector<std::shared_ptr<const engine::TargetModel>> models;
+    for (const char* dataset : {"Faunix", "marker_educard181214"}) {
+        std::string error;
+        auto targets = engine::targetdb::readFile(streamingAssets / "Vuforia" / (std::string(dataset) + ".dat"), &error);
+        if (!targets) throw std::runtime_error(error);
+        for (engine::TargetModel& t : *targets) models.push_back(std::make_shared<engine::TargetModel>(std::move(t)));
+    }
+    return models;
+}
+
+bool writeVideo(const VideoSpec& spec, const std::filesystem::path& video, std::string* error) {
+    try {
+        VideoRenderer renderer(spec);
+        std::filesystem::create_directories(video.parent_path());
+        const std::filesystem::path partial = video.string() + "." + std::to_string(::getpid()) + ".partial.avi";
+        cv::VideoWriter writer(partial.string(), cv::CAP_OPENCV_MJPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), spec.fps,
+                               cv::Size(spec.width, spec.height));
+        if (!writer.isOpened()) throw std::runtime_error("cannot write " + partial.string());
+        writer.set(cv::VIDEOWRITER_PROP_QUALITY, 92);
+        std::ostringstream truth;
+        truth << "faunix-truth 1 " << spec.width << ' ' << spec.height << ' ' << spec.frames << ' ' << spec.fps << '\n';
+        std::vector<CardTruth> cards;
+        cv::Mat bgr;
+        for (int f = 0; f < spec.frames; ++f) {
+            const cv::Mat rgb = renderer.frame(f, cards);
+            cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+            writer.write(bgr);
+            for (const CardTruth& c : cards) {
+                truth << f << ' ' << c.target;
+                for (const cv::Point2f& p : c.corners) truth << ' ' << fixed(p.x) << ' ' << fixed(p.y);
+                truth << ' ' << c.full << ' ' << c.visible << '\n';
+            }
+        }
+        writer.release();
+        std::filesystem::rename(partial, video);
+        return engine::files::writeAtomic(video.string() + ".truth", truth.str(), error);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+std::optional<VideoTruth> readTruth(const std::filesystem::path& file, std::string* error) {
+    const auto text = engine::files::readText(file);
+    if (!text) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::istringstream in(*text);
+    std::string magic;
+    int version = 0, width = 0, height = 0, frames = 0;
+    double fps = 0;
+    if (!(in >> magic >> version >> width >> height >> frames >> fps) || magic != "faunix-truth" || version != 1 ||
+        frames <= 0 || frames > 100000) {
+        if (error) *error = file.string() + ": not a truth file";
+        return std::nullopt;
+    }
+    VideoTruth truth(static_cast<std::size_t>(frames));
+    int f = 0;
+    while (in >> f) {
+        CardTruth c;
+        int full = 0, visible = 0;
+        in >> c.target;
+        for (cv::Point2f& p : c.corners) in >> p.x >> p.y;
+        in >> full >> visible;
+        if (!in || f < 0 || f >= frames) {
+            if (error) *error = file.string() + ": bad line for frame " + std::to_string(f);
+            return std::nullopt;
+        }
+        c.full = full != 0;
+        c.visible = visible != 0;
+        truth[static_cast<std::size_t>(f)].push_back(std::move(c));
+    }
+    return truth;
+}
+
+double cornerDistance(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f, 4>& b) {
+    double sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) sum += cv::norm(a[k] - b[k]);
+    return sum / 4;
+}
+
+void TrackingScore::add(const VideoTruth& truth, int frame, const std::vector<Sighting>& reported) {
+    const auto at = [&](int f, const std::string& target) -> const CardTruth* {
+        if (f < 0 || f >= static_cast<int>(truth.size())) return nullptr;
+        for (const CardTruth& c : truth[static_cast<std::size_t>(f)])
+            if (c.target == target) return &c;
+        return nullptr;
+    };
+    const auto sighting = [&](const std::string& target) -> const Sighting* {
+        for (const Sighting& s : reported)
+            if (s.target == target) return &s;
+        return nullptr;
+    };
+    constexpr double tolerance = 10;
+    for (const CardTruth& c : truth[static_cast<std::size_t>(frame)]) {
+        const CardTruth* before = at(frame - 1, c.target);
+        const CardTruth* earlier = at(frame - 2, c.target);
+        if (!c.full || !before || !before->full || !earlier || !earlier->full) continue;
+        ++positives;
+        const Sighting* s = sighting(c.target);
+        if (!s) continue;
+        const double error = cornerDistance(s->corners, c.corners);
+        if (error > tolerance) continue;
+        ++hits;
+        cornerErrorSum += error;
+        worstCornerError = std::max(worstCornerError, error);
+    }
+    for (const Sighting& s : reported) {
+        const CardTruth* c = at(frame, s.target);
+        if (!c) {
+            ++reports;
+            ++wrongCard;
+            continue;
+        }
+        if (!c->visible) {
+            bool recent = false;
+            for (int back = 1; back <= lag; ++back)
+                if (const CardTruth* b = at(frame - back, s.target); b && b->visible) recent = true;
+            if (recent) continue;
+        }
+        ++reports;
+        if (c->visible) ++correct;
+    }
+}
+
+}  // namespace faunix::cards
