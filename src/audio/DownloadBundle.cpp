@@ -9,7 +9,7 @@
 #include "audio/VoicePack.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 #include "localisation/languageData.h"
 #include "platform/AssetBundle.h"
 #include "platform/AudioSource.h"

@@ -22,6 +22,7 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/ProductStore.h"
+#include "catalogue/SideBarToggle.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -36,7 +37,6 @@
 #include "platform/Transform.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
-#include "shell/openSidebar.h"
 
 namespace faunix {
 
@@ -118,7 +118,7 @@ engine::Routine MainDataAnimal::SelectItem() {
 
     if (engine::GameObject* sideBarPanel = panelIfSet(MenuSlot::SideBar)) {
         engine::GameObject& sideBar = *sideBarPanel;
-        openSidebar* toggle = sideBar.getComponent<openSidebar>();
+        SideBarToggle* toggle = sideBar.getComponent<SideBarToggle>();
         engine::Animator* animator = sideBar.getComponent<engine::Animator>();
         if (!toggle || !animator)
             throw engine::MissingReference("MainDataAnimal: the side bar '" + sideBar.path() +

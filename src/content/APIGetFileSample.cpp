@@ -4,7 +4,7 @@
 
 #include "audio/DownloadBundle.h"
 #include "audio/voiceover_Module_Script.h"
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

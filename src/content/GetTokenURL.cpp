@@ -1,6 +1,6 @@
 #include "content/GetTokenURL.h"
 
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"

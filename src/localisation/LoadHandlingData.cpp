@@ -1,6 +1,6 @@
 #include "localisation/LoadHandlingData.h"
 
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 
 #include "platform/Engine.h"
 #include "platform/Prefs.h"

@@ -6,6 +6,7 @@
 //                 MainDataAnimal::current->viewData.
 //   Disabled      closes the bar (openBar and the animator's "openBar" false).
 
+#include "catalogue/SideBarToggle.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"
@@ -17,15 +18,14 @@ class Animator;
 
 namespace faunix {
 
-class openSidebar : public engine::Component {
+class openSidebar : public SideBarToggle {
     ENGINE_COMPONENT(openSidebar)
 
 public:
     // The instance that started last; empty once its scene is gone.
     static engine::ClassInstance<openSidebar> current;
 
-    engine::Ref<engine::Animator> anims;
-    bool openBar = false;
+    engine::Ref<engine::Animator> anims;  // openBar is SideBarToggle's
 
     void start() override;
 

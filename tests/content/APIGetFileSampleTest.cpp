@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 #include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
 
