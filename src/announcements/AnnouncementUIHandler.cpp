@@ -79,9 +79,11 @@ engine::Routine AnnouncementUIHandler::ShowNotifs() {
     UIScrollSnap& pager = _UIScrollContent.require();
     pager.setEnabled(false);
     for (std::size_t index = 0;; ++index) {
-        // The list is looked up again after every wait: closing the pop-up forgets it.
+        // The list is looked up again after every wait: closing the pop-up forgets it, and then
+        // nothing more is shown.
         const AnnouncementManager* manager = AnnouncementManager::Instance.get();
-        if (!manager || !manager->Data() || !manager->Data()->data || index >= manager->Data()->data->size()) break;
+        if (!manager || !manager->Data() || !manager->Data()->data) co_return;
+        if (index >= manager->Data()->data->size()) break;
         if ((*manager->Data()->data)[index].alreadySpawned) continue;
         AssignNotifData(static_cast<int>(index));
         co_await engine::seconds(0.1);
