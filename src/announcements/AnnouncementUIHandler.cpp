@@ -102,7 +102,10 @@ void AnnouncementUIHandler::AssignNotifData(int idNotifData) {
         throw engine::IndexOutOfRange("AnnouncementUIHandler: no announcement " + std::to_string(idNotifData));
     const NotifData& entry = (*manager.Data()->data)[static_cast<std::size_t>(idNotifData)];
 
+    // Pages and dots are named by their place ("Page0", "Dot0", ...), so each has its own path.
+    const std::string place = std::to_string(_UIContents.size());
     engine::GameObject& pageObject = engine().instantiate(_UIContentTemplate, &_UIContentParent.require());
+    pageObject.setName("Page" + place);
     if (auto* rect = pageObject.getComponent<engine::RectTransform>()) rect->anchoredPosition = {0, 0};
     pageObject.transform().setLocalScale({1, 1, 1});
     pageObject.setActive(true);
@@ -115,6 +118,7 @@ void AnnouncementUIHandler::AssignNotifData(int idNotifData) {
     _UIContents.emplace_back(*content);
 
     engine::GameObject& dot = engine().instantiate(_Dot, &_UIDotParent.require());
+    dot.setName("Dot" + place);
     dot.transform().setLocalScale({1, 1, 1});
     dot.setActive(true);
     _Dots.emplace_back(dot);
@@ -138,7 +142,8 @@ AnnouncementUIContent* AnnouncementUIHandler::page(int i) const {
 
 void AnnouncementUIHandler::OnSelectItem(int i) {
     AnnouncementUIContent* selected = page(i);
-    if (!selected || static_cast<std::size_t>(i) >= _Dots.size()) return;
+    // The pager also reports the page the pop-up selected itself when it opened: once is enough.
+    if (!selected || static_cast<std::size_t>(i) >= _Dots.size() || i == _CurrentSelectedItem) return;
     auto& tweens = engine().service<engine::Tweens>();
     if (_CurrentSelectedItem >= 0 && static_cast<std::size_t>(_CurrentSelectedItem) < _Dots.size()) {
         if (engine::GameObject* old = _Dots[static_cast<std::size_t>(_CurrentSelectedItem)].get()) {

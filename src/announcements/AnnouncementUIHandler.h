@@ -14,7 +14,8 @@
 //   OnSelectItem(i)  the old dot greys and shrinks to 1, the new one whitens and grows to 1.1
 //                    (0.3 s); the page shows its texts and notes its first showing; logs
 //                    "Check Flag True|False"; retires the announcement when the box is ticked or
-//                    it was first shown 24 hours ago or more. Ids that are not pages are ignored.
+//                    it was first shown 24 hours ago or more. Ids that are not pages, and the page already
+//                    selected, are ignored.
 //   SeeNextAnnouncement()   on the last (or only) page closes, else pages forward; nothing
 //                    without a selected page. OpenNotifURL() opens the selected page's link.
 //   CloseNotif()     hides the pop-up; the manager forgets its list for this run.
