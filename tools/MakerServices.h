@@ -31,7 +31,7 @@
 #include <string>
 #include <thread>
 
-#include "announcements/NotificationService.h"
+#include "notifications/NotificationService.h"
 
 namespace faunix {
 

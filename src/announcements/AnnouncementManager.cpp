@@ -7,7 +7,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(AnnouncementManager, RemoveCurrentAnnounceData, ClearData)
 
-engine::Ref<AnnouncementManager> AnnouncementManager::Instance;
+engine::ClassInstance<AnnouncementManager> AnnouncementManager::Instance;
 
 void AnnouncementManager::awake() {
     if (Instance && Instance.get() != this) {
@@ -28,10 +28,6 @@ void AnnouncementManager::start() {
     });
     loader.Initialize();
     loader.GetDataNotif();
-}
-
-void AnnouncementManager::onDestroy() {
-    if (Instance.get() == this) Instance.reset();
 }
 
 void AnnouncementManager::GetData(const std::optional<NotifResponseData>& data, const std::vector<NotifImageData>& sprites) {

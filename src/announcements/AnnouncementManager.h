@@ -17,6 +17,7 @@
 #include "announcements/AnnounceDataHandler.h"
 #include "announcements/NotifData.h"
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -27,7 +28,7 @@ class AnnouncementManager : public engine::Component {
 
 public:
     // The live manager; empty until one is created.
-    static engine::Ref<AnnouncementManager> Instance;
+    static engine::ClassInstance<AnnouncementManager> Instance;
 
     engine::Ref<AnnounceDataHandler> _AnnounceDataHandler;
 
@@ -40,7 +41,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     void GetData(const std::optional<NotifResponseData>& data, const std::vector<NotifImageData>& sprites);
     std::shared_ptr<engine::Sprite> GetImageByID(const std::string& announceid) const;

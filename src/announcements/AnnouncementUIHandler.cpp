@@ -15,7 +15,7 @@ namespace faunix {
 ENGINE_ACTIONS(AnnouncementUIHandler, ShowData, ShowPopUp, SeeNextAnnouncement, OpenNotifURL, CloseNotif, CounterScanner,
                OnSelectItem)
 
-engine::Ref<AnnouncementUIHandler> AnnouncementUIHandler::Instance;
+engine::ClassInstance<AnnouncementUIHandler> AnnouncementUIHandler::Instance;
 
 namespace {
 
@@ -30,10 +30,6 @@ std::string shortest(double value) {
 }  // namespace
 
 void AnnouncementUIHandler::awake() { Instance = *this; }
-
-void AnnouncementUIHandler::onDestroy() {
-    if (Instance.get() == this) Instance.reset();
-}
 
 void AnnouncementUIHandler::start() {
     engine::Toggle& box = _UICheckBoxShowAgainToday.require();

@@ -28,6 +28,7 @@
 #include "announcements/AnnouncementUIContent.h"
 #include "announcements/UIScrollSnap.h"
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -44,7 +45,7 @@ public:
     static constexpr const char* PLAYERPREF_TOGGLE = "CheckboxToggle";
 
     // The handler created last; empty once its scene is gone.
-    static engine::Ref<AnnouncementUIHandler> Instance;
+    static engine::ClassInstance<AnnouncementUIHandler> Instance;
 
     bool _IsShowOnStart = false;
     engine::Ref<engine::GameObject> _PopUpObject;
@@ -64,7 +65,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     void ShowData();
     void ShowPopUp();

@@ -1,11 +1,11 @@
-#include "announcements/AnnouncementContent.h"
+#include "notifications/AnnouncementContent.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <system_error>
 
-#include "announcements/NotificationService.h"
+#include "notifications/NotificationService.h"
 #include "platform/Files.h"
 #include "platform/Texture.h"
 

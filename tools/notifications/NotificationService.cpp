@@ -1,4 +1,4 @@
-#include "announcements/NotificationService.h"
+#include "notifications/NotificationService.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
