@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 
@@ -25,6 +26,17 @@ void UIScrollSnap::ClearItems() {
 
 float UIScrollSnap::distanceToCenter(int id) const {
     return std::fabs(_Items[static_cast<std::size_t>(id)].require().position().x - _Center.require().position().x);
+}
+
+// The page's screen x, walking up the tree only when its parent differs from the last page's.
+float UIScrollSnap::FrameCache::pageX(const engine::RectTransform& page) {
+    const engine::GameObject* holder = page.gameObject().parent();
+    if (!holder) return page.position().x;
+    if (holder != parent) {
+        parent = holder;
+        frame = engine::rectFrame(*holder);
+    }
+    return page.positionIn(frame).x;
 }
 
 engine::Routine UIScrollSnap::watch(bool& flag) {
@@ -83,11 +95,13 @@ void UIScrollSnap::EndDrag() {
 
 void UIScrollSnap::update() {
     const int count = itemCount();
+    const float centerX = _Center.require().position().x;
+    FrameCache frames;
     if (!_IsGoingTo && !_IsSnapping) {
         float best = 1000;
         _ItemNum = 0;
         for (int i = 0; i < count; ++i) {
-            const float d = distanceToCenter(i);
+            const float d = std::fabs(frames.pageX(_Items[static_cast<std::size_t>(i)].require()) - centerX);
             if (d < best) {
                 best = d;
                 _ItemNum = i;
@@ -109,7 +123,8 @@ void UIScrollSnap::update() {
     }
     panel.anchoredPosition.x = x;
 
-    if (distanceToCenter(_ItemNum) <= _SelectedTreshold && _ItemNum != _CurrentSelectedItem) {
+    FrameCache moved;  // the panel has moved: its pages' frame is taken again
+    if (std::fabs(moved.pageX(page) - centerX) <= _SelectedTreshold && _ItemNum != _CurrentSelectedItem) {
         _CurrentSelectedItem = _ItemNum;
         OnSelectItem.raise(_ItemNum);
     }

@@ -60,6 +60,12 @@ public:
     int itemCount() const { return static_cast<int>(_Items.size()); }
 
 private:
+    struct FrameCache {
+        const engine::GameObject* parent = nullptr;
+        engine::RectFrame frame;
+        float pageX(const engine::RectTransform& page);
+    };
+
     bool validPage(int id) const { return id >= 0 && id < itemCount(); }
     float distanceToCenter(int id) const;
     engine::Vector2 pointerPosition() const;

@@ -494,32 +494,30 @@ private:
 
     // Depth-first over the references, with a stack of our own (no recursion on nesting).
     void noCycles() {
-        enum class Mark : std::uint8_t { Open, Done };
-        std::unordered_map<std::int32_t, Mark> marks;
+        enum : std::uint8_t { Unseen = 0, Open = 1, Done = 2 };
         struct Frame {
-            std::int32_t id;
+            Object* object;
             std::size_t next;
         };
-        for (const auto& [start, object] : graph.objects) {
-            if (marks.contains(start)) continue;
-            std::vector<Frame> stack{{start, 0}};
-            marks[start] = Mark::Open;
+        std::vector<Frame> stack;
+        for (auto& [start, object] : graph.objects) {
+            if (object.mark != Unseen) continue;
+            object.mark = Open;
+            stack.push_back({&object, 0});
             while (!stack.empty()) {
                 Frame& top = stack.back();
-                const Object& o = graph.objects.at(top.id);
-                if (top.next == o.values.size()) {
-                    marks[top.id] = Mark::Done;
+                if (top.next == top.object->values.size()) {
+                    top.object->mark = Done;
                     stack.pop_back();
                     continue;
                 }
-                const Value& v = o.values[top.next++];
+                const Value& v = top.object->values[top.next++];
                 if (v.kind != Value::Kind::Reference) continue;
-                auto mark = marks.find(v.reference);
-                if (mark == marks.end()) {
-                    marks[v.reference] = Mark::Open;
-                    stack.push_back({v.reference, 0});
-                } else if (mark->second == Mark::Open) {
-                    throw Bad{"the object " + std::to_string(v.reference) + " holds itself"};
+                Object& target = graph.objects.at(v.reference);
+                if (target.mark == Open) throw Bad{"the object " + std::to_string(v.reference) + " holds itself"};
+                if (target.mark == Unseen) {
+                    target.mark = Open;
+                    stack.push_back({&target, 0});
                 }
             }
         }
@@ -552,6 +550,7 @@ std::optional<std::string> Graph::stringOf(const Value& value) const {
 
 ParseResult parse(std::span<const std::uint8_t> bytes, const ClassSchema* root, Graph& graph) {
     graph = Graph{};
+    graph.objects.reserve(bytes.size() / 24 + 8);  // about one object per string of the cache
     return Parser(bytes, root, graph).run();
 }
 

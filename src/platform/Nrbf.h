@@ -80,6 +80,7 @@ struct Object {
     const ClassSchema* schema = nullptr;  // Record: its class; RecordArray: the element class
     std::string text;                     // String
     std::vector<Value> values;            // Record: members in schema order; arrays: elements
+    std::uint8_t mark = 0;                // used by the reader's cycle check
 };
 
 struct Graph {
