@@ -1,5 +1,6 @@
 #include "announcements/AnnounceDataHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -7,8 +8,10 @@
 
 #include "announcements/AnnouncementManager.h"
 #include "announcements/AnnouncementSettings.h"
+#include "content/DownloadLimits.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/ImageDecode.h"
 #include "platform/Json.h"
 #include "platform/Web.h"
 
@@ -26,6 +29,11 @@ constexpr std::size_t maxLoggedBody = 4096;
 std::string clipped(const std::string& text) {
     if (text.size() <= maxLoggedBody) return text;
     return text.substr(0, maxLoggedBody) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+engine::ImageLimits pictureLimits() {
+    return {AnnounceDataHandler::maxPictureSide,
+            static_cast<std::uint64_t>(AnnounceDataHandler::maxPictureSide) * AnnounceDataHandler::maxPictureSide};
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -145,7 +153,8 @@ engine::Routine AnnounceDataHandler::GetDataOnline() {
     const std::string currentTime = std::to_string(static_cast<long long>(now));
     const std::string device = engine().application().platform == engine::Platform::Android ? "android" : "ios";
     std::shared_ptr<engine::WebRequest> request =
-        engine().web().get(API_GET_NOTIFICATION() + "currentTime=" + currentTime + "&app=" + _AppName + "&device=" + device);
+        engine().web().get(API_GET_NOTIFICATION() + "currentTime=" + currentTime + "&app=" + _AppName + "&device=" + device,
+                           {engine().service<DownloadLimits>().answerBytes});
     co_await request;
 
     if (request->result() == engine::WebError::Connection) {
@@ -216,10 +225,8 @@ std::shared_ptr<engine::Sprite> AnnounceDataHandler::storedPicture(const std::st
     const auto size = fs::file_size(path, ec);
     if (ec || size == 0 || size > maxPictureBytes) return nullptr;
     const auto bytes = engine::files::readAll(path);
-    int width = 0, height = 0;
-    if (!bytes || !engine::Texture::probeImage(*bytes, width, height) || width > maxPictureSide || height > maxPictureSide)
-        return nullptr;
-    return engine::Sprite::create(engine::Texture::loadImage(*bytes, fs::path(path).stem().string()));
+    if (!bytes) return nullptr;
+    return engine::Sprite::create(engine::Texture::loadImage(*bytes, fs::path(path).stem().string(), nullptr, pictureLimits()));
 }
 
 engine::Routine AnnounceDataHandler::GetDataLocal(std::optional<NotifResponseData> list) {
@@ -241,14 +248,13 @@ engine::Routine AnnounceDataHandler::GetDataLocal(std::optional<NotifResponseDat
             picture = storedPicture(path);
             const std::string& address = textOf(entry.image);
             if (!picture && (address.starts_with("http://") || address.starts_with("https://"))) {
-                std::shared_ptr<engine::WebRequest> request = engine().web().get(address);
+                const std::uint64_t limit = std::min<std::uint64_t>(engine().service<DownloadLimits>().pictureBytes, maxPictureBytes);
+                std::shared_ptr<engine::WebRequest> request = engine().web().get(address, {limit, true});
                 co_await request;
                 const long status = request->responseCode();
                 const auto& body = request->data();
-                int width = 0, height = 0;
-                if (request->succeeded() && status >= 200 && status < 300 && body.size() <= maxPictureBytes &&
-                    engine::Texture::probeImage(body, width, height) && width <= maxPictureSide && height <= maxPictureSide) {
-                    auto texture = engine::Texture::loadImage(body, fs::path(*name).stem().string());
+                if (request->succeeded() && status >= 200 && status < 300 && body.size() <= maxPictureBytes) {
+                    auto texture = engine::Texture::loadImage(body, fs::path(*name).stem().string(), nullptr, pictureLimits());
                     if (texture) {
                         std::string error;
                         if (!engine::files::writeAtomic(path, std::span<const std::uint8_t>(body), &error))

@@ -2,7 +2,7 @@
 // AnnounceDataHandler: fetches the announcement list, merges it with the cache notif/not.mb,
 // fetches or loads the pictures and hands both to the manager through OnGetData.
 //
-//   GetDataNotif()   GET API_GET_NOTIFICATION() + "currentTime=" + UTC seconds + "&app=" + _AppName
+//   GetDataNotif()   GET (bounded by the app's answer limit) API_GET_NOTIFICATION() + "currentTime=" + UTC seconds + "&app=" + _AppName
 //                    + "&device=" + ("android" on Android, else "ios"). No answer: the cache is
 //                    used. An answer (any HTTP status) is logged and read as NotifResponseData;
 //                    not JSON, not an object or no `data` list: the cache is used. Entries of
@@ -20,7 +20,7 @@
 //                    characters) is stored, as notif/NAME; anything else means no picture.
 //   Pictures         in list order, one frame apart: a stored file that decodes is used; else the
 //                    address (http or https only) is fetched, and only a 2xx body of at most
-//                    maxPictureBytes that decodes as PNG or JPEG is written whole to notif/NAME;
+//                    maxPictureBytes (and the app's picture limit) that decodes as PNG or JPEG is written whole to notif/NAME;
 //                    anything else is no picture, tried again next run. Then OnGetData(list, pictures).
 //   RecheckIfStillNeedLoading()   while the manager still waits and no routine of this handler
 //                    runs, loads the cached list's pictures again.

@@ -72,13 +72,6 @@ std::shared_ptr<Texture> Texture::loadImage(std::span<const std::uint8_t> bytes,
     return texture;
 }
 
-bool Texture::probeImage(std::span<const std::uint8_t> bytes, int& width, int& height) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    int channels = 0;
-    return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 1 &&
-           width > 0 && height > 0;
-}
-
 std::uint32_t Texture::pixel(int x, int y) const {
     if (!contains(x, y)) return 0;
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];

@@ -33,9 +33,6 @@ public:
     static std::shared_ptr<Texture> loadImage(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string* error = nullptr, const ImageLimits& limits = {});
 
-    // The size an encoded PNG or JPEG says it has, without decoding it; false when it is not one.
-    static bool probeImage(std::span<const std::uint8_t> bytes, int& width, int& height);
-
     int width() const { return w; }
     int height() const { return h; }
     const std::string& name() const { return textureName; }

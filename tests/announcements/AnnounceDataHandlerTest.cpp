@@ -234,8 +234,7 @@ TEST_F(AnnounceDataHandlerTest, BadPicturesAreNeitherShownNorStored) {
     std::ofstream(notif() / "news_animals.png", std::ios::binary) << "<html>oops</html>";
     auto r = run(true);
     EXPECT_TRUE(r->manager->GetImageByID(*(*r->manager->Data()->data)[0].id));
-    int w = 0, h = 0;
-    EXPECT_TRUE(engine::Texture::probeImage(*engine::files::readAll(notif() / "news_animals.png"), w, h));
+    EXPECT_TRUE(engine::Texture::loadFile(notif() / "news_animals.png"));
 }
 
 TEST_F(AnnounceDataHandlerTest, NoAnswerUsesTheCacheAndTheRecheckWaitsForTheFetch) {
