@@ -1,8 +1,9 @@
-// The development tools behind src/app/LocalServices.h: the loopback maker's services and the
-// voice-over pack generator.
+// The development tools behind src/app/LocalServices.h: the loopback maker's services, the
+// voice-over pack generator and our announcements.
 #include "app/LocalServices.h"
 
 #include "MakerServices.h"
+#include "notifications/AnnouncementContent.h"
 #include "voices/VoicePacks.h"
 
 namespace faunix {
@@ -36,6 +37,9 @@ LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
     std::string readOutError;
     if (!voices::generateReadOut(packs.contentFolder, assetsFolder, &readOutError))
         packs.notes.push_back("the read-out recording could not be made: " + readOutError);
+    std::string announcementError;
+    if (!announcements::writeAnnouncementContent(packs.contentFolder / "storage", &announcementError))
+        packs.notes.push_back("the announcements could not be made: " + announcementError);
     return packs;
 }
 

@@ -205,6 +205,9 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
         res.set_content(settings.storeLink, "text/plain");
     });
 
+    notificationService.restart();
+    notificationService.install(http, storage, [this] { return baseAddress; });
+
     int bound = 0;
     if (port == 0) {
         bound = http.bind_to_any_port("127.0.0.1");
@@ -238,6 +241,7 @@ void MakerServices::stop() {
         stopping = true;
     }
     release.notify_all();
+    notificationService.stop();
     server->http.stop();
     if (thread.joinable()) thread.join();
     server.reset();

@@ -15,6 +15,7 @@
 //   GET  /os/api/v1/read-out               the read-out recording: {"link": storage address of
 //                                          "readout.wav"} while the storage holds it, else the text
 //                                          "File not exist"; setReadOutAnswer() replaces the answer
+//   GET  /os/util/get-notification-list    the announcements (notifications/NotificationService.h)
 //
 // FILE is one plain name (letters, digits, "-", "_", "."; no folders, never "." or ".."), so nothing
 // outside the storage folder is ever read. The key is compared, never logged or echoed.
@@ -29,6 +30,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "notifications/NotificationService.h"
 
 namespace faunix {
 
@@ -81,6 +84,9 @@ public:
     // Downloads the storage has served (whole files).
     int storageDownloads() const { return storageCount; }
 
+    // The notification service: its modes and counters.
+    NotificationService& notifications() { return notificationService; }
+
     // True for a plain file name the services accept (see above).
     static bool isPlainFileName(const std::string& name);
 
@@ -102,6 +108,7 @@ private:
     std::string lastBody;
     int readOutStatus = 0;  // 0: the normal answer
     std::string readOutBody;
+    NotificationService notificationService;
 };
 
 }  // namespace faunix

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/LocalServices.h"
+#include "announcements/AnnouncementSettings.h"
 #include "app/Scenes.h"
 #include "audio/VoicePack.h"
 #include "content/MakerServiceSettings.h"
@@ -59,7 +61,8 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue =
-            arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" || arg == "--camera";
+            arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" || arg == "--camera" ||
+            arg == "--date";
         if (!takesValue) {
             rest.push_back(arg);
             continue;
@@ -88,6 +91,12 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
             }
             options.servicesUrl = value;
             while (options.servicesUrl.ends_with('/')) options.servicesUrl.pop_back();
+        } else if (arg == "--date") {
+            options.utcStart = parseUtcDate(value);
+            if (!options.utcStart) {
+                error = "--date takes a UTC date YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS], not '" + value + "'";
+                return false;
+            }
         } else if (arg == "--frame-time") {
             if (!readPositive(value, options.frameTime)) {
                 error = "--frame-time takes seconds above 0, not '" + value + "'";
@@ -99,6 +108,30 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
         }
     }
     return true;
+}
+
+std::optional<double> AppOptions::parseUtcDate(std::string_view text) {
+    if (text.ends_with('Z')) text.remove_suffix(1);
+    if (text.size() != 10 && text.size() != 16 && text.size() != 19) return std::nullopt;
+    auto number = [&text](std::size_t at, std::size_t length, int& value) {
+        if (text.size() < at + length) return false;
+        const char* begin = text.data() + at;
+        auto [end, ec] = std::from_chars(begin, begin + length, value);
+        return ec == std::errc() && end == begin + length;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const bool date = number(0, 4, year) && text[4] == '-' && number(5, 2, month) && text[7] == '-' && number(8, 2, day);
+    if (!date) return std::nullopt;
+    if (text.size() != 10) {
+        const bool clock = text[10] == 'T' && number(11, 2, hour) && text[13] == ':' && number(14, 2, minute) &&
+                           (text.size() == 16 || (text[16] == ':' && number(17, 2, second)));
+        if (!clock || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                          std::chrono::day(static_cast<unsigned>(day))};
+    if (!ymd.ok()) return std::nullopt;
+    const auto days = std::chrono::sys_days(ymd).time_since_epoch().count();
+    return static_cast<double>(days) * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
 }
 
 App::DataFolder::DataFolder(const std::filesystem::path& chosen) {
@@ -135,6 +168,7 @@ App::App(AppOptions options)
     application.streamingAssetsPath = (assets / "StreamingAssets").string();
     application.screenWidth = settings.screenWidth;
     application.screenHeight = settings.screenHeight;
+    if (settings.utcStart) engineValue.time().unixStart = *settings.utcStart;
     engineValue.web().setPackageAssetsFolder(assets / "StreamingAssets");
     preparePrefs();
     prepareDataFolder();
@@ -171,6 +205,7 @@ void App::prepareServices() {
     addresses.storeLinkAddress = servicesBase + paths.storeLink;
     addresses.fileUrlService = servicesBase + paths.fileUrl;
     addresses.readOutUrl = servicesBase + paths.readOut;
+    engineValue.service<AnnouncementSettings>().notificationServiceBase = servicesBase;
 }
 
 // A desktop install keeps its language files and voice-over packs under the data folder's

@@ -39,11 +39,15 @@ struct AppOptions {
     bool makerServices = false;
     std::string servicesUrl;             // --services URL
     std::filesystem::path cameraFile;    // --camera FILE: the camera plays this video from the start
+    // --date YYYY-MM-DD[THH:MM[:SS]]: the UTC time at the start of the run (engine time 0).
+    std::optional<double> utcStart;
 
-    // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL` and `--camera FILE` from `args` (anything else is left in
+    // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL`, `--camera FILE` and `--date D` from `args` (anything else is left in
     // `rest`, in order). Returns false and sets *error for a missing or unreadable value.
     static bool parse(std::span<const std::string> args, AppOptions& options, std::vector<std::string>& rest,
                       std::string& error);
+    // UTC seconds since 1970 of "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a "Z" may end it).
+    static std::optional<double> parseUtcDate(std::string_view text);
 };
 
 class App {

@@ -32,7 +32,8 @@ LocalServicePaths localServicePaths();
 std::unique_ptr<LocalServices> makeLocalServices();
 
 // The voice-over packs and the read-out recording, generated once into the content folder (reused
-// while their inputs hold).
+// while their inputs hold), and the announcements the loopback notification service publishes
+// (written into its storage folder).
 struct LocalVoicePacks {
     std::filesystem::path contentFolder;  // "builtin" and "storage" are under it
     bool ok = false;

@@ -1,7 +1,7 @@
 // The faunix program: runs the app from its first scene, driven by a scenario.
 //
-//   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO]
-//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO]
+//   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D]
+//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D]
 //   faunix --help
 
 #include <iostream>
@@ -27,6 +27,7 @@ constexpr std::string_view usage =
     "  --screen WxH      screen size in pixels (default 1920x1080)\n"
     "  --services URL    use the maker's services at URL (default: start them on 127.0.0.1)\n"
     "  --camera VIDEO    the camera plays VIDEO from the start; the cards in it are tracked\n"
+    "  --date D          the UTC date (YYYY-MM-DD, or YYYY-MM-DDTHH:MM[:SS]) when the run starts\n"
     "exit status: 0 every expect held, 1 an expect failed, 2 a scenario or usage error\n";
 
 int usageError(const std::string& message) {

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,24 @@ void jsonRead(const Json& in, std::vector<T>& field) {
     field = std::move(out);
 }
 
+// An optional field tells an absent (or null) value from an empty one: it is set only when the
+// value is there and has the field's type, and written as null when it holds nothing.
+template <class T>
+bool jsonFits(const Json& in) {
+    if constexpr (std::is_same_v<T, bool>) return in.isBool();
+    else if constexpr (std::is_arithmetic_v<T>) return in.isNumber();
+    else if constexpr (std::is_same_v<T, std::string>) return in.isString();
+    else if constexpr (JsonRecord<T>) return in.isObject();
+    else return in.isArray();
+}
+template <class T>
+void jsonRead(const Json& in, std::optional<T>& field) {
+    if (!jsonFits<T>(in)) return;
+    T value{};
+    jsonRead(in, value);
+    field = std::move(value);
+}
+
 inline void jsonWrite(JsonWriter& out, bool v) { out.value(v); }
 inline void jsonWrite(JsonWriter& out, int v) { out.value(v); }
 inline void jsonWrite(JsonWriter& out, long v) { out.value(v); }
@@ -184,6 +204,8 @@ void jsonWrite(JsonWriter& out, const T& v) {
     engineJsonWrite(out, v);
 }
 template <class T>
+void jsonWrite(JsonWriter& out, const std::optional<T>& v);
+template <class T>
 void jsonWrite(JsonWriter& out, const std::vector<T>& v) {
     out.beginArray();
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -191,6 +213,14 @@ void jsonWrite(JsonWriter& out, const std::vector<T>& v) {
         jsonWrite(out, element);
     }
     out.endArray();
+}
+
+template <class T>
+void jsonWrite(JsonWriter& out, const std::optional<T>& v) {
+    if (v)
+        jsonWrite(out, *v);
+    else
+        out.null();
 }
 
 // Parses text that must hold an object: missing keys leave fields as they were, unknown keys are

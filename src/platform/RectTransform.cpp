@@ -99,6 +99,12 @@ Vector3 RectTransform::position() const {
     return {frame.origin.x, frame.origin.y, 0};
 }
 
+Vector3 RectTransform::positionIn(const RectFrame& parent) const {
+    if (isRootCanvas(gameObject())) return position();
+    const Vector2 at = place(*this, parent.rect).pivotAt;
+    return {parent.origin.x + parent.scale.x * at.x, parent.origin.y + parent.scale.y * at.y, 0};
+}
+
 void RectTransform::setPosition(Vector3 screen) {
     if (isRootCanvas(gameObject())) return;
     const RectFrame parent = parentFrame(gameObject());

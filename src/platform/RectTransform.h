@@ -19,6 +19,7 @@
 namespace engine {
 
 class GameObject;
+struct RectFrame;
 
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform)
@@ -40,6 +41,9 @@ public:
     void setLocalPosition(Vector3 local);
     // The pivot in screen pixels (z is always 0).
     Vector3 position() const;
+    // The same, given the frame of this object's parent (rectFrame(parent)): for many siblings at
+    // once without walking up the tree for each.
+    Vector3 positionIn(const RectFrame& parentFrame) const;
     void setPosition(Vector3 screen);
 };
 

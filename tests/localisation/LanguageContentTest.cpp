@@ -50,7 +50,7 @@ TEST(LanguageContentTest, EveryListedLanguageHasItsTextsFlagAndDataFile) {
         ASSERT_TRUE(ui.ok);
         const VornlangItemList* entry = ui.value.GetItem("ui");
         ASSERT_NE(entry, nullptr);
-        for (int i = 0; i < 48; ++i) EXPECT_FALSE(entry->GetValue("menu " + std::to_string(i)).empty()) << i;
+        for (int i = 0; i < 49; ++i) EXPECT_FALSE(entry->GetValue("menu " + std::to_string(i)).empty()) << i;
 
         const auto desc = engine::Json::parse(resources.loadText("animal_" + language + "_desc").value_or(""))["data"];
         ASSERT_EQ(desc.size(), english.size());

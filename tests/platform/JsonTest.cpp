@@ -382,3 +382,37 @@ TEST(JsonLimits, DeepNestingAndLongTextAreParseErrors) {
     EXPECT_FALSE(record.ok);
     EXPECT_NE(record.error.find("deeper"), std::string::npos) << record.error;
 }
+
+namespace {
+
+struct Optionals {
+    std::optional<std::string> name;
+    std::optional<std::vector<int>> list;
+    std::optional<int> count;
+};
+ENGINE_JSON(Optionals, name, list, count)
+
+TEST(JsonRecord, OptionalFieldsTellAbsentFromEmpty) {
+    struct Case {
+        const char* json;
+        bool name, list, count;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({})", false, false, false},
+             {R"({"name": null, "list": null, "count": null})", false, false, false},
+             {R"({"name": "", "list": [], "count": 0})", true, true, true},
+             {R"({"name": 5, "list": {}, "count": "x"})", false, false, false},
+         }) {
+        SCOPED_TRACE(c.json);
+        auto r = engine::fromJson<Optionals>(c.json);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.value.name.has_value(), c.name);
+        EXPECT_EQ(r.value.list.has_value(), c.list);
+        EXPECT_EQ(r.value.count.has_value(), c.count);
+    }
+    Optionals o;
+    o.list = std::vector<int>{};
+    EXPECT_EQ(engine::toJson(o), R"({"name":null,"list":[],"count":null})");
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 
   assets/Resources/animal_<language>_desc.json   titles and descriptions (not for english, whose
                                                  file is the catalogue's own and is read here)
-  assets/Resources/animal_<language>_ui.json     interface texts under "menu 0" ... "menu 47"
+  assets/Resources/animal_<language>_ui.json     interface texts under "menu 0" ... "menu 48"
   assets/Resources/listlanguage.json             the language list
   assets/StreamingAssets/Resources/info/LanguageData<language>.txt   the language data files
 
@@ -60,7 +60,7 @@ def main():
             write_json(os.path.join(resources, "animal_%s_desc.json" % language), {"data": entries})
 
         ui = texts_a.UI[language]
-        assert len(ui) == 48, language
+        assert len(ui) == 49, language
         # A line break is written "<br>" in every language: labels break the line before they
         # turn a right-to-left text into display order, so a mirrored mark would show as it is.
         assert not any(">br<" in text for text in ui), language

@@ -26,7 +26,7 @@ UI["english"] = [
     "Spell the animal's name", "Drag the letters into place", "Well done!", "Try again", "Next", "Hint",
     "Tools", "Back to the cards", "Drag to move the animal.<br>Pinch to make it bigger or smaller.",
     "Take a photo", "Selfie mode", "Choose an animal", "Move, turn and scale the animal", "Take a picture",
-    "Saved!", "Not saved", "Back", "Language", "Reset", "Help"]
+    "Saved!", "Not saved", "Back", "Language", "Reset", "Help", "Don't show again"]
 
 UI["japanese"] = [
     "言語を選んでください", "OK", "キャンセル", "ライブラリー", "カードをスキャン", "カメラを動物カードに向けてね",
@@ -36,7 +36,7 @@ UI["japanese"] = [
     "動物の名前をつづろう", "文字を正しい場所にドラッグしてね", "よくできました！", "もう一度", "つぎへ", "ヒント",
     "ツール", "カードにもどる", "ドラッグで動物を動かそう。<br>ピンチで大きさを変えよう。",
     "写真をとる", "セルフィーモード", "動物を選んでね", "動物を動かして、回して、大きさを変えよう", "写真をとる",
-    "保存しました！", "保存できませんでした", "もどる", "言語", "リセット", "ヘルプ"]
+    "保存しました！", "保存できませんでした", "もどる", "言語", "リセット", "ヘルプ", "次から表示しない"]
 
 UI["korean"] = [
     "언어를 선택하세요", "확인", "취소", "도서관", "카드 스캔", "카메라를 동물 카드에 비춰 주세요",
@@ -46,7 +46,7 @@ UI["korean"] = [
     "동물 이름을 맞춰 보세요", "글자를 알맞은 자리로 끌어 놓으세요", "잘했어요!", "다시 해 보세요", "다음", "힌트",
     "도구", "카드로 돌아가기", "끌어서 동물을 움직여요.<br>두 손가락으로 크기를 바꿔요.",
     "사진 찍기", "셀카 모드", "동물을 고르세요", "동물을 움직이고, 돌리고, 크기를 바꿔 보세요", "사진 찍기",
-    "저장했어요!", "저장하지 못했어요", "뒤로", "언어", "초기화", "도움말"]
+    "저장했어요!", "저장하지 못했어요", "뒤로", "언어", "초기화", "도움말", "다시 보지 않기"]
 
 UI["turkish"] = [
     "Bir dil seçin", "Tamam", "İptal", "Kütüphane", "Kart tara", "Kamerayı bir hayvan kartına tut",
@@ -56,7 +56,7 @@ UI["turkish"] = [
     "Yardım", "Hayvanın adını hecele", "Harfleri yerlerine sürükle", "Aferin!", "Tekrar dene", "İleri", "İpucu",
     "Araçlar", "Kartlara dön", "Hayvanı taşımak için sürükle.<br>Büyütmek ya da küçültmek için iki parmakla sıkıştır.",
     "Fotoğraf çek", "Özçekim modu", "Bir hayvan seç", "Hayvanı taşı, döndür ve boyutunu değiştir", "Resim çek",
-    "Kaydedildi!", "Kaydedilmedi", "Geri", "Dil", "Sıfırla", "Yardım"]
+    "Kaydedildi!", "Kaydedilmedi", "Geri", "Dil", "Sıfırla", "Yardım", "Bir daha gösterme"]
 
 UI["arabic"] = [
     "اختر لغة", "موافق", "إلغاء", "المكتبة", "امسح بطاقة", "وجّه الكاميرا إلى بطاقة حيوان",
@@ -66,7 +66,7 @@ UI["arabic"] = [
     "مساعدة", "تهجَّ اسم الحيوان", "اسحب الحروف إلى أماكنها", "أحسنت!", "حاول مرة أخرى", "التالي", "تلميح",
     "الأدوات", "العودة إلى البطاقات", "اسحب لتحريك الحيوان.<br>قرّب إصبعيك أو باعدهما لتصغيره أو تكبيره.",
     "التقط صورة", "وضع الصورة الذاتية", "اختر حيوانًا", "حرّك الحيوان وأدره وغيّر حجمه", "التقط صورة",
-    "تم الحفظ!", "لم يتم الحفظ", "رجوع", "اللغة", "إعادة ضبط", "مساعدة"]
+    "تم الحفظ!", "لم يتم الحفظ", "رجوع", "اللغة", "إعادة ضبط", "مساعدة", "لا تعرض مرة أخرى"]
 
 UI["persian"] = [
     "یک زبان انتخاب کنید", "تأیید", "لغو", "کتابخانه", "اسکن کارت", "دوربین را به سمت کارت حیوان بگیرید",
@@ -76,7 +76,7 @@ UI["persian"] = [
     "راهنما", "نام حیوان را هجی کن", "حروف را به جای خودشان بکش", "آفرین!", "دوباره امتحان کن", "بعدی", "راهنمایی",
     "ابزارها", "بازگشت به کارت‌ها", "برای جابه‌جا کردن حیوان بکش.<br>برای بزرگ یا کوچک کردن، دو انگشتت را جمع یا باز کن.",
     "عکس بگیر", "حالت سلفی", "یک حیوان انتخاب کن", "حیوان را جابه‌جا کن، بچرخان و اندازه‌اش را تغییر بده", "عکس بگیر",
-    "ذخیره شد!", "ذخیره نشد", "بازگشت", "زبان", "بازنشانی", "راهنما"]
+    "ذخیره شد!", "ذخیره نشد", "بازگشت", "زبان", "بازنشانی", "راهنما", "دوباره نشان نده"]
 
 UI["hebrew"] = [
     "בחרו שפה", "אישור", "ביטול", "ספרייה", "סרקו כרטיס", "כוונו את המצלמה לכרטיס של חיה",
@@ -86,7 +86,7 @@ UI["hebrew"] = [
     "אייתו את שם החיה", "גררו את האותיות למקומן", "כל הכבוד!", "נסו שוב", "הבא", "רמז",
     "כלים", "חזרה לכרטיסים", "גררו כדי להזיז את החיה.<br>צבטו כדי להגדיל או להקטין אותה.",
     "צלמו תמונה", "מצב סלפי", "בחרו חיה", "הזיזו, סובבו ושנו את גודל החיה", "צלמו תמונה",
-    "נשמר!", "לא נשמר", "חזרה", "שפה", "איפוס", "עזרה"]
+    "נשמר!", "לא נשמר", "חזרה", "שפה", "איפוס", "עזרה", "אל תציג שוב"]
 
 UI["thai"] = [
     "เลือกภาษา", "ตกลง", "ยกเลิก", "ห้องสมุด", "สแกนการ์ด", "หันกล้องไปที่การ์ดสัตว์",
@@ -96,7 +96,7 @@ UI["thai"] = [
     "สะกดชื่อสัตว์", "ลากตัวอักษรไปวางให้ถูกที่", "เก่งมาก!", "ลองอีกครั้ง", "ถัดไป", "คำใบ้",
     "เครื่องมือ", "กลับไปที่การ์ด", "ลากเพื่อย้ายสัตว์<br>ใช้สองนิ้วเพื่อขยายหรือย่อ",
     "ถ่ายรูป", "โหมดเซลฟี่", "เลือกสัตว์", "ย้าย หมุน และปรับขนาดสัตว์", "ถ่ายภาพ",
-    "บันทึกแล้ว!", "ไม่ได้บันทึก", "กลับ", "ภาษา", "รีเซ็ต", "ช่วยเหลือ"]
+    "บันทึกแล้ว!", "ไม่ได้บันทึก", "กลับ", "ภาษา", "รีเซ็ต", "ช่วยเหลือ", "ไม่ต้องแสดงอีก"]
 
 UI["spanish"] = [
     "Elige un idioma", "Aceptar", "Cancelar", "Biblioteca", "Escanea una tarjeta", "Apunta la cámara a una tarjeta de animal",
@@ -106,7 +106,7 @@ UI["spanish"] = [
     "Deletrea el nombre del animal", "Arrastra las letras a su sitio", "¡Muy bien!", "Inténtalo otra vez", "Siguiente", "Pista",
     "Herramientas", "Volver a las tarjetas", "Arrastra para mover el animal.<br>Pellizca para hacerlo más grande o más pequeño.",
     "Haz una foto", "Modo selfi", "Elige un animal", "Mueve, gira y cambia el tamaño del animal", "Haz una foto",
-    "¡Guardado!", "No guardado", "Atrás", "Idioma", "Restablecer", "Ayuda"]
+    "¡Guardado!", "No guardado", "Atrás", "Idioma", "Restablecer", "Ayuda", "No volver a mostrar"]
 
 UI["french"] = [
     "Choisis une langue", "OK", "Annuler", "Bibliothèque", "Scanne une carte", "Dirige la caméra vers une carte d'animal",
@@ -116,7 +116,7 @@ UI["french"] = [
     "Épelle le nom de l'animal", "Fais glisser les lettres à leur place", "Bravo !", "Essaie encore", "Suivant", "Indice",
     "Outils", "Retour aux cartes", "Fais glisser pour déplacer l'animal.<br>Pince pour l'agrandir ou le rétrécir.",
     "Prendre une photo", "Mode selfie", "Choisis un animal", "Déplace, tourne et redimensionne l'animal", "Prendre une photo",
-    "Enregistré !", "Non enregistré", "Retour", "Langue", "Réinitialiser", "Aide"]
+    "Enregistré !", "Non enregistré", "Retour", "Langue", "Réinitialiser", "Aide", "Ne plus afficher"]
 
 UI["german"] = [
     "Wähle eine Sprache", "OK", "Abbrechen", "Bibliothek", "Karte scannen", "Richte die Kamera auf eine Tierkarte",
@@ -126,7 +126,7 @@ UI["german"] = [
     "Buchstabiere den Namen des Tieres", "Ziehe die Buchstaben an ihren Platz", "Gut gemacht!", "Versuch es noch einmal", "Weiter", "Tipp",
     "Werkzeuge", "Zurück zu den Karten", "Ziehen, um das Tier zu bewegen.<br>Mit zwei Fingern größer oder kleiner machen.",
     "Foto machen", "Selfie-Modus", "Wähle ein Tier", "Bewege, drehe und skaliere das Tier", "Bild aufnehmen",
-    "Gespeichert!", "Nicht gespeichert", "Zurück", "Sprache", "Zurücksetzen", "Hilfe"]
+    "Gespeichert!", "Nicht gespeichert", "Zurück", "Sprache", "Zurücksetzen", "Hilfe", "Nicht mehr anzeigen"]
 
 UI["chinese"] = [
     "选择语言", "确定", "取消", "图书馆", "扫描卡片", "把相机对准动物卡片",
@@ -136,7 +136,7 @@ UI["chinese"] = [
     "拼出动物的名字", "把字母拖到正确的位置", "做得好！", "再试一次", "下一个", "提示",
     "工具", "返回卡片", "拖动来移动动物。<br>用两指捏合来放大或缩小。",
     "拍照", "自拍模式", "选择一个动物", "移动、旋转和缩放动物", "拍一张照片",
-    "已保存！", "未保存", "返回", "语言", "重置", "帮助"]
+    "已保存！", "未保存", "返回", "语言", "重置", "帮助", "不再显示"]
 
 UI["bahasa"] = [
     "Pilih bahasa", "OK", "Batal", "Perpustakaan", "Pindai kartu", "Arahkan kamera ke kartu hewan",
@@ -146,7 +146,7 @@ UI["bahasa"] = [
     "Eja nama hewannya", "Seret huruf ke tempatnya", "Hebat!", "Coba lagi", "Berikutnya", "Petunjuk",
     "Alat", "Kembali ke kartu", "Seret untuk memindahkan hewan.<br>Cubit untuk memperbesar atau memperkecil.",
     "Ambil foto", "Mode swafoto", "Pilih seekor hewan", "Pindahkan, putar, dan ubah ukuran hewan", "Ambil gambar",
-    "Tersimpan!", "Tidak tersimpan", "Kembali", "Bahasa", "Atur ulang", "Bantuan"]
+    "Tersimpan!", "Tidak tersimpan", "Kembali", "Bahasa", "Atur ulang", "Bantuan", "Jangan tampilkan lagi"]
 
 UI["italian"] = [
     "Scegli una lingua", "OK", "Annulla", "Biblioteca", "Scansiona una carta", "Punta la fotocamera su una carta animale",
@@ -156,4 +156,4 @@ UI["italian"] = [
     "Compita il nome dell'animale", "Trascina le lettere al loro posto", "Bravo!", "Riprova", "Avanti", "Suggerimento",
     "Strumenti", "Torna alle carte", "Trascina per spostare l'animale.<br>Pizzica per ingrandirlo o rimpicciolirlo.",
     "Scatta una foto", "Modalità selfie", "Scegli un animale", "Sposta, ruota e ridimensiona l'animale", "Scatta una foto",
-    "Salvato!", "Non salvato", "Indietro", "Lingua", "Ripristina", "Aiuto"]
+    "Salvato!", "Non salvato", "Indietro", "Lingua", "Ripristina", "Aiuto", "Non mostrare più"]

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/AnnouncementScenes.h"
+#include "announcements/AnnouncementUIHandler.h"
 #include "app/scenes/ArMenuScene.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
@@ -323,4 +325,9 @@ void buildMainScene(engine::Scene& scene) {
     // The library view: the list's grid, the marker, the model manipulators, the series buttons
     // and the back control.
     buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
+
+    // The announcement pop-up, in front of everything; every card found counts for it.
+    engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));
+    for (engine::ImageTarget* target : scene.findRoot("ImageTargets")->getComponentsInChildren<engine::ImageTarget>(true))
+        target->onTargetFound.add(announcements.require(), [announcements] { announcements->CounterScanner(); });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/AnnouncementScenes.h"
 #include "app/scenes/SceneKit.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -49,6 +50,7 @@ void buildStartupScene(engine::Scene& scene) {
     app.addComponent<PlayerPrefModule>();
     app.addComponent<PermissionManager>();
     auto& splashLoad = app.addComponent<SplashLoad>();
+    buildAnnouncementManager(scene);
 
     engine::GameObject& canvas = screenCanvas(scene);
     engine::GameObject& notice = canvas.createChild("CautionNotice");

@@ -1,0 +1,94 @@
+#pragma once
+// AnnouncementUIHandler: the announcement pop-up of a scene: one page per announcement not yet
+// retired, paged by a UIScrollSnap, with one dot per page.
+//
+//   start            the check box shows "CheckboxToggle" (1 = ticked; absent or other = not) and
+//                    stores every change; listens to the pager; ShowData() when _IsShowOnStart;
+//                    asks the loader to retry the pictures while the manager still waits.
+//   ShowData()       starts ShowDataRoutine: once the manager is not loading, ShowPopUp().
+//   ShowPopUp()      with a list holding an entry not yet retired, (re)starts ShowNotifs: a
+//                    running one is stopped first.
+//   ShowNotifs       clears the pages and the selection, shows the pop-up with the pager off, makes
+//                    a page and a dot per entry not retired (0.1 s apart), turns the pager on and,
+//                    with a page, snaps to page 0, shows its texts and selects it.
+//   OnSelectItem(i)  the old dot greys and shrinks to 1, the new one whitens and grows to 1.1
+//                    (0.3 s); the page shows its texts and notes its first showing; logs
+//                    "Check Flag True|False"; retires the announcement when the box is ticked or
+//                    it was first shown 24 hours ago or more. Ids that are not pages, and the page already
+//                    selected, are ignored.
+//   SeeNextAnnouncement()   on the last (or only) page closes, else pages forward; nothing
+//                    without a selected page. OpenNotifURL() opens the selected page's link.
+//   CloseNotif()     hides the pop-up; the manager forgets its list for this run.
+//   CounterScanner() counts; on the tenth call only, with the box not ticked, ShowData().
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "announcements/AnnouncementUIContent.h"
+#include "announcements/UIScrollSnap.h"
+#include "platform/Actions.h"
+#include "platform/ClassInstance.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Toggle.h"
+
+namespace faunix {
+
+class AnnouncementUIHandler : public engine::Component {
+    ENGINE_COMPONENT(AnnouncementUIHandler)
+
+public:
+    static constexpr const char* PLAYERPREF_TOGGLE = "CheckboxToggle";
+
+    // The handler created last; empty once its scene is gone.
+    static engine::ClassInstance<AnnouncementUIHandler> Instance;
+
+    bool _IsShowOnStart = false;
+    engine::Ref<engine::GameObject> _PopUpObject;
+    engine::Ref<engine::GameObject> _PopUpContainer;  // not used by the logic
+    engine::Ref<engine::Toggle> _UICheckBoxShowAgainToday;
+    engine::Ref<engine::GameObject> _Loader;           // not shown by the operations below
+    engine::Ref<UIScrollSnap> _UIScrollContent;
+    engine::Ref<engine::GameObject> _UIContentParent;
+    engine::Prefab _UIContentTemplate;  // builds a page with an AnnouncementUIContent on its root
+    engine::Ref<engine::GameObject> _UIDotParent;
+    engine::Prefab _Dot;                // builds a dot with an Image on its root
+    int scanObject = 0;
+
+    const std::vector<engine::Ref<AnnouncementUIContent>>& contents() const { return _UIContents; }
+    const std::vector<engine::Ref<engine::GameObject>>& dots() const { return _Dots; }
+    int currentSelectedItem() const { return _CurrentSelectedItem; }
+
+    void awake() override;
+    void start() override;
+
+    void ShowData();
+    void ShowPopUp();
+    void AssignNotifData(int idNotifData);
+    void ClearUIContents();
+    void OnSelectItem(int i);
+    void SeeNextAnnouncement();
+    void OpenNotifURL();
+    void CloseNotif();
+    void CounterScanner();
+    void ToggleValueChanged(const engine::Toggle& change);
+    bool IsTimeDateAlreadyOneDay(const NotifData& notifdata);
+    long long GetEpochTimeNow() const;
+    static std::chrono::sys_seconds UnixTimeStampToDateTime(long long unixTimeStamp);
+
+private:
+    engine::Routine ShowDataRoutine();
+    engine::Routine ShowNotifs();
+    AnnouncementUIContent* page(int i) const;
+
+    std::vector<engine::Ref<AnnouncementUIContent>> _UIContents;
+    std::vector<engine::Ref<engine::GameObject>> _Dots;
+    int _CurrentSelectedItem = -1;
+    engine::RoutineHandle showNotifs;
+};
+
+}  // namespace faunix

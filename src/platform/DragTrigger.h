@@ -1,0 +1,26 @@
+#pragma once
+// DragTrigger: hands an interface object's drag events to listeners set with the scene
+// (beginDrag, drag, endDrag), for components that react to drags without being the receiver
+// themselves. A drag that starts on a click-only control below it (a button) comes here too.
+
+#include "platform/Actions.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace engine {
+
+class DragTrigger : public Component {
+    ENGINE_COMPONENT(DragTrigger)
+
+public:
+    Event<const PointerEvent&> beginDrag;
+    Event<const PointerEvent&> drag;
+    Event<const PointerEvent&> endDrag;
+
+    bool receivesPointerEvents() const override { return true; }
+    void onBeginDrag(const PointerEvent& event) override { beginDrag.raise(event); }
+    void onDrag(const PointerEvent& event) override { drag.raise(event); }
+    void onEndDrag(const PointerEvent& event) override { endDrag.raise(event); }
+};
+
+}  // namespace engine
