@@ -239,10 +239,11 @@ TargetModel build(std::string name, int width, int height, std::span<const std::
     soften(small);
     addFeatures(small, settings.frontalFeatures - settings.frontalFeatures / 2, unpad * shrink.inv(), width, height, model);
 
-    for (int view = 0; view < settings.tiltedViews; ++view) {
+    for (int view = 0; view < settings.tiltedViews * static_cast<int>(settings.tiltDegrees.size()); ++view) {
         cv::Size size;
-        const cv::Mat tilt = tiltHomography(padded.cols, padded.rows, settings.tiltDegrees,
-                                            360.0 * view / settings.tiltedViews, size);
+        const cv::Mat tilt = tiltHomography(padded.cols, padded.rows,
+                                            settings.tiltDegrees[static_cast<std::size_t>(view / settings.tiltedViews)],
+                                            360.0 * (view % settings.tiltedViews) / settings.tiltedViews, size);
         const cv::Mat toView = shrink * tilt;
         cv::Mat rendering;
         cv::warpPerspective(padded, rendering, toView, cv::Size(cvRound(size.width * s), cvRound(size.height * s)),

@@ -60,13 +60,13 @@ std::optional<std::vector<TargetModel>> read(std::span<const std::uint8_t> bytes
 std::optional<std::vector<TargetModel>> readFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // How the recognition data of one card is gathered.
-// The card is seen frontally at full size and at viewScale, and tilted in tiltedViews directions
-// at viewScale, softened a little as a camera sees it; each view gets its own ORB features.
+// The card is seen frontally at full size and at viewScale, and at each tilt in tiltedViews
+// directions at viewScale, softened a little as a camera sees it; each view gets its own ORB features.
 struct BuildSettings {
     int frontalFeatures = 400;  // split between the two frontal views
-    int tiltedFeatures = 150;   // on each tilted rendering
-    int tiltedViews = 8;        // directions round the card, evenly spaced
-    double tiltDegrees = 40;
+    int tiltedFeatures = 100;   // on each tilted rendering
+    int tiltedViews = 8;        // directions round the card, evenly spaced, at each tilt
+    std::vector<double> tiltDegrees = {35, 55};
     double viewScale = 0.6;
     double softening = 0.8;     // Gaussian sigma in pixels on the scaled views
     int padding = 32;           // grey margin round the card so features reach its edge

@@ -116,10 +116,12 @@ TEST_F(VideoRecognition, EmptyGreyAndHugeFramesAreHandled) {
     const faunix::cards::CardTruth lion = shortVideo().truth[3][0];
     ASSERT_EQ(lion.target, "Lion");
 
-    // A frame six times as large: worked on at the working size, corners in its own pixels.
+    // A frame six times as large: worked on at the working size, corners in its own pixels; found
+    // within a detection period (the zebra beside it is followed first) and the frames to confirm it.
     cv::Mat huge;
     cv::resize(frame, huge, frame.size() * 6, 0, 0, cv::INTER_LINEAR);
-    for (int i = 0; i < 2; ++i) recognizer->process(huge);
+    const int period = recognizer->settings().detectEvery + recognizer->settings().foundAfter;
+    for (int i = 0; i < period; ++i) recognizer->process(huge);
     const CardRecognizer::Target& found = recognizer->targets()[11];
     ASSERT_EQ(found.name, "Lion");
     ASSERT_TRUE(found.found);
@@ -134,8 +136,7 @@ TEST_F(VideoRecognition, EmptyGreyAndHugeFramesAreHandled) {
     for (const cv::Mat& f : frames) recognizer->process(f);
     for (const CardRecognizer::Target& t : recognizer->targets()) EXPECT_FALSE(t.found) << t.name;
     // Found again within a detection period and the frames to confirm it.
-    for (int i = 0; i < recognizer->settings().detectEvery + recognizer->settings().foundAfter; ++i)
-        recognizer->process(grey);
+    for (int i = 0; i < period; ++i) recognizer->process(grey);
     EXPECT_TRUE(recognizer->targets()[11].found);
 }
 
