@@ -211,6 +211,11 @@ bool Animator::getBool(std::string_view n) const {
     return v && v->b;
 }
 
+bool Animator::getTrigger(std::string_view n) const {
+    const Value* v = findParameter(n, AnimatorParameterType::Trigger);
+    return v && v->b;
+}
+
 int Animator::getInteger(std::string_view n) const {
     const Value* v = findParameter(n, AnimatorParameterType::Int);
     return v ? v->i : 0;

@@ -131,6 +131,8 @@ public:
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
     bool getBool(std::string_view name) const;
+    // Whether a trigger is set and not yet used up.
+    bool getTrigger(std::string_view name) const;
     int getInteger(std::string_view name) const;
     float getFloat(std::string_view name) const;
     bool hasParameter(std::string_view name) const;
