@@ -342,6 +342,7 @@ void buildVariantHub(engine::Scene& scene) {
 }  // namespace
 
 void buildCardboardFeedingScene(engine::Scene& scene) {
+    useBuiltInResources(scene.engine());
     buildPlaceholderScene(scene, "Feeding time", mainSceneName);
     buildVariantHub(scene);
     const ArSounds sounds(scene.engine().service<engine::Resources>());
@@ -364,6 +365,8 @@ void buildCardboardFeedingScene(engine::Scene& scene) {
         GameObject& food =
             foodCard<faunix::ImageTrackerFeedingCustom>(targets, std::string("Edu") + p.food, p.slot, {x, 0, 8});
         registry.foodObj[static_cast<std::size_t>(p.slot)] = food;
+        // Every custom card tells the catalogue its class, food cards too: the pair's class.
+        food.parent()->parent()->getComponent<faunix::ImageTrackerFeedingCustom>()->classAnimal = p.classAnimal;
         GameObject& card = animalCard<faunix::ImageTrackerFeedingCustom, faunix::AnimalsAI, faunix::raycastModule,
                                       faunix::targetDetectors>(targets, std::string("Edu") + p.animal, {x, 0, 0},
                                                                {{p.animal, p.type}}, &food, sounds);

@@ -47,13 +47,6 @@ using namespace scenekit;
 using engine::GameObject;
 using engine::Vector2;
 
-// The built-in resources are the assets' "Resources" folder, beside the streaming assets.
-void useBuiltInResources(engine::Engine& engine) {
-    auto& resources = engine.service<engine::Resources>();
-    if (!resources.root().empty()) return;
-    const std::filesystem::path streaming = engine.application().streamingAssetsPath;
-    if (!streaming.empty()) resources.setRoot(streaming.parent_path() / "Resources");
-}
 
 engine::AnimatorController animalController(const std::string& model) {
     engine::AnimatorController controller;
@@ -247,6 +240,13 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
 }
 
 }  // namespace
+
+void useBuiltInResources(engine::Engine& engine) {
+    auto& resources = engine.service<engine::Resources>();
+    if (!resources.root().empty()) return;
+    const std::filesystem::path streaming = engine.application().streamingAssetsPath;
+    if (!streaming.empty()) resources.setRoot(streaming.parent_path() / "Resources");
+}
 
 ArSounds::ArSounds(const engine::Resources& resources) {
     for (const auto& a : mainscene::catalogueAnimals()) animal[a.name] = resources.loadAudioClip("sounds/" + a.name);

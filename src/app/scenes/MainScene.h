@@ -13,6 +13,7 @@
 
 namespace engine {
 class AudioClip;
+class Engine;
 class GameObject;
 class Resources;
 class Scene;
@@ -27,6 +28,10 @@ struct ArSounds {
     // The sound of a catalogue model; empty for an unknown one.
     std::shared_ptr<engine::AudioClip> of(const std::string& model) const;
 };
+
+// Points the engine's built-in resources at the assets' "Resources" folder, beside the streaming
+// assets, unless a root is set already.
+void useBuiltInResources(engine::Engine& engine);
 
 using CardSetBuilder = std::function<engine::GameObject&(engine::Scene&, const ArSounds&)>;
 
