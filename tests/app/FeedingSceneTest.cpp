@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 TEST(FeedingScenario, PlaysFromTheFirstStartWithoutAnError) {
     const fs::path data = fs::temp_directory_path() / ("faunix-feeding-scenario-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    faunix::testing::clearFeedingTables();
     std::ostringstream out, err;
     int status = -1;
     {
@@ -38,7 +37,6 @@ TEST(FeedingScenario, PlaysFromTheFirstStartWithoutAnError) {
                                          err);
     }
     fs::remove_all(data);
-    faunix::testing::clearFeedingTables();
     EXPECT_EQ(status, 0) << out.str() << err.str();
     EXPECT_NE(out.str().find("scene LoadingFeeding"), std::string::npos);
     EXPECT_EQ(out.str().find("error:"), std::string::npos) << out.str();
@@ -48,15 +46,10 @@ class VariantFeedingSceneTest : public MainSceneFixture {
 protected:
     void SetUp() override {
         prepareFolders("variant-feeding");
-        faunix::testing::clearFeedingTables();
         e.prefs().setString("Language", "english");
         e.scenes().add("CardboardFeeding", buildCardboardFeedingScene);
         e.scenes().loadScene("CardboardFeeding");
         e.runFrames(2);
-    }
-    void TearDown() override {
-        faunix::testing::clearFeedingTables();
-        MainSceneFixture::TearDown();
     }
     void report(const std::string& card, bool found) { e.service<engine::ImageTargetTracker>().report(card, found); }
 };
@@ -69,8 +62,8 @@ TEST_F(VariantFeedingSceneTest, ARabbitCardAndItsCarrotCard) {
     e.runFrames(1);
     EXPECT_TRUE(rabbit.activeSelf());
     EXPECT_EQ(faunix::MainDataAnimal::current->classAnimal, "mammal");
-    EXPECT_TRUE(faunix::MainDataModuleJapan::foodActive[faunix::FeedingEnums::carrot]);
-    EXPECT_FALSE(faunix::MainData::foodActive[faunix::FeedingEnums::carrot]);
+    EXPECT_TRUE(faunix::MainDataModuleJapan::foodActive.get()[faunix::FeedingEnums::carrot]);
+    EXPECT_FALSE(faunix::MainData::foodActive.get()[faunix::FeedingEnums::carrot]);
 
     e.runFor(2);
     auto& ai = *rabbit.getComponent<faunix::AnimalsAI>();

@@ -38,7 +38,7 @@ TEST_F(AnimalsAITest, EachAnimalGoesToItsFoodAndOnlyTheBeeGoesUndetected) {
     for (int type = 0; type < FeedingEnums::animalCount; ++type)
         rigs.push_back(animal(type, {type * 30.f, 0, -200}, "A" + std::to_string(type)));
     e.step();
-    MainData::foodActive.fill(true);
+    MainData::foodActive.edit().fill(true);
 
     struct Expected {
         int type;
@@ -94,12 +94,12 @@ TEST_F(AnimalsAITest, TheMonkeyTakesBananaBeforeBanana2AndHoldsWhileEatingIt) {
     AnimalRig monkey = animal(FeedingEnums::monkey, {0, 0, -100});
     e.step();
     monkey.ai->detected = true;
-    MainData::foodActive[FeedingEnums::banana] = true;
-    MainData::foodActive[FeedingEnums::banana2] = true;
+    MainData::flag(FeedingEnums::banana) = true;
+    MainData::flag(FeedingEnums::banana2) = true;
     e.step();
     EXPECT_TRUE(near(monkey.marker->transform().position(), foods[FeedingEnums::banana]));
 
-    MainData::foodActive[FeedingEnums::banana] = false;
+    MainData::flag(FeedingEnums::banana) = false;
     e.step();
     EXPECT_TRUE(near(monkey.marker->transform().position(), foods[FeedingEnums::banana2]));
 
@@ -107,7 +107,7 @@ TEST_F(AnimalsAITest, TheMonkeyTakesBananaBeforeBanana2AndHoldsWhileEatingIt) {
     monkey.anim->play("makan_pisang");
     for (bool bananaShown : {true, false}) {
         SCOPED_TRACE(bananaShown);
-        MainData::foodActive[FeedingEnums::banana2] = bananaShown;
+        MainData::flag(FeedingEnums::banana2) = bananaShown;
         monkey.anim->setBool("walk", false);
         const Vector3 before = monkey.position();
         e.runFrames(3);
@@ -131,7 +131,7 @@ TEST_F(AnimalsAITest, FoodAtExactlyTheReachIsWalkedToAndNearerFoodIsEaten) {
         AnimalRig rabbit = animal(FeedingEnums::rabbit);
         e.step();
         rabbit.ai->detected = true;
-        MainData::foodActive[FeedingEnums::carrot] = true;
+        MainData::flag(FeedingEnums::carrot) = true;
         e.step();
         EXPECT_EQ(rabbit.posture(false, true, false), c.walks);
         EXPECT_EQ(rabbit.posture(false, false, true), !c.walks);
@@ -157,7 +157,7 @@ TEST_F(AnimalsAITest, ABlockedAnimalTurnsByTheSideOfItsFoodAndStepsBack) {
         block("Blocker", {0, 0, -3}, "animal");  // in front of the model, inside the sensor's reach
         e.step();
         lion.ai->detected = true;
-        MainData::foodActive[FeedingEnums::meat] = true;
+        MainData::flag(FeedingEnums::meat) = true;
         e.step();  // walking from now on; the sensor sees the blocker at the next frame
         ASSERT_TRUE(near(lion.position(), {}));
         e.step();
@@ -216,7 +216,7 @@ TEST_F(AnimalsAITest, TheFrogTravelsOnlyOutsideItsWaitingStates) {
     AnimalRig frog = animal(FeedingEnums::frog);
     e.step();
     frog.ai->detected = true;
-    MainData::foodActive[FeedingEnums::mosquito] = true;
+    MainData::flag(FeedingEnums::mosquito) = true;
     for (const char* state : {"ground", "diam", "diam1", "makan", "hop"}) {
         SCOPED_TRACE(state);
         frog.anim->play(state);

@@ -16,16 +16,8 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "shell/ARMenu.h"
 
 namespace faunix::testing {
-
-inline void clearFeedingTables() {
-    MainData::foodActive.fill(false);
-    MainData::frogAnimCount = 0;
-    MainDataModuleJapan::foodActive.fill(false);
-    MainDataModuleJapan::frogAnimCount = 0;
-}
 
 // idle, walk and eat states reached by their bools; the frog's and monkey's named states too,
 // without transitions, so a test can hold the animator in one with play().
@@ -55,16 +47,9 @@ struct AnimalRig {
     }
 };
 
+// The class-wide tables and instances start afresh with each test (the suite resets them).
 class FeedingFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clearFeedingTables();
-        ARMenu::curr.reset();
-    }
-    void TearDown() override {
-        clearFeedingTables();
-        ARMenu::curr.reset();
-    }
 
     // Registry `Registry` on `holderName`, its food objects at `places` (slot order).
     template <class Registry>

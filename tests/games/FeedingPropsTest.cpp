@@ -22,12 +22,12 @@ using engine::Vector3;
 class FeedingPropsTest : public FeedingFixture {};
 
 TEST_F(FeedingPropsTest, ARegistryClearsItsOwnTableAndChecksItsSlots) {
-    MainData::foodActive.fill(true);
-    MainDataModuleJapan::foodActive.fill(true);
+    MainData::foodActive.edit().fill(true);
+    MainDataModuleJapan::foodActive.edit().fill(true);
     MainData& main = mainRegistry({{0, 0, 0}});
     e.step();
-    for (bool shown : MainData::foodActive) EXPECT_FALSE(shown);
-    for (bool shown : MainDataModuleJapan::foodActive) EXPECT_TRUE(shown);  // its own table
+    for (bool shown : MainData::foodActive.get()) EXPECT_FALSE(shown);
+    for (bool shown : MainDataModuleJapan::foodActive.get()) EXPECT_TRUE(shown);  // its own table
 
     for (int slot : {-1, 9, 1000}) {
         SCOPED_TRACE(slot);
@@ -72,7 +72,7 @@ protected:
         who.transform().setPosition({10, 0, 0});
         e.runFrames(3);
     }
-    int count() const { return MainData::frogAnimCount; }
+    int count() const { return MainData::frogAnimCount.get(); }
 
     engine::SphereCollider* volume = nullptr;
     engine::Animator* anim = nullptr;

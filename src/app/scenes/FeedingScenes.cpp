@@ -29,9 +29,9 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
-#include "tracking/ImageTrackerFeeding.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 #include "tracking/MainScript.h"
-#include "tracking/targetDetector.h"
+#include "games/feeding/targetDetector.h"
 
 namespace {
 
@@ -331,7 +331,7 @@ void buildVariantHub(engine::Scene& scene) {
     for (int slot = 0; slot < 8; ++slot) {
         GameObject& panel = scenekit::uiObject(panels, "Panel" + std::to_string(slot), {0, 0}, {1, 1});
         panel.setActive(slot != 6);
-        data.menu.emplace_back(panel);
+        data.setPanel(static_cast<faunix::MenuSlot>(slot), panel);
     }
     GameObject& marker = scenekit::uiObject(panels, "Marker", {.5f, .5f}, {.5f, .5f});
     scenekit::label(marker.createChild("Frame").createChild("Label"), "", 24);

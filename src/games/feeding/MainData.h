@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/ClassInstance.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -59,12 +60,16 @@ int checkedFoodSlot(int slot, const char* who);
 template <class Self>
 class FeedingRegistry : public engine::Component, public FeedingEnums {
 public:
-    static inline std::array<bool, foodCount> foodActive{};
-    static inline std::int32_t frogAnimCount = 0;
+    using FoodFlags = std::array<bool, foodCount>;
+
+    static inline engine::ClassValue<FoodFlags> foodActive{};
+    static inline engine::ClassValue<std::int32_t> frogAnimCount{0};
 
     std::vector<engine::Ref<engine::GameObject>> foodObj;  // scene setting, indexed by Foods
 
-    static bool& flag(int slot) { return foodActive[static_cast<std::size_t>(checkedFoodSlot(slot, Self::registryName))]; }
+    static bool& flag(int slot) {
+        return foodActive.edit()[static_cast<std::size_t>(checkedFoodSlot(slot, Self::registryName))];
+    }
 
     engine::GameObject& foodObject(int slot) const {
         const auto index = static_cast<std::size_t>(checkedFoodSlot(slot, Self::registryName));
@@ -74,7 +79,7 @@ public:
         return foodObj[index].require();
     }
 
-    void awake() override { foodActive.fill(false); }
+    void awake() override { foodActive = FoodFlags{}; }
 };
 
 class MainData : public FeedingRegistry<MainData> {

@@ -22,14 +22,14 @@ bool frogAction::ownCollidersOn() const {
 void frogAction::onTriggerExit(engine::Collider& other) {
     if (!other.gameObject().compareTag("mosquito")) return;
     if (!other.isActiveAndEnabled() || !ownCollidersOn()) return;
-    if (MainData::frogAnimCount > 4) return;
-    const auto caught = static_cast<std::size_t>(MainData::frogAnimCount);
+    if (MainData::frogAnimCount.get() > 4) return;
+    const auto caught = static_cast<std::size_t>(MainData::frogAnimCount.get());
     if (caught >= mosquito.size())
         throw engine::IndexOutOfRange("frogAction: no mosquito " + std::to_string(caught) + " (" +
                                       std::to_string(mosquito.size()) + " set)");
     mosquito[caught].require().setActive(false);
-    ++MainData::frogAnimCount;
-    anim.require().setInteger("mosquito", MainData::frogAnimCount);
+    MainData::frogAnimCount += 1;
+    anim.require().setInteger("mosquito", MainData::frogAnimCount.get());
 }
 
 }  // namespace faunix

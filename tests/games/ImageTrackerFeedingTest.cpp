@@ -1,6 +1,6 @@
 // The feeding cards of both feeding scenes and the food detectors on the animal cards.
 
-#include "tracking/ImageTrackerFeeding.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "platform/Scheduler.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
-#include "tracking/targetDetector.h"
+#include "games/feeding/targetDetector.h"
 
 namespace faunix::testing {
 namespace {
@@ -37,16 +37,8 @@ class ImageTrackerFeedingTest : public CatalogueFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
-        clearFeedingTables();
-        FirebaseManager::instance.reset();
-        ARMenu::curr.reset();
         writeDescriptions("english", {{"lion", "Lion", "The king."}});
         buildCatalogue({"Lion"});
-    }
-    void TearDown() override {
-        clearFeedingTables();
-        ARMenu::curr.reset();
-        CatalogueFixture::TearDown();
     }
 
     // A card of either variant: an animal card (food < 0) or a food card of that slot.
@@ -175,15 +167,15 @@ TEST_F(ImageTrackerFeedingTest, FoodCardsSetTheirSlotInTheirOwnRegistry) {
     e.step();
     report("Leaf", true);
     report("Carrot", true);
-    EXPECT_TRUE(MainData::foodActive[FeedingEnums::leaf]);
+    EXPECT_TRUE(MainData::foodActive.get()[FeedingEnums::leaf]);
     EXPECT_TRUE(leaf.renderer->enabled());
-    EXPECT_TRUE(MainDataModuleJapan::foodActive[FeedingEnums::carrot]);
-    EXPECT_FALSE(MainData::foodActive[FeedingEnums::carrot]);
+    EXPECT_TRUE(MainDataModuleJapan::foodActive.get()[FeedingEnums::carrot]);
+    EXPECT_FALSE(MainData::foodActive.get()[FeedingEnums::carrot]);
 
     // Two cards on one slot share it: the first one lost clears it.
     report("Leaf2", true);
     report("Leaf", false);
-    EXPECT_FALSE(MainData::foodActive[FeedingEnums::leaf]);
+    EXPECT_FALSE(MainData::foodActive.get()[FeedingEnums::leaf]);
     EXPECT_TRUE(leaf2.tracker->isTracked());
     EXPECT_TRUE(leaf.root->activeSelf());  // a food card switches only renderers and colliders
     EXPECT_FALSE(leaf.renderer->enabled());
@@ -206,12 +198,12 @@ TEST_F(ImageTrackerFeedingTest, TheMosquitoCardShowsItsSwarmEvenWithItsRootOffAn
     report("Mosquito", true);
     EXPECT_TRUE(swarm.root->activeSelf());
     EXPECT_TRUE(swarm.target->activeSelf());
-    EXPECT_TRUE(MainData::foodActive[FeedingEnums::mosquito]);
-    EXPECT_EQ(MainData::frogAnimCount, 0);
+    EXPECT_TRUE(MainData::foodActive.get()[FeedingEnums::mosquito]);
+    EXPECT_EQ(MainData::frogAnimCount.get(), 0);
     EXPECT_EQ(frog->getInteger("mosquito"), 0);
     report("Mosquito", false);
     EXPECT_FALSE(swarm.root->activeSelf());
-    EXPECT_FALSE(MainData::foodActive[FeedingEnums::mosquito]);
+    EXPECT_FALSE(MainData::foodActive.get()[FeedingEnums::mosquito]);
     EXPECT_EQ(errors(), "");
 }
 
@@ -229,7 +221,7 @@ TEST_F(ImageTrackerFeedingTest, AFoodSlotOutsideTheTableFailsTheHandlerLogged) {
         bad.target->destroy();
         e.step();
     }
-    for (bool shown : MainData::foodActive) EXPECT_FALSE(shown);
+    for (bool shown : MainData::foodActive.get()) EXPECT_FALSE(shown);
 }
 
 // ---- detectors ---------------------------------------------------------------------------------

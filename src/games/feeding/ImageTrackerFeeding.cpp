@@ -1,4 +1,4 @@
-#include "tracking/ImageTrackerFeeding.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Animator.h"
@@ -32,10 +32,7 @@ void FeedingCardTarget::start() {
 }
 
 void FeedingCardTarget::OnTracked() {
-    const std::vector<engine::Ref<engine::GameObject>>& panels = MainDataAnimal::current.require().menu;
-    if (panels.size() <= 6)
-        throw engine::IndexOutOfRange(std::string(className()) + ": the catalogue's menu has no slot 6");
-    if (panels[6].require().activeInHierarchy()) return;
+    if (MainDataAnimal::current.require().panel(MenuSlot::LibraryView).activeInHierarchy()) return;
 
     engine::GameObject& target = gameObject();
     engine::GameObject& root = target.child(0);

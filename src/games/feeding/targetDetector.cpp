@@ -1,9 +1,9 @@
-#include "tracking/targetDetector.h"
+#include "games/feeding/targetDetector.h"
 
 #include "games/feeding/AnimalsAI.h"
 #include "platform/GameObject.h"
 #include "shell/ARMenu.h"
-#include "tracking/ImageTrackerFeeding.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 
 namespace faunix {
 
