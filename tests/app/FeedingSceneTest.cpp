@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/MainSceneFixture.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "app/Runner.h"
 #include "app/scenes/FeedingScenes.h"
 #include "games/FeedingFixture.h"
