@@ -193,6 +193,8 @@ std::string guiOf(engine::Engine& engine) {
         lines += (lines.empty() ? "" : "\n") + line;
     }
     return lines;
+}
+
 void playCamera(engine::Engine& engine, const CameraCommand& command) {
     if (!command.play) {
         stopCamera(engine);
