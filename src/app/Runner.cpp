@@ -10,6 +10,7 @@
 
 #include "app/CameraInput.h"
 #include "platform/Actions.h"
+#include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/CameraTracker.h"
 #include "platform/EventSystem.h"
@@ -152,6 +153,21 @@ std::string cornersOf(engine::Engine& engine, const std::string& target) {
         text += buffer;
     }
     return text;
+}
+
+std::string animatorOf(engine::GameObject& object) {
+    const engine::Animator& animator = component<engine::Animator>(object, "Animator");
+    std::string out = "state=" + animator.currentState().name;
+    for (const engine::AnimatorParameter& p : animator.controller.parameters) {
+        out += " " + p.name + "=";
+        switch (p.type) {
+            case engine::AnimatorParameterType::Bool: out += boolText(animator.getBool(p.name)); break;
+            case engine::AnimatorParameterType::Int: out += std::to_string(animator.getInteger(p.name)); break;
+            case engine::AnimatorParameterType::Float: out += fixed2(animator.getFloat(p.name)); break;
+            case engine::AnimatorParameterType::Trigger: out += animator.getTrigger(p.name) ? "set" : "unset"; break;
+        }
+    }
+    return out;
 }
 
 std::string targetsOf(engine::Engine& engine) {
@@ -357,6 +373,7 @@ struct Runner::State {
             case Subject::Targets: return targetsOf(engine);
             case Subject::Rect: return rectOf(object(query.argument));
             case Subject::Gui: return guiOf(engine);
+            case Subject::Animator: return animatorOf(object(query.argument));
         }
         return {};
     }

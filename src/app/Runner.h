@@ -57,6 +57,9 @@
 //   gui              one line per immediate-mode draw of the last frame, in order:
 //                    `texture rect=(x, y, w, h) texture=NAME depth=D`, `label rect=(..) text="TEXT"
 //                    depth=D` or `button rect=(..) depth=D` (Gui coordinates: origin top left)
+//   animator PATH    `state=walk idle=false walk=true eat=false mosquito=3`: the current state's
+//                    short name, then every parameter in the controller's order (bools
+//                    true/false, integers, floats with two decimals, triggers set/unset)
 //
 // ---- Transcript --------------------------------------------------------------------------------
 // Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):

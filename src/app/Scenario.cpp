@@ -23,6 +23,7 @@ std::string_view subjectName(Subject subject) {
         case Subject::Targets: return "targets";
         case Subject::Rect: return "rect";
         case Subject::Gui: return "gui";
+        case Subject::Animator: return "animator";
     }
     return "?";
 }
@@ -180,6 +181,7 @@ Subject subjectOf(const Token& t) {
         {"transform", Subject::Transform}, {"image", Subject::Image}, {"targets", Subject::Targets},
         {"rect", Subject::Rect},
         {"gui", Subject::Gui},
+        {"animator", Subject::Animator},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)

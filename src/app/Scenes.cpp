@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/LanguageScenes.h"
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainScene.h"

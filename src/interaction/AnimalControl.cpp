@@ -18,7 +18,7 @@ bool AnimalControl::IsPointerOverUIObject(engine::Engine& engine) {
     if (!events) return false;
     const engine::Input& input = engine.input();
     const engine::Vector2 pointer = input.touchCount() > 0 ? input.touch(0).position : input.mousePosition();
-    return !events->raycastAll(pointer).empty();
+    return events->hitsAnything(pointer);
 }
 
 engine::Transform& AnimalControl::target() const {

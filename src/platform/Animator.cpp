@@ -126,14 +126,30 @@ bool AnimatorStateInfo::isName(std::string_view stateName) const {
 
 // ---- animator ----------------------------------------------------------------------------------
 
-int Animator::stringToHash(std::string_view text) {
-    // FNV-1a, 32 bits.
-    std::uint32_t h = 2166136261u;
+namespace {
+
+// FNV-1a, 32 bits, continued from `h`; feeding a text in pieces gives the hash of the whole.
+std::uint32_t fnv1a(std::uint32_t h, std::string_view text) {
     for (unsigned char c : text) {
         h ^= c;
         h *= 16777619u;
     }
-    return static_cast<int>(h);
+    return h;
+}
+
+constexpr std::uint32_t fnvStart = 2166136261u;
+
+}  // namespace
+
+int Animator::stringToHash(std::string_view text) { return static_cast<int>(fnv1a(fnvStart, text)); }
+
+int Animator::fullPathHash(std::string_view stateName) {
+    return static_cast<int>(fnv1a(fnv1a(fnv1a(fnvStart, baseLayer), "."), stateName));
+}
+
+int Animator::currentStateHash() const {
+    bindIfNeeded();
+    return fullPathHash(stateName);
 }
 
 void Animator::bindIfNeeded() const {
@@ -195,6 +211,11 @@ bool Animator::getBool(std::string_view n) const {
     return v && v->b;
 }
 
+bool Animator::getTrigger(std::string_view n) const {
+    const Value* v = findParameter(n, AnimatorParameterType::Trigger);
+    return v && v->b;
+}
+
 int Animator::getInteger(std::string_view n) const {
     const Value* v = findParameter(n, AnimatorParameterType::Int);
     return v ? v->i : 0;
@@ -231,7 +252,7 @@ AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int) const {
     AnimatorStateInfo info;
     info.name = stateName;
     info.shortNameHash = stringToHash(stateName);
-    info.fullPathHash = stringToHash(std::string(baseLayer) + "." + stateName);
+    info.fullPathHash = fullPathHash(stateName);
     info.normalizedTime = stateTime;
     if (const AnimatorState* s = controller.findState(stateName)) {
         info.length = s->length;

@@ -122,6 +122,8 @@ public:
     bool keepStateOnDisable = false;
 
     static int stringToHash(std::string_view text);
+    // stringToHash of the state's full path ("Base Layer." + name), without building the text.
+    static int fullPathHash(std::string_view stateName);
 
     void setBool(std::string_view name, bool value);
     void setInteger(std::string_view name, int value);
@@ -129,6 +131,8 @@ public:
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
     bool getBool(std::string_view name) const;
+    // Whether a trigger is set and not yet used up.
+    bool getTrigger(std::string_view name) const;
     int getInteger(std::string_view name) const;
     float getFloat(std::string_view name) const;
     bool hasParameter(std::string_view name) const;
@@ -138,6 +142,9 @@ public:
     // The state on layer 0 (the only layer).
     AnimatorStateInfo getCurrentAnimatorStateInfo(int layer = 0) const;
     AnimatorStateInfo currentState() const { return getCurrentAnimatorStateInfo(0); }
+    // The full-path hash of the current state alone: the cheap per-frame snapshot (no copy of the
+    // name).
+    int currentStateHash() const;
 
     // Starts over from the controller: default state, default parameters. Call after replacing
     // `controller` once the animator has run.

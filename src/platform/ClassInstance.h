@@ -57,6 +57,8 @@ public:
 
     operator const V&() const { return value; }
     const V& get() const { return value; }
+    // The value to change in place (an element of a class-wide table).
+    V& edit() { return value; }
     template <class U>
     ClassValue& operator=(U&& next) {
         value = std::forward<U>(next);

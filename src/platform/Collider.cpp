@@ -79,6 +79,7 @@ void Collider::onDisable() {
 // ---- BoxCollider -------------------------------------------------------------------------------
 
 OrientedBox BoxCollider::worldBox() const {
+    if (cachedAt == Transform::changeCount() && cachedCenter == center && cachedSize == size) return cachedBox;
     const Matrix4x4 m = transform().localToWorldMatrix();
     OrientedBox box;
     box.center = m.multiplyPoint3x4(center);
@@ -90,6 +91,10 @@ OrientedBox BoxCollider::worldBox() const {
         half[i] = std::fabs(component(size, i)) * 0.5f * length;
     }
     box.halfExtents = {half[0], half[1], half[2]};
+    cachedBox = box;
+    cachedAt = Transform::changeCount();
+    cachedCenter = center;
+    cachedSize = size;
     return box;
 }
 
@@ -130,11 +135,24 @@ std::optional<RayIntersection> BoxCollider::intersectRay(const Ray& ray, float m
 
 // ---- SphereCollider ----------------------------------------------------------------------------
 
-Vector3 SphereCollider::worldCenter() const { return transform().transformPoint(center); }
+void SphereCollider::refresh() const {
+    if (cachedAt == Transform::changeCount() && cachedCenter == center && cachedRadius == radius) return;
+    cachedWorldCenter = transform().transformPoint(center);
+    const Vector3 s = transform().lossyScale();
+    cachedWorldRadius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    cachedAt = Transform::changeCount();
+    cachedCenter = center;
+    cachedRadius = radius;
+}
+
+Vector3 SphereCollider::worldCenter() const {
+    refresh();
+    return cachedWorldCenter;
+}
 
 float SphereCollider::worldRadius() const {
-    const Vector3 s = transform().lossyScale();
-    return std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    refresh();
+    return cachedWorldRadius;
 }
 
 std::optional<RayIntersection> SphereCollider::intersectRay(const Ray& ray, float maxDistance) const {

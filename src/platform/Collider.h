@@ -9,6 +9,7 @@
 // casts and trigger tests while it is enabled on an active object (it registers itself with the
 // Physics service; see Physics.h). A ray that starts inside a shape does not hit that shape.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/Actions.h"
@@ -61,8 +62,14 @@ public:
     Vector3 center;
     Vector3 size{1, 1, 1};
 
+    // Kept until a transform or the box's own values change.
     OrientedBox worldBox() const;
     std::optional<RayIntersection> intersectRay(const Ray& ray, float maxDistance) const override;
+
+private:
+    mutable OrientedBox cachedBox;
+    mutable std::uint64_t cachedAt = ~std::uint64_t{0};
+    mutable Vector3 cachedCenter, cachedSize;
 };
 
 class SphereCollider : public Collider {
@@ -72,9 +79,19 @@ public:
     Vector3 center;
     float radius = 0.5f;
 
+    // Both kept until a transform or the sphere's own values change.
     Vector3 worldCenter() const;
     float worldRadius() const;
     std::optional<RayIntersection> intersectRay(const Ray& ray, float maxDistance) const override;
+
+private:
+    void refresh() const;
+
+    mutable Vector3 cachedWorldCenter;
+    mutable float cachedWorldRadius = 0;
+    mutable std::uint64_t cachedAt = ~std::uint64_t{0};
+    mutable Vector3 cachedCenter;
+    mutable float cachedRadius = 0;
 };
 
 }  // namespace engine

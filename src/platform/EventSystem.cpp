@@ -93,6 +93,15 @@ std::vector<GameObject*> EventSystem::raycastAll(Vector2 screen) const {
     return objects;
 }
 
+bool EventSystem::hitsAnything(Vector2 screen) const {
+    for (Component* c : engine.liveComponents()) {
+        if (!c || !takesRays(*c)) continue;
+        int sortingOrder = 0;
+        if (insideOnScreen(c->gameObject(), screen) && reaches(c->gameObject(), screen, sortingOrder)) return true;
+    }
+    return false;
+}
+
 GameObject* EventSystem::frontHit(Vector2 position) const {
     const std::vector<GameObject*> hits = raycastAll(position);
     return hits.empty() ? nullptr : hits.front();

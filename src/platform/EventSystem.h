@@ -42,6 +42,9 @@ public:
 
     std::vector<GameObject*> raycastAll(Vector2 screen) const;
     bool isPointerOverUI(int pointerId = -1) const;
+    // Whether any interface object is under the point (as raycastAll(point) is not empty), found
+    // without gathering the hits: cheap enough for every frame.
+    bool hitsAnything(Vector2 screen) const;
 
     // Sends a press, release and click to the object as a tap on it would (to the first receiver
     // from the object upwards). False when nothing there receives pointer events.

@@ -69,6 +69,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     const Vector3 worldScale = place.lossyScale();
     std::unique_ptr<GameObject> self = detach();
     if (!self) return;
+    Transform::noteChange();
     if (newParent) {
         if (newParent->ownerScene != ownerScene) forEachInTree([&](GameObject& o) { o.ownerScene = newParent->ownerScene; });
         parentObject = newParent;

@@ -16,6 +16,13 @@ bool isLive(const Collider* c) { return c && c->isActiveAndEnabled(); }
 
 // ---- queries -----------------------------------------------------------------------------------
 
+bool Physics::candidate(const Collider* c, int layerMask) const {
+    if (!isLive(c)) return false;
+    if (c->isTrigger && !queriesHitTriggers) return false;
+    const int layer = c->gameObject().layer();
+    return !(layer >= 0 && layer < 32 && !(static_cast<std::uint32_t>(layerMask) & (1u << layer)));
+}
+
 std::vector<RaycastHit> Physics::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) const {
     std::vector<RaycastHit> hits;
     const Vector3 unit = direction.normalized();
@@ -23,10 +30,7 @@ std::vector<RaycastHit> Physics::raycastAll(Vector3 origin, Vector3 direction, f
     const Ray ray{origin, unit};
     for (const Ref<Collider>& ref : registered) {
         Collider* c = ref.get();
-        if (!isLive(c)) continue;
-        if (c->isTrigger && !queriesHitTriggers) continue;
-        const int layer = c->gameObject().layer();
-        if (layer >= 0 && layer < 32 && !(static_cast<std::uint32_t>(layerMask) & (1u << layer))) continue;
+        if (!candidate(c, layerMask)) continue;
         if (auto crossing = c->intersectRay(ray, maxDistance))
             hits.push_back({c, ray.getPoint(crossing->distance), crossing->normal, crossing->distance});
     }
@@ -35,10 +39,21 @@ std::vector<RaycastHit> Physics::raycastAll(Vector3 origin, Vector3 direction, f
     return hits;
 }
 
+// The nearest hit in one pass; of equally near hits the collider that came on first wins, as the
+// stable sort of raycastAll orders them.
 std::optional<RaycastHit> Physics::raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) const {
-    std::vector<RaycastHit> hits = raycastAll(origin, direction, maxDistance, layerMask);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    const Vector3 unit = direction.normalized();
+    if (unit.sqrMagnitude() == 0 || !(maxDistance >= 0)) return std::nullopt;
+    const Ray ray{origin, unit};
+    std::optional<RaycastHit> nearest;
+    for (const Ref<Collider>& ref : registered) {
+        Collider* c = ref.get();
+        if (!candidate(c, layerMask)) continue;
+        if (auto crossing = c->intersectRay(ray, maxDistance))
+            if (!nearest || crossing->distance < nearest->distance)
+                nearest = RaycastHit{c, ray.getPoint(crossing->distance), crossing->normal, crossing->distance};
+    }
+    return nearest;
 }
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, int layerMask) const {

@@ -3,7 +3,8 @@
 // colliders (engine.service<Physics>()).
 //
 //   raycast        the nearest collider the ray meets within maxDistance (enabled colliders on
-//                  active objects only; triggers included unless queriesHitTriggers is off).
+//                  active objects only; triggers included unless queriesHitTriggers is off);
+//                  it allocates nothing. raycastAll gives every hit, nearest first.
 //   triggers       in each fixed step, every pair of overlapping colliders of which at least one
 //                  is a trigger is a contact. A new contact raises onTriggerEnter(other) on the
 //                  active, enabled components of both objects; a contact that ends raises
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -73,6 +75,7 @@ private:
         bool bKnows = false;
     };
 
+    bool candidate(const Collider* c, int layerMask) const;
     void deliver(Collider& self, Collider& other, bool enter);
     void deliverExit(const Contact& contact);
     Contact* findContact(const Collider* a, const Collider* b);

@@ -17,6 +17,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 world) {
     const Transform* p = parent();
     localPos = p ? p->worldToLocalMatrix().multiplyPoint3x4(world) : world;
+    ++changes;
 }
 
 Quaternion Transform::rotation() const {
@@ -28,6 +29,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion world) {
     const Transform* p = parent();
     localRot = (p ? Quaternion::inverse(p->rotation()) * world : world).normalized();
+    ++changes;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -44,17 +46,19 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 void Transform::rotate(Vector3 eulerDegrees, Space space) {
     const Quaternion turn = Quaternion::euler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRot = (localRot * turn).normalized();
-    else
+        ++changes;
+    } else
         setRotation(turn * rotation());
 }
 
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
     const Quaternion turn = Quaternion::angleAxis(degrees, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRot = (localRot * turn).normalized();
-    else
+        ++changes;
+    } else
         setRotation(turn * rotation());
 }
 

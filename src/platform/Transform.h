@@ -3,6 +3,8 @@
 // parent; world values are computed on demand by walking up the parents. Euler angles are degrees,
 // applied Z, then X, then Y.
 
+#include <cstdint>
+
 #include "platform/Math.h"
 
 namespace engine {
@@ -22,13 +24,13 @@ public:
 
     // Local values (relative to the parent).
     Vector3 localPosition() const { return localPos; }
-    void setLocalPosition(Vector3 p) { localPos = p; }
+    void setLocalPosition(Vector3 p) { localPos = p; ++changes; }
     Quaternion localRotation() const { return localRot; }
-    void setLocalRotation(Quaternion q) { localRot = q.normalized(); }
+    void setLocalRotation(Quaternion q) { localRot = q.normalized(); ++changes; }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRot = Quaternion::euler(degrees); }
+    void setLocalEulerAngles(Vector3 degrees) { localRot = Quaternion::euler(degrees); ++changes; }
     Vector3 localScale() const { return scaleValue; }
-    void setLocalScale(Vector3 s) { scaleValue = s; }
+    void setLocalScale(Vector3 s) { scaleValue = s; ++changes; }
 
     // World values.
     Vector3 position() const;
@@ -61,7 +63,15 @@ public:
     Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 inverseTransformDirection(Vector3 world) const { return Quaternion::inverse(rotation()) * world; }
 
+    // Counts every change of any transform (and of any parent link): a value derived from world
+    // transforms stays valid while this has not moved (the colliders' world shapes use it).
+    static std::uint64_t changeCount() { return changes; }
+    // Called when an object moves to another parent.
+    static void noteChange() { ++changes; }
+
 private:
+    static inline std::uint64_t changes = 0;
+
     GameObject& owner;
     Vector3 localPos;
     Quaternion localRot;

@@ -1,14 +1,12 @@
 #include "tracking/ImageTracker.h"
 
-#include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/AudioSource.h"
-#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ImageTargetTracker.h"
-#include "platform/Renderer.h"
 #include "services/FirebaseManager.h"
+#include "tracking/CardContent.h"
 
 namespace faunix {
 
@@ -30,21 +28,11 @@ void ImageTracker::start() {
     OnUntracked();
 }
 
-bool ImageTracker::voiceOverLoading() {
-    const voiceover_Module_Script* voice = voiceover_Module_Script::Instance.get();
-    return voice && voice->loader && voice->loader->activeInHierarchy();
-}
-
 engine::GameObject& ImageTracker::modelRoot() const { return gameObject().child(0); }
 
 engine::GameObject& ImageTracker::animalObject() const { return modelRoot().child(0); }
 
-void ImageTracker::switchContent(bool on) {
-    for (engine::Renderer* renderer : gameObject().getComponentsInChildren<engine::Renderer>(true))
-        renderer->setEnabled(on);
-    for (engine::Collider* collider : gameObject().getComponentsInChildren<engine::Collider>(true))
-        collider->setEnabled(on);
-}
+void ImageTracker::switchContent(bool on) { switchCardContent(gameObject(), on); }
 
 void ImageTracker::OnTracked() {
     const std::vector<engine::Ref<engine::GameObject>>& panels = MainDataAnimal::current.require().menu;

@@ -59,8 +59,6 @@ public:
     engine::Routine AnimaPlayQueued();
 
 private:
-    // The voice-over module's loading indicator is showing (no module or no indicator: not loading).
-    static bool voiceOverLoading();
     engine::GameObject& modelRoot() const;
     engine::GameObject& animalObject() const;
     void switchContent(bool on);

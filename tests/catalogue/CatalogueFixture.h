@@ -111,6 +111,22 @@ protected:
             if (bar[i]->activeSelf()) out.push_back(static_cast<int>(i));
         return out;
     }
+    double now() const { return e.time().time; }
+    // Steps until `condition` holds (at most `limit` seconds); the time it first held, or -1.
+    template <class F>
+    double stepUntil(F condition, double limit = 3) {
+        const double end = now() + limit;
+        while (now() < end) {
+            e.step();
+            if (condition()) return now();
+        }
+        return -1;
+    }
+    void runFor(double seconds) {
+        const double end = now() + seconds;
+        while (now() < end - 1e-9) e.step();
+    }
+
     std::string sidebarPictureName() const { return sidebarImage->sprite ? sidebarImage->sprite->name() : "none"; }
     bool loggedPart(const std::string& fragment) { return e.log().containsPart(fragment); }
 

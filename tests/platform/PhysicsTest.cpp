@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,45 @@ TEST_F(PhysicsRaycastTest, NearestHitWithinLengthSkippingDisabledAndInactiveColl
     EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100));
     farBox->setActive(true);
     EXPECT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100));
+}
+
+TEST_F(PhysicsRaycastTest, ShapesFollowEveryChangeOfTheirTransformsAndSettings) {
+    // Cast once so every shape has its world values, then change what they come from.
+    ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        GameObject* expected;
+        float distance;
+    };
+    GameObject* holder = nullptr;
+    {
+        Engine::BuildScope build(e);
+        holder = &e.activeScene().createObject("Holder");
+    }
+    const std::vector<Case> cases{
+        {"position", [&] { nearBox->transform().setPosition({0, 0, 3}); }, nearBox, 2.5f},
+        {"own size", [&] { nearBox->getComponent<BoxCollider>()->size = {1, 1, 3}; }, nearBox, 1.5f},
+        {"own centre", [&] { nearBox->getComponent<BoxCollider>()->center = {0, 0, 1}; }, nearBox, 2.5f},
+        {"parent moved", [&] { nearBox->setParent(holder); holder->transform().setPosition({0, 0, 2}); }, nearBox, 4.5f},
+        {"parent turned away", [&] { holder->transform().rotate({0, 90, 0}); }, farBox, 8.f},
+        {"sphere radius", [&] {
+             farBox->setActive(false);
+             ball->getComponent<SphereCollider>()->radius = 1;
+         }, ball, 18.f},
+        {"sphere's scale", [&] { ball->transform().setLocalScale({4, 4, 4}); }, ball, 16.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const auto hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 100);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(&hit->gameObject(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        const auto all = physics().raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().collider, hit->collider);
+    }
 }
 
 TEST_F(PhysicsRaycastTest, RotatedBoxesOffsetRaysLayersTriggersAndRaysFromInside) {

@@ -129,6 +129,8 @@ TEST(UiRaycastTest, FrontMostFirstAcrossCanvasesAndHierarchy) {
     EXPECT_EQ(names(s.events().raycastAll(centre)), (std::vector<std::string>{"Popup", "Label", "Card", "Panel"}));
     EXPECT_EQ(names(s.events().raycastAll({1100, 540})), (std::vector<std::string>{"Badge", "Panel"}));
     EXPECT_TRUE(s.events().raycastAll({10, 10}).empty());
+    EXPECT_TRUE(s.events().hitsAnything(centre));
+    EXPECT_FALSE(s.events().hitsAnything({10, 10}));
 }
 
 TEST(UiRaycastTest, FiltersTargetsGroupsMasksAndInactiveObjects) {
@@ -170,6 +172,7 @@ TEST(UiRaycastTest, FiltersTargetsGroupsMasksAndInactiveObjects) {
         RayScene s;
         c.change(s);
         EXPECT_EQ(names(s.events().raycastAll(c.point)), c.expected);
+        EXPECT_EQ(s.events().hitsAnything(c.point), !c.expected.empty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Camera.h"

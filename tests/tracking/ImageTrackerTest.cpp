@@ -79,21 +79,6 @@ protected:
     }
 
     void report(const std::string& name, bool found) { e.service<engine::ImageTargetTracker>().report(name, found); }
-    double now() const { return e.time().time; }
-    // Steps until `condition` holds (at most `limit` seconds); the time it first held, or -1.
-    template <class F>
-    double stepUntil(F condition, double limit = 3) {
-        const double end = now() + limit;
-        while (now() < end) {
-            e.step();
-            if (condition()) return now();
-        }
-        return -1;
-    }
-    void runFor(double seconds) {
-        const double end = now() + seconds;
-        while (now() < end - 1e-9) e.step();
-    }
 
     // Collects the analytics reports once a FirebaseManager is set up.
     std::vector<engine::AnalyticsReport> reports;

@@ -69,10 +69,3 @@ faunix::GetMyIp& addStoreLink(engine::Scene& scene, std::string address) {
     link.My_API_LINKSTORE = std::move(address);
     return link;
 }
-
-void buildFeedingScene(engine::Scene& scene) {
-    engine::GameObject& camera = scene.createObject("ARCamera");
-    camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>();
-    screenCanvas(scene);
-}

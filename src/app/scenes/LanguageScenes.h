@@ -3,8 +3,8 @@
 // notice with its start button, the version, the language's flag (loadflag) and the loading bar.
 // The loading screen also fetches the maker's store link (GetMyIp, stored under "link_store").
 // The AR menu's feeding-cards button opens it.
-// "CardBoardPlusNewAnimalFeeding": the AR scene with the feeding card sets; for now its camera and
-// an empty screen canvas.
+// It opens "CardBoardPlusNewAnimalFeeding", the AR scene with the feeding card sets
+// (FeedingScenes.h).
 
 #include "shell/SceneNames.h"
 
@@ -23,4 +23,3 @@ void buildLoadingFeedingScene(engine::Scene& scene);
 // The store-link fetch (GetMyIp with its LoadHandlingData) on a new root "StoreLink"; an empty
 // address fetches nothing.
 faunix::GetMyIp& addStoreLink(engine::Scene& scene, std::string address);
-void buildFeedingScene(engine::Scene& scene);

@@ -49,28 +49,6 @@ using namespace scenekit;
 using engine::GameObject;
 using engine::Vector2;
 
-// The built-in resources are the assets' "Resources" folder, beside the streaming assets.
-void useBuiltInResources(engine::Engine& engine) {
-    auto& resources = engine.service<engine::Resources>();
-    if (!resources.root().empty()) return;
-    const std::filesystem::path streaming = engine.application().streamingAssetsPath;
-    if (!streaming.empty()) resources.setRoot(streaming.parent_path() / "Resources");
-}
-
-// Every animal's sound, loaded once and shared by its library model and its cards.
-struct Sounds {
-    std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> animal;
-    std::shared_ptr<engine::AudioClip> cardFound;
-
-    explicit Sounds(const engine::Resources& resources) {
-        for (const auto& a : mainscene::catalogueAnimals()) animal[a.name] = resources.loadAudioClip("sounds/" + a.name);
-        cardFound = resources.loadAudioClip("sounds/card_found");
-    }
-    std::shared_ptr<engine::AudioClip> of(const std::string& model) const {
-        auto it = animal.find(model);
-        return it == animal.end() ? nullptr : it->second;
-    }
-};
 
 engine::AnimatorController animalController(const std::string& model) {
     engine::AnimatorController controller;
@@ -82,7 +60,7 @@ engine::AnimatorController animalController(const std::string& model) {
 }
 
 // An animated animal: its model, animator, collider and its own looping sound.
-GameObject& animalModel(GameObject& parent, const std::string& model, const Sounds& sounds) {
+GameObject& animalModel(GameObject& parent, const std::string& model, const ArSounds& sounds) {
     GameObject& animal = parent.createChild(model);
     animal.addComponent<engine::SkinnedMeshRenderer>().mesh = model;
     animal.addComponent<engine::Animator>().controller = animalController(model);
@@ -94,7 +72,7 @@ GameObject& animalModel(GameObject& parent, const std::string& model, const Soun
 }
 
 // The library models (Animals3D), each with its title sources for the voice-over sets on children.
-void buildLibraryModels(engine::Scene& scene, faunix::MainDataAnimal& data, const Sounds& sounds) {
+void buildLibraryModels(engine::Scene& scene, faunix::MainDataAnimal& data, const ArSounds& sounds) {
     GameObject& holder = scene.createObject("AnimalHolder");
     holder.transform().setLocalPosition({0, -0.5f, 4});
     for (const auto& a : mainscene::catalogueAnimals()) {
@@ -108,7 +86,7 @@ void buildLibraryModels(engine::Scene& scene, faunix::MainDataAnimal& data, cons
 
 // One card target: target -> "Model" (model root) -> the animal; a name plate under the model root.
 // The voice-over packs give the cards named after an animal that animal's spoken title.
-void buildCardTargets(engine::Scene& scene, const Sounds& sounds) {
+void buildCardTargets(engine::Scene& scene, const ArSounds& sounds) {
     GameObject& targets = scene.createObject("ImageTargets");
     auto& cards = targets.addComponent<faunix::MainScript>();
     for (const mainscene::CardSpec& card : mainscene::cardSpecs()) {
@@ -265,11 +243,28 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
 
 }  // namespace
 
-void buildMainScene(engine::Scene& scene) {
+void useBuiltInResources(engine::Engine& engine) {
+    auto& resources = engine.service<engine::Resources>();
+    if (!resources.root().empty()) return;
+    const std::filesystem::path streaming = engine.application().streamingAssetsPath;
+    if (!streaming.empty()) resources.setRoot(streaming.parent_path() / "Resources");
+}
+
+ArSounds::ArSounds(const engine::Resources& resources) {
+    for (const auto& a : mainscene::catalogueAnimals()) animal[a.name] = resources.loadAudioClip("sounds/" + a.name);
+    cardFound = resources.loadAudioClip("sounds/card_found");
+}
+
+std::shared_ptr<engine::AudioClip> ArSounds::of(const std::string& model) const {
+    auto it = animal.find(model);
+    return it == animal.end() ? nullptr : it->second;
+}
+
+void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     engine::Engine& engine = scene.engine();
     useBuiltInResources(engine);
     const engine::Resources& resources = engine.service<engine::Resources>();
-    const Sounds sounds(resources);
+    const ArSounds sounds(resources);
 
     GameObject& camera = scene.createObject("ARCamera");
     camera.setTag("MainCamera");
@@ -286,7 +281,7 @@ void buildMainScene(engine::Scene& scene) {
 
     buildLibraryModels(scene, data, sounds);
     const Interface ui = buildInterface(scene, data, resources);
-    buildCardTargets(scene, sounds);
+    buildCards(scene, sounds);
 
     // Voice-over playback and the reading countdown.
     GameObject& voice = scene.createObject("VoiceOver");
@@ -330,4 +325,11 @@ void buildMainScene(engine::Scene& scene) {
     engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));
     for (engine::ImageTarget* target : scene.findRoot("ImageTargets")->getComponentsInChildren<engine::ImageTarget>(true))
         target->onTargetFound.add(announcements.require(), [announcements] { announcements->CounterScanner(); });
+}
+
+void buildMainScene(engine::Scene& scene) {
+    buildArScene(scene, [](engine::Scene& s, const ArSounds& sounds) -> GameObject& {
+        buildCardTargets(s, sounds);
+        return *s.findRoot("ImageTargets");
+    });
 }

@@ -26,7 +26,8 @@ GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vecto
     return scenekit::uiObject(parent, name, anchor, anchor, position, size);
 }
 
-// A scene of its own camera, its title and the two ways back.
+}  // namespace
+
 void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo) {
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
@@ -50,12 +51,13 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     flag.loadingPanel = loading;
 }
 
+namespace {
+
 constexpr const char* mainScene = mainSceneName;
 constexpr const char* feedingScene = feedingSceneName;
 
 }  // namespace
 
-void buildCardboardFeedingScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Feeding time", mainScene); }
 void buildQuizScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Animal quiz", mainScene); }
 void buildSelfieScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Selfie", mainScene); }
 void buildHollowScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Hollow mode", feedingScene); }

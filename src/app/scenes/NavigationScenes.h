@@ -1,9 +1,9 @@
 #pragma once
-// The scenes the AR menu opens, still without their games: "CardboardFeeding" (openScene 2),
-// "animalquiz" (3), "selfiesMode" (5) and "Hollowmode" (openLockSceneObj). Each shows its title,
-// returns to scene index 1 on the back key (backCardboard), and has a back button that opens its
-// way back after the loading panel's 1.5 s: the main AR scene, or for the hollow mode the AR
-// scene with the feeding card sets.
+// The scenes the AR menu opens, still without their games: "animalquiz" (openScene 3),
+// "selfiesMode" (5) and "Hollowmode" (openLockSceneObj). Each shows its title, returns to scene
+// index 1 on the back key (backCardboard), and has a back button that opens its way back after the
+// loading panel's 1.5 s: the main AR scene, or for the hollow mode the AR scene with the feeding
+// card sets. "CardboardFeeding" (openScene 2) is built in FeedingScenes.h on the same base.
 
 #include "shell/SceneNames.h"
 
@@ -11,7 +11,8 @@ namespace engine {
 class Scene;
 }
 
-void buildCardboardFeedingScene(engine::Scene& scene);
+// A scene of its own camera ("Camera"), its title, the back key and the back button to `backTo`.
+void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo);
 void buildQuizScene(engine::Scene& scene);
 void buildSelfieScene(engine::Scene& scene);
 void buildHollowScene(engine::Scene& scene);

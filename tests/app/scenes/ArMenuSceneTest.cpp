@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/LanguageScenes.h"
 #include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"

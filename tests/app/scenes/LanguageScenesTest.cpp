@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/LanguageScenes.h"
 #include "content/MakerServiceSettings.h"
 #include "localisation/LoadHandlingData.h"

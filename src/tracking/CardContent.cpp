@@ -1,0 +1,24 @@
+#include "tracking/CardContent.h"
+
+#include "audio/voiceover_Module_Script.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Renderer.h"
+
+namespace faunix {
+
+void switchCardContent(engine::GameObject& target, bool on) {
+    target.forEachInTree([on](engine::GameObject& object) {
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            engine::Component& c = object.component(i);
+            if (dynamic_cast<engine::Renderer*>(&c) || dynamic_cast<engine::Collider*>(&c)) c.setEnabled(on);
+        }
+    });
+}
+
+bool voiceOverLoading() {
+    const voiceover_Module_Script* voice = voiceover_Module_Script::Instance.get();
+    return voice && voice->loader && voice->loader->activeInHierarchy();
+}
+
+}  // namespace faunix
