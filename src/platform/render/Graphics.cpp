@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -227,7 +228,7 @@ struct Graphics::Impl {
     FrameStats stats;
 
     // Resources.
-    std::vector<GpuMesh> meshes;
+    std::deque<GpuMesh> meshes;  // stable addresses: draw items point at names
     std::unordered_map<std::string, int> meshByName;
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::unordered_map<const RenderTexture*, TargetEntry> targets;
