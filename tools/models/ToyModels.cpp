@@ -154,13 +154,14 @@ Box box(float x0, float y0, float z0, float x1, float y1, float z1, int material
 
 std::vector<std::uint8_t> toyAnimalModel(std::string_view animal) {
     const Look look = lookOf(animal);
-    const float half = look.length / 2, w = 0.2f, leg = look.legs, top = leg + look.height;
+    // Animals with very short legs lie on the card.
+    const float half = look.length / 2, w = 0.2f, leg = look.legs > 0.05f ? look.legs : 0, top = leg + look.height;
     std::vector<Box> boxes;
     boxes.push_back(box(-w, leg, -half, w, top, half, 0));  // body, head towards -z
     const float head = std::min(0.32f, look.height + 0.05f);
     boxes.push_back(box(-head / 2, top - head * 0.6f, -half - head * 0.8f, head / 2, top + head * 0.4f, -half + head * 0.2f, 0));
     boxes.push_back(box(-0.06f, top - head * 0.35f, -half - head * 0.95f, 0.06f, top - head * 0.05f, -half - head * 0.75f, 1));  // nose
-    if (leg > 0.05f)
+    if (leg > 0)
         for (float x : {-w + 0.06f, w - 0.06f})
             for (float z : {-half + 0.1f, half - 0.1f}) boxes.push_back(box(x - 0.05f, 0, z - 0.05f, x + 0.05f, leg, z + 0.05f, 1));
     boxes.push_back(box(-0.03f, top - 0.1f, half, 0.03f, top - 0.04f, half + 0.25f, 1));  // tail
