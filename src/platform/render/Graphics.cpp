@@ -160,6 +160,7 @@ struct TextureEntry {
     std::weak_ptr<Texture> owner;
     GLuint id = 0;
     std::uint64_t revision = 0;
+    int width = 0, height = 0;
 };
 
 struct TargetEntry {
@@ -208,6 +209,13 @@ GLuint program(const char* vertex, const char* fragment, std::string& error) {
 }
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// A stable sort that never allocates (std::stable_sort may): the lists are short.
+template <class T, class Less>
+void insertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
 
 }  // namespace
 
@@ -634,8 +642,7 @@ struct Graphics::Impl {
         const Application& app = engine.application();
 
         forEachRoot([&](GameObject& root) { collectCameras(root); });
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
+        insertionSort(cameras, [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
         forEachRoot([&](GameObject& root) { collectRenderers(root); });
 
         const std::shared_ptr<Texture>& feed = engine.service<CameraFeed>().frame();
@@ -682,13 +689,13 @@ struct Graphics::Impl {
 
         overlay.firstBatch = static_cast<int>(batches.size());
         forEachRoot([&](GameObject& root) { collectCanvases(root); });
-        std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        insertionSort(canvases, [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [order, canvas] : canvases) collectUi(canvas->gameObject(), rectFrame(canvas->gameObject()), 1, 0, frame);
 
         if (const Gui* gui = engine.findService<Gui>()) {
             guiOrder.clear();
             for (const GuiDraw& d : gui->draws()) guiOrder.push_back(&d);
-            std::stable_sort(guiOrder.begin(), guiOrder.end(), [](const GuiDraw* a, const GuiDraw* b) { return a->depth > b->depth; });
+            insertionSort(guiOrder, [](const GuiDraw* a, const GuiDraw* b) { return a->depth > b->depth; });
             const float screenH = static_cast<float>(app.screenHeight);
             for (const GuiDraw* d : guiOrder) {
                 const Rect r{d->rect.x, screenH - d->rect.y - d->rect.height, d->rect.width, d->rect.height};
@@ -725,11 +732,21 @@ struct Graphics::Impl {
         }
         TextureEntry& entry = textures[key];
         const bool same = !entry.owner.expired() && entry.owner.lock() == texture;
-        if (same && entry.id && entry.revision == texture->revision()) return entry.id;
-        if (entry.id) glDeleteTextures(1, &entry.id);
-        entry.id = newTexture(texture->width(), texture->height(), GL_RGBA8, GL_RGBA, texture->rgba().data());
+        const Texture& pixels = *texture;  // const: reading does not count as a change
+        if (same && entry.id && entry.revision == pixels.revision()) return entry.id;
+        if (same && entry.id && entry.width == pixels.width() && entry.height == pixels.height()) {
+            // The same picture with new pixels (a camera frame): refill the texture in place.
+            glBindTexture(GL_TEXTURE_2D, entry.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba().data());
+        } else {
+            if (entry.id) glDeleteTextures(1, &entry.id);
+            entry.id = newTexture(pixels.width(), pixels.height(), GL_RGBA8, GL_RGBA, pixels.rgba().data());
+        }
         entry.owner = texture;
-        entry.revision = texture->revision();
+        entry.revision = pixels.revision();
+        entry.width = pixels.width();
+        entry.height = pixels.height();
         return entry.id;
     }
 
@@ -996,6 +1013,12 @@ void Graphics::drawFrame() {
 }
 
 const FrameStats& Graphics::stats() const { return impl->stats; }
+
+void Graphics::finish() {
+    if (!impl->context) return;
+    impl->context->makeCurrent();
+    glFinish();
+}
 
 const Texture& Graphics::screen() {
     Impl& d = *impl;

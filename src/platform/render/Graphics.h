@@ -72,6 +72,8 @@ public:
     // The engine's part of a frame alone: walks the scenes into draw lists, no OpenGL calls.
     void buildDrawLists();
     const FrameStats& stats() const;
+    // Waits until the graphics card has finished every draw asked for so far.
+    void finish();
 
     // The screen as drawn by the last frame (application screen size), rows bottom first. Read
     // back from the graphics card on the first call after each drawn frame. Empty when not running.
