@@ -13,6 +13,8 @@
 #include "platform/RawImage.h"
 #include "platform/Renderer.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/MediaRecorder.h"
+#include "platform/MediaTestFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -216,6 +218,34 @@ TEST_F(GraphicsTest, OversizedTexturesAreRefusedWithAnError) {
         if (line.text.find("'huge'") != std::string::npos) ++errors;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0}));
+}
+
+TEST_F(GraphicsTest, ARecordingTakesTheDrawnScreen) {
+    testing_support::MediaTestFolder dir;
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::blue());
+        area(canvas(), "Red", {0, 0}, {0.5f, 1}).addComponent<Image>().color = Color::red();
+    }
+    e.step();
+    MediaRecorder recorder(e, VideoSettings{.width = 64, .height = 48}, dir.path / "drawn.mp4");
+    std::string error;
+    ASSERT_TRUE(recorder.start(&error)) << error;
+    recorder.attachCamera(*cam);
+    for (int i = 0; i < 4; ++i) {
+        e.step();
+        recorder.captureFrame();
+    }
+    recorder.finishWriting();
+    for (int i = 0; i < 3 && !recorder.finished(); ++i) e.step();
+    ASSERT_FALSE(recorder.writtenFile().empty());
+    int w = 0, h = 0;
+    const auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
+    const auto at = [&](int x, int y) { return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 | first[(y * w + x) * 4 + 2] << 8); };
+    EXPECT_TRUE(near(at(10, 24), {255, 0, 0}, 40)) << at(10, 24);  // the interface drawn over the camera
+    EXPECT_TRUE(near(at(54, 24), {0, 0, 255}, 40)) << at(54, 24);
 }
 
 }  // namespace
