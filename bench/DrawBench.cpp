@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "Allocations.h"
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
 #include "platform/CameraFeed.h"
@@ -83,10 +83,10 @@ BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 void mainSceneDrawLists(benchmark::State& state) {
     DrawnMainScene run;
     run.graphics.buildDrawLists();
-    const long long before = heapAllocations();
+    const long long before = bench::allocationCount();
     for (auto _ : state) run.graphics.buildDrawLists();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(mainSceneDrawLists)->Unit(benchmark::kMicrosecond);
 
