@@ -35,7 +35,7 @@ protected:
     static constexpr int width = 64;
     static constexpr int height = 48;
 
-    Engine e;
+    Engine e{EngineSettings{.webSettleWait = 30}};  // a finished recording is there the next frame
     Graphics* graphics = nullptr;
 
     void SetUp() override {
