@@ -703,7 +703,12 @@ struct Graphics::Impl {
                     UiBatch& batch = batchFor(Source::Texture, &d->texture, nullptr, 0, StencilOp::Test, true);
                     quad(batch, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, Color::white());
                 } else if (d->kind == GuiDraw::Kind::Label) {
-                    text(d, frame, d->text, "DejaVuSans", 14, r, TextAnchor::UpperLeft, Color::white(), 0);
+                    static const std::string defaultFont = "DejaVuSans";
+                    const GuiStyle* style = d->style ? &*d->style : nullptr;
+                    const std::string& font = style && !style->font.empty() ? style->font : defaultFont;
+                    const int size = style && style->fontSize > 0 ? style->fontSize : 14;
+                    text(d, frame, d->text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
+                         style ? style->color : Color::white(), 0);
                 }
             }
         }
