@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
-#include "platform/CameraFeed.h"
+#include "platform/CameraFrame.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/ImageTargetTracker.h"
@@ -44,7 +44,7 @@ struct DrawnMainScene {
     fs::path persistent = fs::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()));
     engine::Engine e;
     engine::Graphics& graphics;
-    std::shared_ptr<engine::Texture> frame = std::make_shared<engine::Texture>(1280, 720, "CameraFrame");
+    engine::CameraPicture picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)};
 
     DrawnMainScene() : graphics(startGraphics(e)) {
         fs::create_directories(persistent);
@@ -55,7 +55,7 @@ struct DrawnMainScene {
         e.runFrames(5);
         auto& tracker = e.service<engine::ImageTargetTracker>();
         for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
-        e.service<engine::CameraFeed>().setFrame(frame);
+        newCameraFrame();
         e.runFor(3.5);  // the loading overlay has gone; every model and glyph is loaded
     }
     ~DrawnMainScene() {
@@ -63,8 +63,10 @@ struct DrawnMainScene {
         fs::remove_all(persistent, ignored);
     }
     void newCameraFrame() {
-        std::vector<std::uint8_t>& rgba = frame->rgba();
-        rgba[static_cast<std::size_t>(e.frameCount() % 1000) * 4] ^= 0xFF;
+        picture.width = 1280;
+        picture.height = 720;
+        picture.rgb.resize(1280 * 720 * 3, 90);  // the buffer handed back by the last submit
+        e.service<engine::CameraFrame>().submit(picture, e.time().time);
     }
 };
 

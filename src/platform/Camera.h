@@ -41,7 +41,7 @@ public:
     Rect rect{0, 0, 1, 1};        // viewport on the target, in fractions
     float depth = 0;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
-    // The AR camera: after clearing, the current camera frame (CameraFeed) fills the view.
+    // The AR camera: after clearing, the device camera's latest picture (CameraFrame) fills the view.
     bool showCameraFeed = false;
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 

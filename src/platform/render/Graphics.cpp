@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
-#include "platform/CameraFeed.h"
+#include "platform/CameraFrame.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Fonts.h"
@@ -110,7 +110,7 @@ struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };
 
-enum class Source { White, Texture, RenderTexture, Atlas };
+enum class Source { White, Texture, RenderTexture, Atlas, CameraPicture };
 enum class StencilOp { Test, Push, Pop };
 
 struct UiBatch {
@@ -247,6 +247,9 @@ struct Graphics::Impl {
 
     GLuint meshProgram = 0, uiProgram = 0;
     GLuint white = 0, atlasTexture = 0;
+    GLuint cameraTexture = 0;
+    int cameraWidth = 0, cameraHeight = 0;
+    std::uint64_t cameraSequence = 0;
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiVboSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -264,8 +267,8 @@ struct Graphics::Impl {
         for (GpuMesh& m : meshes) release(m);
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [key, t] : targets) releaseTarget(t);
-        GLuint ids[] = {white, atlasTexture, screenColor};
-        glDeleteTextures(3, ids);
+        GLuint ids[] = {white, atlasTexture, screenColor, cameraTexture};
+        glDeleteTextures(4, ids);
         glDeleteRenderbuffers(1, &screenDepth);
         glDeleteFramebuffers(1, &screenFramebuffer);
         glDeleteBuffers(1, &uiVbo);
@@ -645,7 +648,8 @@ struct Graphics::Impl {
         insertionSort(cameras, [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
         forEachRoot([&](GameObject& root) { collectRenderers(root); });
 
-        const std::shared_ptr<Texture>& feed = engine.service<CameraFeed>().frame();
+        const CameraFrame* cameraFrame = engine.findService<CameraFrame>();
+        const CameraPicture* feed = cameraFrame && cameraFrame->hasPicture() ? &cameraFrame->picture() : nullptr;
         for (CameraItem& item : cameras) {
             const Camera& c = *item.camera;
             item.target = c.targetTexture;
@@ -657,10 +661,10 @@ struct Graphics::Impl {
             const Rect& v = item.viewport;
 
             item.background.firstBatch = static_cast<int>(batches.size());
-            if (c.showCameraFeed && feed && feed->width() > 0 && feed->height() > 0 && v.width > 0 && v.height > 0) {
+            if (c.showCameraFeed && feed && v.width > 0 && v.height > 0) {
                 // Aspect fill: the picture covers the view, its overflow cut evenly on both sides.
                 const float viewAspect = v.width / v.height;
-                const float frameAspect = static_cast<float>(feed->width()) / static_cast<float>(feed->height());
+                const float frameAspect = static_cast<float>(feed->width) / static_cast<float>(feed->height);
                 Rect uv{0, 0, 1, 1};
                 if (frameAspect > viewAspect) {
                     uv.width = viewAspect / frameAspect;
@@ -669,8 +673,9 @@ struct Graphics::Impl {
                     uv.height = frameAspect / viewAspect;
                     uv.y = (1 - uv.height) / 2;
                 }
-                UiBatch& batch = batchFor(Source::Texture, &feed, nullptr, 0, StencilOp::Test, true);
-                quad(batch, v.x, v.y, v.xMax(), v.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), Color::white());
+                // The picture's rows run from the top: its texture is used upside down.
+                UiBatch& batch = batchFor(Source::CameraPicture, nullptr, nullptr, 0, StencilOp::Test, true);
+                quad(batch, v.x, v.y, v.xMax(), v.yMax(), uv.x, 1 - uv.y, uv.xMax(), 1 - uv.yMax(), Color::white());
             }
             item.background.lastBatch = static_cast<int>(batches.size());
 
@@ -800,6 +805,27 @@ struct Graphics::Impl {
         screenHeight = h;
     }
 
+    // The camera's latest picture (RGB, rows from the top) as a texture, refilled when it changed.
+    GLuint cameraPictureId() {
+        const CameraFrame* frame = engine.findService<CameraFrame>();
+        if (!frame || !frame->hasPicture()) return 0;
+        const CameraPicture& p = frame->picture();
+        if (p.width > maxTextureSize || p.height > maxTextureSize) return 0;
+        if (cameraTexture && cameraSequence == frame->sequence()) return cameraTexture;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (cameraTexture && cameraWidth == p.width && cameraHeight == p.height) {
+            glBindTexture(GL_TEXTURE_2D, cameraTexture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+        } else {
+            if (cameraTexture) glDeleteTextures(1, &cameraTexture);
+            cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            cameraWidth = p.width;
+            cameraHeight = p.height;
+        }
+        cameraSequence = frame->sequence();
+        return cameraTexture;
+    }
+
     GLuint gpuMesh(GpuMesh& m) {
         if (m.vao) return m.vao;
         glGenVertexArrays(1, &m.vao);
@@ -832,6 +858,7 @@ struct Graphics::Impl {
             if (b.source == Source::Texture) id = textureId(b.texture);
             else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
             else if (b.source == Source::Atlas) id = atlasTexture;
+            else if (b.source == Source::CameraPicture) id = cameraPictureId();
             if (id == 0) continue;
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, id);

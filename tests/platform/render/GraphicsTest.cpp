@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/CameraFeed.h"
+#include "platform/CameraFrame.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Gui.h"
 #include "platform/Image.h"
@@ -47,18 +47,24 @@ TEST_F(GraphicsTest, AModelCoversItsProjectedAreaOverTheCameraBackground) {
     EXPECT_TRUE(near(pixel(1, 1), {0, 0, 255})) << pixel(1, 1);
     EXPECT_TRUE(near(pixel(width - 2, height - 2), {0, 0, 255}));
 
-    // The camera frame replaces the plain colour, aspect-filled; the model stays in front.
+    // The camera's picture replaces the plain colour, aspect-filled and the right way up (its rows
+    // run from the top: a green top half over a yellow bottom half); the model stays in front.
     cam->showCameraFeed = true;
-    e.service<CameraFeed>().setFrame(plain(8, 8, Color::green()));
+    CameraPicture picture{8, 6, std::vector<std::uint8_t>(8 * 6 * 3, 0)};
+    for (int i = 0; i < 8 * 6; ++i) {
+        picture.rgb[static_cast<std::size_t>(i) * 3 + 1] = 255;
+        if (i >= 8 * 3) picture.rgb[static_cast<std::size_t>(i) * 3] = 255;
+    }
+    e.service<CameraFrame>().submit(picture, 0);
     e.step();
-    EXPECT_TRUE(near(pixel(1, 1), {0, 255, 0})) << pixel(1, 1);
-    EXPECT_TRUE(near(pixel(width - 2, height - 2), {0, 255, 0}));
+    EXPECT_TRUE(near(pixel(1, 27), {0, 255, 0}, 60)) << pixel(1, 27);  // below the label; filtered near the halves
+    EXPECT_TRUE(near(pixel(width - 2, 1), {255, 255, 0})) << pixel(width - 2, 1);
     EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 100);
 
     // A hidden renderer is not drawn.
     e.findObject("Box")->getComponent<MeshRenderer>()->setEnabled(false);
     e.step();
-    EXPECT_TRUE(near(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), {0, 255, 0}));
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).g, 250);
 }
 
 TEST_F(GraphicsTest, CamerasDrawByDepthIntoTheirRectangles) {
