@@ -19,9 +19,12 @@ $(ASAN_BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Plays the bundled demo scenario on the bundled content.
+# Plays the bundled demo scenario on the bundled content, drawn headless: the snapshots land in
+# $(BUILD)/demo-data/snapshots.
 demo: build
-	./$(BUILD)/faunix demo
+	rm -rf $(BUILD)/demo-data
+	./$(BUILD)/faunix demo --render --data $(BUILD)/demo-data
+	@echo 'demo snapshots: $(BUILD)/demo-data/snapshots'
 
 # The whole suite, built once with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps $(ASAN_BUILD)/build.ninja

@@ -63,6 +63,10 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
         const bool takesValue =
             arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" || arg == "--camera" ||
             arg == "--date";
+        if (arg == "--render") {
+            options.render = true;
+            continue;
+        }
         if (!takesValue) {
             rest.push_back(arg);
             continue;

@@ -41,8 +41,9 @@ struct AppOptions {
     std::filesystem::path cameraFile;    // --camera FILE: the camera plays this video from the start
     // --date YYYY-MM-DD[THH:MM[:SS]]: the UTC time at the start of the run (engine time 0).
     std::optional<double> utcStart;
+    bool render = false;                 // --render: every frame is drawn (headless)
 
-    // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL`, `--camera FILE` and `--date D` from `args` (anything else is left in
+    // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL`, `--camera FILE`, `--date D` and `--render` from `args` (anything else is left in
     // `rest`, in order). Returns false and sets *error for a missing or unreadable value.
     static bool parse(std::span<const std::string> args, AppOptions& options, std::vector<std::string>& rest,
                       std::string& error);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/CameraInput.h"
+#include "app/RunnerDrawing.h"
 #include "platform/Actions.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -374,6 +375,10 @@ struct Runner::State {
             case Subject::Rect: return rectOf(object(query.argument));
             case Subject::Gui: return guiOf(engine);
             case Subject::Animator: return animatorOf(object(query.argument));
+            case Subject::Pixel: {
+                const std::size_t space = query.argument.find(' ');
+                return pixelText(engine, std::stoi(query.argument.substr(0, space)), std::stoi(query.argument.substr(space + 1)));
+            }
         }
         return {};
     }
@@ -426,6 +431,16 @@ struct Runner::State {
         fail(line, what, wanted, from >= lines.size() ? none : actual);
     }
 
+    void doExpectPixel(int line, const ExpectPixel& expect) {
+        ++expectations;
+        std::string actual;
+        if (!pixelMatches(engine, expect.x, expect.y, expect.r, expect.g, expect.b, expect.tolerance, actual))
+            fail(line, "pixel " + std::to_string(expect.x) + " " + std::to_string(expect.y),
+                 std::to_string(expect.r) + " " + std::to_string(expect.g) + " " + std::to_string(expect.b) +
+                     (expect.tolerance ? " (within " + std::to_string(expect.tolerance) + ")" : ""),
+                 actual);
+    }
+
     void execute(const Command& command) {
         std::visit(
             [&](const auto& c) {
@@ -452,6 +467,8 @@ struct Runner::State {
                 else if constexpr (std::is_same_v<C, ExpectOpened>)
                     expectNext(command.line, "opened", engine.application().openedURLs(), openedSearchFrom, c.url,
                                "(nothing opened)");
+                else if constexpr (std::is_same_v<C, Snapshot>) snapshot(engine, app.dataFolder() / c.file);
+                else if constexpr (std::is_same_v<C, ExpectPixel>) doExpectPixel(command.line, c);
             },
             command.body);
     }

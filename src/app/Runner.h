@@ -35,6 +35,10 @@
 //                                 checked, in the order they were logged)
 //   expect opened URL             the app opened the address URL (Application::openURL) after
 //                                 the one the previous `expect opened` matched
+//   snapshot FILE                 a PNG of the screen as the last frame drew it, to FILE inside the
+//                                 data folder (a relative .png path); nothing without --render
+//   expect pixel X Y R G B [TOL]  the screen pixel at (X, Y) (origin bottom left) has each channel
+//                                 (0..255) within TOL (default 0) of R G B; needs --render
 //
 // ---- Subjects and their values (stable: scenarios are written against them) ------------------
 //   pref KEY         the stored value ("42", "0.5", the string itself) or `absent`
@@ -60,6 +64,8 @@
 //   animator PATH    `state=walk idle=false walk=true eat=false mosquito=3`: the current state's
 //                    short name, then every parameter in the controller's order (bools
 //                    true/false, integers, floats with two decimals, triggers set/unset)
+//   pixel X Y        `R G B` of the drawn screen at (X, Y), origin bottom left (needs --render:
+//                    without a drawn frame it is a scenario error)
 //
 // ---- Transcript --------------------------------------------------------------------------------
 // Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):

@@ -1,5 +1,8 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -24,6 +27,7 @@ std::string_view subjectName(Subject subject) {
         case Subject::Rect: return "rect";
         case Subject::Gui: return "gui";
         case Subject::Animator: return "animator";
+        case Subject::Pixel: return "pixel";
     }
     return "?";
 }
@@ -152,6 +156,18 @@ public:
         if (!value || *value < 0) throw LineError("expected a whole number of frames, not '" + shown(t) + "'");
         return *value;
     }
+    int pixelCoordinate(std::size_t index) const {
+        const Token& t = word(index, "a pixel coordinate");
+        const auto value = t.quoted ? std::nullopt : number<int>(t.text);
+        if (!value || *value < 0) throw LineError("expected a pixel coordinate (a whole number, 0 or more), not '" + shown(t) + "'");
+        return *value;
+    }
+    int channel(std::size_t index, std::string_view what) const {
+        const Token& t = word(index, what);
+        const auto value = t.quoted ? std::nullopt : number<int>(t.text);
+        if (!value || *value < 0 || *value > 255) throw LineError("expected " + std::string(what) + " from 0 to 255, not '" + shown(t) + "'");
+        return *value;
+    }
     float coordinate(std::size_t index) const {
         const Token& t = word(index, "a screen coordinate");
         const auto value = t.quoted ? std::nullopt : number<float>(t.text);
@@ -182,12 +198,13 @@ Subject subjectOf(const Token& t) {
         {"rect", Subject::Rect},
         {"gui", Subject::Gui},
         {"animator", Subject::Animator},
+        {"pixel", Subject::Pixel},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)
             if (t.text == name) return subject;
     throw LineError("unknown subject '" + shown(t) +
-                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets or gui)");
+                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets, gui, animator or pixel)");
 }
 
 // print SUBJECT [ARG]: the query and how many words it used.
@@ -212,6 +229,11 @@ std::pair<Query, std::size_t> readQuery(const LineParser& p, bool withValue) {
                 return {q, 3};
             }
             return {q, 2};
+        }
+        case Subject::Pixel: {
+            const int x = p.pixelCoordinate(2), y = p.pixelCoordinate(3);
+            q.argument = std::to_string(x) + " " + std::to_string(y);
+            return {q, 4};
         }
         default: q.argument = p.path(2); return {q, 3};
     }
@@ -341,8 +363,23 @@ Body parseBody(const LineParser& p) {
         }
         if (!subject.quoted && !subject.at && subject.text == "opened")
             return ExpectOpened{p.rest(2, "the expected address")};
+        if (!subject.quoted && !subject.at && subject.text == "pixel") {
+            ExpectPixel e{p.pixelCoordinate(2), p.pixelCoordinate(3), p.channel(4, "red"), p.channel(5, "green"),
+                          p.channel(6, "blue"), p.has(7) ? p.channel(7, "a tolerance") : 0};
+            p.noMoreAfter(8);
+            return e;
+        }
         auto [query, used] = readQuery(p, true);
         return Expect{query, p.rest(used, "the expected value")};
+    }
+    if (name == "snapshot") {
+        const std::string file = p.plain(1, "a file name");
+        p.noMoreAfter(2);
+        const std::filesystem::path path(file);
+        if (file.empty() || path.is_absolute() || path.extension() != ".png" ||
+            std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+            throw LineError("snapshot takes a .png file inside the data folder, not '" + file + "'");
+        return Snapshot{file};
     }
     throw LineError("unknown command '" + name + "'");
 }

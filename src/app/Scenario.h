@@ -27,11 +27,11 @@ struct ObjectPath {
 // A `call` argument: none, an int, a float, a string or an object path (resolved when it runs).
 using Argument = std::variant<std::monostate, int, float, std::string, ObjectPath>;
 
-enum class Subject { Pref, Text, Active, Scene, Tree, Audio, Transform, Image, Targets, Rect, Gui, Animator };
+enum class Subject { Pref, Text, Active, Scene, Tree, Audio, Transform, Image, Targets, Rect, Gui, Animator, Pixel };
 std::string_view subjectName(Subject subject);
 
 // What `print` shows and `expect` compares: a subject and its key or path (empty for scene and
-// targets and gui, and for a tree of every root).
+// targets and gui, and for a tree of every root; "X Y" for a pixel).
 struct Query {
     Subject subject = Subject::Scene;
     std::string argument;
@@ -92,9 +92,18 @@ struct ExpectLog {
 struct ExpectOpened {
     std::string url;
 };
+// The drawn screen: a PNG of it, or one pixel compared channel by channel within a tolerance.
+struct Snapshot {
+    std::string file;
+};
+struct ExpectPixel {
+    int x = 0, y = 0;
+    int r = 0, g = 0, b = 0;
+    int tolerance = 0;
+};
 
 using Body = std::variant<Wait, Frames, Tap, Call, Card, CameraCommand, Permission, Key, Touch, Drag, Print, Expect,
-                          ExpectLog, ExpectOpened>;
+                          ExpectLog, ExpectOpened, Snapshot, ExpectPixel>;
 
 struct Command {
     int line = 0;        // 1-based line in the scenario text

@@ -1,7 +1,7 @@
 // The faunix program: runs the app from its first scene, driven by a scenario.
 //
-//   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D]
-//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D]
+//   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
+//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
 //   faunix --help
 
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "app/CreatejasonCommand.h"
 #include "app/Runner.h"
+#include "app/RunnerDrawing.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr std::string_view usage =
     "  --services URL    use the maker's services at URL (default: start them on 127.0.0.1)\n"
     "  --camera VIDEO    the camera plays VIDEO from the start; the cards in it are tracked\n"
     "  --date D          the UTC date (YYYY-MM-DD, or YYYY-MM-DDTHH:MM[:SS]) when the run starts\n"
+    "  --render          draw every frame (headless OpenGL); enables snapshot and pixel checks\n"
     "exit status: 0 every expect held, 1 an expect failed, 2 a scenario or usage error\n";
 
 int usageError(const std::string& message) {
@@ -58,6 +60,11 @@ bool readOptions(std::span<const std::string> args, faunix::AppOptions& options,
 int play(const faunix::AppOptions& options, const std::string& file) {
     try {
         faunix::App app(options);
+        std::string error;
+        if (options.render && !faunix::startDrawing(app.engine(), error)) {
+            std::cerr << "faunix: --render: " << error << '\n';
+            return 2;
+        }
         return faunix::runScenarioFile(app, file, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "faunix: " << error.what() << '\n';

@@ -1,6 +1,6 @@
 #pragma once
 // Camera: the viewpoint the scene is seen from, and the conversions between screen pixels,
-// viewport fractions and world points. Headless: nothing is drawn.
+// viewport fractions and world points. Drawn by the Graphics back end when one runs.
 //
 //   screen     pixels, origin bottom left, of the camera's target (targetTexture, or the
 //              application's screen when null), within the viewport `rect`.
@@ -21,7 +21,8 @@ namespace engine {
 
 class Engine;
 
-// An off-screen picture a camera draws into.
+// An off-screen picture a camera draws into. Its pixels live with the drawing back end
+// (Graphics::readPixels).
 struct RenderTexture {
     int width = 256;
     int height = 256;
@@ -40,6 +41,8 @@ public:
     Rect rect{0, 0, 1, 1};        // viewport on the target, in fractions
     float depth = 0;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
+    // The AR camera: after clearing, the device camera's latest picture (CameraFrame) fills the view.
+    bool showCameraFeed = false;
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
     // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.

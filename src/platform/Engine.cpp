@@ -404,6 +404,7 @@ void Engine::step(double deltaTime) {
     // 8. interface pass
     updatePass(Component::WantsGUI, "onGUI", &Component::onGUI);
     systemsDo(&EngineSystem::interfacePass);
+    systemsDo(&EngineSystem::drawFrame);
     // 9. end of frame
     schedulerValue.resumeEndOfFrame();
     // 10. destroys

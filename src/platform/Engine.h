@@ -6,8 +6,9 @@
 //   2. input snapshot, web poll, systems'      for time or for a condition
 //      beginFrame (tracker reports, ...)    7. lateUpdate
 //   3. start of what became active          8. interface pass: onGUI, systems' interfacePass
-//   4. fixed steps: systems' fixedStep,        (layout, pointer events)
-//      fixedUpdate                          9. routines waiting for the end of the frame
+//   4. fixed steps: systems' fixedStep,        (layout, pointer events), then systems'
+//      fixedUpdate                             drawFrame (the frame is drawn when drawing is on)
+//                                           9. routines waiting for the end of the frame
 //   5. update, systems' afterUpdate        10. deferred destroys
 //
 // Services are created on first use: engine.service<T>() (T constructible from Engine& or by
@@ -45,6 +46,8 @@ public:
     virtual void fixedStep() {}
     virtual void afterUpdate() {}
     virtual void interfacePass() {}
+    // After the interface pass, before the routines that wait for the end of the frame.
+    virtual void drawFrame() {}
     virtual void sceneChanged() {}
 };
 

@@ -16,9 +16,15 @@ class Image : public Component {
     ENGINE_COMPONENT(Image)
 
 public:
+    // How a part fill cuts the picture: from the left edge, from the bottom edge, or clockwise
+    // round the centre starting at the top.
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
-    float fillAmount = 1;  // 0..1
+    float fillAmount = 1;  // 0..1; below 1 only that part is drawn
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;  // draw the sprite at its own aspect, centred in the rectangle
     bool raycastTarget = true;
 };
 

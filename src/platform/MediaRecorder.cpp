@@ -1,5 +1,7 @@
 #include "platform/MediaRecorder.h"
 
+#include "platform/render/Graphics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,11 +54,34 @@ void MediaRecorder::endAudio() {
 }
 
 void MediaRecorder::takePicture(const Camera& c) {
+    std::vector<std::uint8_t>& pixels = picture.rgba();
+    if (Graphics* graphics = engine.findService<Graphics>(); graphics && graphics->running()) {
+        // What the camera drew this frame (its render texture, else the screen), scaled to the
+        // video's size by nearest pixel.
+        std::shared_ptr<Texture> target;
+        if (c.targetTexture) target = graphics->readPixels(*c.targetTexture);
+        const Texture& drawn = target ? *target : graphics->screen();
+        if (drawn.width() > 0 && drawn.height() > 0) {
+            const int w = picture.width(), h = picture.height();
+            const std::vector<std::uint8_t>& from = drawn.rgba();
+            for (int y = 0; y < h; ++y) {
+                const std::size_t sy = static_cast<std::size_t>(static_cast<long long>(y) * drawn.height() / h);
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t sx = static_cast<std::size_t>(static_cast<long long>(x) * drawn.width() / w);
+                    const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                    const std::size_t at = (sy * static_cast<std::size_t>(drawn.width()) + sx) * 4;
+                    std::copy(from.begin() + static_cast<std::ptrdiff_t>(at), from.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                              pixels.begin() + static_cast<std::ptrdiff_t>(to));
+                }
+            }
+            writer->addFrame(pixels, w, h);
+            return;
+        }
+    }
     // Nothing drawn: the camera's plain background.
     const Color bg = c.backgroundColor;
     const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     const std::uint8_t rgba[4] = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
-    std::vector<std::uint8_t>& pixels = picture.rgba();
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
     writer->addFrame(pixels, picture.width(), picture.height());
 }

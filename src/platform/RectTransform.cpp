@@ -67,7 +67,11 @@ RectFrame rectFrame(const GameObject& object) {
                 {pivot.x * size.x * factor, pivot.y * size.y * factor},
                 {factor, factor}};
     }
-    const RectFrame parent = parentFrame(object);
+    return childFrame(object, parentFrame(object));
+}
+
+RectFrame childFrame(const GameObject& object, const RectFrame& parent) {
+    const RectTransform* rt = object.getComponent<RectTransform>();
     if (!rt) return parent;
     const Placement placed = place(*rt, parent.rect);
     const Vector3 scale = object.transform().localScale();

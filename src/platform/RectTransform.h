@@ -58,5 +58,8 @@ struct RectFrame {
     Rect toScreen(const Rect& local) const;
 };
 RectFrame rectFrame(const GameObject& object);
+// The frame of an object below a canvas, from its parent's frame (what rectFrame gives when the
+// parent's frame is `parent`): lets a walk down the tree place each object in constant time.
+RectFrame childFrame(const GameObject& object, const RectFrame& parent);
 
 }  // namespace engine

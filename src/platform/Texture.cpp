@@ -79,6 +79,7 @@ std::uint32_t Texture::pixel(int x, int y) const {
 }
 
 void Texture::setPixel(int x, int y, std::uint32_t rgba) {
+    ++changes;
     if (!contains(x, y)) return;
     std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
     p[0] = static_cast<std::uint8_t>(rgba >> 24);

@@ -48,8 +48,15 @@ public:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
 
     // width * height * 4 bytes, bottom row first. Keep the size when writing through it.
+    // Writing through the mutable form counts as a change (see revision()).
     const std::vector<std::uint8_t>& rgba() const { return pixels; }
-    std::vector<std::uint8_t>& rgba() { return pixels; }
+    std::vector<std::uint8_t>& rgba() {
+        ++changes;
+        return pixels;
+    }
+    // Goes up whenever the pixels may have changed (setPixel, mutable rgba()); the drawing back end
+    // uploads a texture again when it sees a new revision.
+    std::uint64_t revision() const { return changes; }
 
     // Empty when the texture is empty or encoding fails. RGB24 textures give an RGB PNG.
     std::vector<std::uint8_t> encodePng() const;
@@ -64,6 +71,7 @@ private:
     std::string textureName;
     TextureFormat pixelFormat = TextureFormat::RGBA32;
     std::vector<std::uint8_t> pixels;
+    std::uint64_t changes = 0;
 };
 
 // A rectangle of a texture (in pixels from the bottom-left corner) with a pivot in [0, 1] units of

@@ -89,8 +89,13 @@ void buildLibraryModels(engine::Scene& scene, faunix::MainDataAnimal& data, cons
 void buildCardTargets(engine::Scene& scene, const ArSounds& sounds) {
     GameObject& targets = scene.createObject("ImageTargets");
     auto& cards = targets.addComponent<faunix::MainScript>();
+    // Where a scripted sighting shows a card: five places side by side on the table in front of
+    // the camera, so cards found together stand apart (a tracked card's pose replaces it).
+    targets.transform().setLocalPosition({0, -1.2f, 5});
+    int slot = 0;
     for (const mainscene::CardSpec& card : mainscene::cardSpecs()) {
         GameObject& target = targets.createChild(card.target);
+        target.transform().setLocalPosition({1.4f * static_cast<float>(slot++ % 5 - 2), 0, 0});
         target.addComponent<engine::ImageTarget>().targetName = card.target;
         auto& tracker = target.addComponent<faunix::ImageTracker>();
         tracker.animalName = card.animalName;
@@ -268,7 +273,7 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
 
     GameObject& camera = scene.createObject("ARCamera");
     camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>();
+    camera.addComponent<engine::Camera>().showCameraFeed = true;
 
     GameObject& dataObject = scene.createObject("Data");
     auto& data = dataObject.addComponent<faunix::MainDataAnimal>();

@@ -1,0 +1,151 @@
+// Drawing cost: a 1280x720 frame of the main scene (camera frame behind, five animals on their
+// cards, the whole interface) headless on llvmpipe with two threads; the engine's own part of it
+// (the draw lists); and laying out and drawing the library's Arabic description.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "BenchSupport.h"
+#include "app/App.h"
+#include "app/scenes/MainScene.h"
+#include "platform/CameraFrame.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Json.h"
+#include "platform/RectTransform.h"
+#include "platform/RtlShaper.h"
+#include "platform/Text.h"
+#include "platform/Fonts.h"
+#include "platform/Files.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/TextAtlas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::Graphics& startGraphics(engine::Engine& e) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    e.application().screenWidth = 1280;
+    e.application().screenHeight = 720;
+    auto& graphics = e.service<engine::Graphics>();
+    std::string error;
+    if (!graphics.startHeadless(&error)) throw std::runtime_error(error);
+    return graphics;
+}
+
+// The main scene with five cards found and a camera frame that changes every frame.
+struct DrawnMainScene {
+    fs::path persistent = fs::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()));
+    engine::Engine e;
+    engine::Graphics& graphics;
+    engine::CameraPicture picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)};
+
+    DrawnMainScene() : graphics(startGraphics(e)) {
+        fs::create_directories(persistent);
+        e.application().persistentDataPath = persistent.string();
+        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+        e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
+        e.scenes().loadScene("CardBoardPlusNewAnimal");
+        e.runFrames(5);
+        auto& tracker = e.service<engine::ImageTargetTracker>();
+        for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
+        newCameraFrame();
+        e.runFor(3.5);  // the loading overlay has gone; every model and glyph is loaded
+    }
+    ~DrawnMainScene() {
+        std::error_code ignored;
+        fs::remove_all(persistent, ignored);
+    }
+    void newCameraFrame() {
+        picture.width = 1280;
+        picture.height = 720;
+        picture.rgb.resize(1280 * 720 * 3, 90);  // the buffer handed back by the last submit
+        e.service<engine::CameraFrame>().submit(picture, e.time().time);
+    }
+};
+
+void drawnMainSceneFrame(benchmark::State& state) {
+    DrawnMainScene run;
+    for (auto _ : state) {
+        run.newCameraFrame();
+        run.e.step();
+        run.graphics.finish();
+    }
+    state.counters["items"] = run.graphics.stats().sceneItems;
+    state.counters["uiQuads"] = run.graphics.stats().uiQuads;
+}
+BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void mainSceneDrawLists(benchmark::State& state) {
+    DrawnMainScene run;
+    run.graphics.buildDrawLists();
+    const long long before = bench::allocationCount();
+    for (auto _ : state) run.graphics.buildDrawLists();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(mainSceneDrawLists)->Unit(benchmark::kMicrosecond);
+
+// The lion's description in Arabic, in display order and wrapped as the library view wraps it,
+// laid out anew and drawn every frame (one character changes each time).
+void arabicDescription(benchmark::State& state) {
+    engine::Engine e;
+    auto& graphics = startGraphics(e);
+    const auto json = engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
+    const std::string marker = "\"desc\",\n     \"value\": \"";
+    const std::size_t lion = json->find("\"lion\"");
+    const std::size_t at = json->find(marker, lion) + marker.size();
+    const std::string logical = json->substr(at, json->find('"', at) - at);
+    engine::TextStyle style{"DejaVuSans", 36};
+    const std::string display = e.service<engine::RtlShaper>().convertWithWordWrap(logical, 900, style);
+    engine::Text* label = nullptr;
+    {
+        engine::Engine::BuildScope build(e);
+        engine::GameObject& canvas = e.activeScene().createObject("Canvas");
+        canvas.addComponent<engine::RectTransform>();
+        canvas.addComponent<engine::Canvas>();
+        engine::GameObject& text = canvas.createChild("Description");
+        auto& rt = text.addComponent<engine::RectTransform>();
+        rt.sizeDelta = {900, 500};
+        label = &text.addComponent<engine::Text>();
+        label->font = "DejaVuSans";
+        label->fontSize = 36;
+        label->alignment = engine::TextAnchor::UpperRight;
+    }
+    label->text = display;
+    e.runFrames(2);
+    bool flip = false;
+    for (auto _ : state) {
+        label->text = display + (flip ? "." : "");
+        flip = !flip;
+        e.step();
+        graphics.finish();
+    }
+}
+BENCHMARK(arabicDescription)->Unit(benchmark::kMicrosecond);
+
+// The layout alone (shaping, wrapping, glyph placement; glyphs already in the atlas).
+void arabicDescriptionLayout(benchmark::State& state) {
+    engine::Engine e;
+    const auto json = engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
+    const std::string marker = "\"desc\",\n     \"value\": \"";
+    const std::size_t at = json->find(marker, json->find("\"lion\"")) + marker.size();
+    const std::string display = e.service<engine::RtlShaper>().convertWithWordWrap(json->substr(at, json->find('"', at) - at), 900,
+                                                                                   engine::TextStyle{"DejaVuSans", 36});
+    engine::TextAtlas atlas(e.service<engine::Fonts>());
+    std::vector<engine::GlyphQuad> quads;
+    for (auto _ : state) {
+        quads.clear();
+        atlas.layout(display, "DejaVuSans", 36, 900, 500, engine::TextAnchor::UpperRight, quads);
+    }
+    state.counters["glyphs"] = static_cast<double>(quads.size());
+}
+BENCHMARK(arabicDescriptionLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

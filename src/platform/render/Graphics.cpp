@@ -1,0 +1,1081 @@
+#include "platform/render/Graphics.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/CameraFrame.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Fonts.h"
+#include "platform/GameObject.h"
+#include "platform/Gui.h"
+#include "platform/Image.h"
+#include "platform/Mask.h"
+#include "platform/RawImage.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/render/Models.h"
+#include "platform/render/TextAtlas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* meshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat3 uNormal;
+uniform vec4 uUvRect;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vNormal = uNormal * aNormal;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* meshFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * vColor * texture(uTexture, vUv);
+    if (c.a < 0.004) discard;
+    if (uLit == 1) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = c;
+}
+)";
+
+constexpr const char* uiVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* uiFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+uniform int uMask;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    if (uMask == 1) {
+        if (t.a < 0.004) discard;
+    } else if (vColor.a * t.a < 0.004) {
+        discard;
+    }
+    fragColor = vColor * t;
+}
+)";
+
+struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+enum class Source { White, Texture, RenderTexture, Atlas, CameraPicture };
+enum class StencilOp { Test, Push, Pop };
+
+struct UiBatch {
+    Source source = Source::White;
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<RenderTexture> renderTexture;
+    int first = 0, count = 0;  // vertices
+    int stencilRef = 0;
+    StencilOp stencil = StencilOp::Test;
+    bool colorWrite = true;
+};
+
+// A run of UI batches drawn into one target.
+struct UiPass {
+    int firstBatch = 0, lastBatch = 0;
+};
+
+struct SceneItem {
+    Matrix4x4 model;
+    Matrix4x4 normal;
+    Color color;
+    int mesh = -1;  // index of meshes; -1: a sprite quad
+    std::shared_ptr<Texture> texture;
+    Rect uv{0, 0, 1, 1};
+    const std::string* label = nullptr;  // a placeholder's mesh name
+};
+
+struct CameraItem {
+    const Camera* camera = nullptr;
+    std::shared_ptr<RenderTexture> target;
+    int targetWidth = 0, targetHeight = 0;
+    Rect viewport;
+    Matrix4x4 viewProjection;
+    Color clear;
+    UiPass background, labels;
+};
+
+struct GpuMesh {
+    std::string name;
+    MeshData data;
+    bool placeholder = false;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct TextureEntry {
+    std::weak_ptr<Texture> owner;
+    GLuint id = 0;
+    std::uint64_t revision = 0;
+    int width = 0, height = 0;
+};
+
+struct TargetEntry {
+    std::weak_ptr<RenderTexture> owner;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+struct TextLayout {
+    std::string text, font;
+    int pixelSize = 0;
+    float width = 0, height = 0;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    std::uint64_t generation = 0;
+    std::int64_t usedFrame = 0;
+    std::vector<GlyphQuad> quads;
+};
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = log;
+    }
+    return shader;
+}
+
+GLuint program(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok && error.empty()) error = "a shader program does not link";
+    return p;
+}
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// A stable sort that never allocates (std::stable_sort may): the lists are short.
+template <class T, class Less>
+void insertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
+
+}  // namespace
+
+struct Graphics::Impl {
+    Engine& engine;
+    const Graphics& settings;
+    std::unique_ptr<GlContext> context;
+
+    // Draw lists, kept between frames so their storage is reused.
+    std::vector<CameraItem> cameras;
+    std::vector<SceneItem> items;
+    std::vector<UiVertex> vertices;
+    std::vector<UiBatch> batches;
+    UiPass overlay;
+    std::vector<GlyphQuad> glyphScratch;
+    std::vector<const GuiDraw*> guiOrder;
+    std::vector<std::pair<int, const Canvas*>> canvases;
+    FrameStats stats;
+
+    // Resources.
+    std::deque<GpuMesh> meshes;  // stable addresses: draw items point at names
+    std::unordered_map<std::string, int> meshByName;
+    std::unordered_map<const Texture*, TextureEntry> textures;
+    std::unordered_map<const RenderTexture*, TargetEntry> targets;
+    std::unordered_set<const Texture*> refused;
+    std::unordered_map<const void*, TextLayout> layouts;
+    std::unique_ptr<TextAtlas> atlas;
+    std::uint64_t atlasUploaded = 0;
+
+    GLuint meshProgram = 0, uiProgram = 0;
+    GLuint white = 0, atlasTexture = 0;
+    GLuint cameraTexture = 0;
+    int cameraWidth = 0, cameraHeight = 0;
+    std::uint64_t cameraSequence = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::size_t uiVboSize = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint screenFramebuffer = 0, screenColor = 0, screenDepth = 0;
+    int screenWidth = 0, screenHeight = 0;
+    Texture screenPixels{0, 0, "Screen"};
+    std::int64_t screenReadFrame = -1;
+    std::int64_t drawnFrame = -1;
+
+    Impl(Engine& engine, const Graphics& settings) : engine(engine), settings(settings) {}
+
+    ~Impl() {
+        if (!context) return;
+        context->makeCurrent();
+        for (GpuMesh& m : meshes) release(m);
+        for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& [key, t] : targets) releaseTarget(t);
+        GLuint ids[] = {white, atlasTexture, screenColor, cameraTexture};
+        glDeleteTextures(4, ids);
+        glDeleteRenderbuffers(1, &screenDepth);
+        glDeleteFramebuffers(1, &screenFramebuffer);
+        glDeleteBuffers(1, &uiVbo);
+        glDeleteBuffers(1, &spriteVbo);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteVertexArrays(1, &spriteVao);
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(uiProgram);
+    }
+
+    static void release(GpuMesh& m) {
+        if (!m.vao) return;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        m.vao = m.vbo = m.ebo = 0;
+    }
+    static void releaseTarget(TargetEntry& t) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t.framebuffer = t.color = t.depth = 0;
+    }
+
+    // ---- set-up ---------------------------------------------------------------------------------
+
+    bool setUp(std::string* error) {
+        if (epoxy_gl_version() < 33) {
+            if (error) *error = "OpenGL 3.3 is not available (" + context->description() + ")";
+            return false;
+        }
+        std::string problem;
+        meshProgram = program(meshVertexShader, meshFragmentShader, problem);
+        uiProgram = program(uiVertexShader, uiFragmentShader, problem);
+        if (!problem.empty()) {
+            if (error) *error = "shaders: " + problem;
+            return false;
+        }
+        const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+        white = newTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel);
+        glGenTextures(1, &atlasTexture);
+
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+
+        // The sprite quad: a unit square around the origin, facing -z (towards a camera at -z).
+        MeshVertex quad[6] = {};
+        const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 6; ++i) {
+            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}};
+        }
+        glGenVertexArrays(1, &spriteVao);
+        glGenBuffers(1, &spriteVbo);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        meshAttributes();
+        glBindVertexArray(0);
+        return true;
+    }
+
+    static void meshAttributes() {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    }
+
+    static GLuint newTexture(int width, int height, GLint internal, GLenum format, const void* pixels) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return id;
+    }
+
+    TextAtlas& textAtlas() {
+        if (!atlas) atlas = std::make_unique<TextAtlas>(engine.service<Fonts>());
+        return *atlas;
+    }
+
+    // ---- building the draw lists -------------------------------------------------------------
+
+    // The mesh slot of a name: its model file, else the placeholder (one warning per name).
+    int meshSlot(const std::string& name) {
+        if (auto it = meshByName.find(name); it != meshByName.end()) return it->second;
+        GpuMesh mesh;
+        mesh.name = name;
+        const std::string root = engine.service<Resources>().root().string();
+        const std::filesystem::path file = std::filesystem::path(root) / "models" / (name + ".glb");
+        std::string error;
+        std::optional<MeshData> data;
+        std::error_code ec;
+        if (!root.empty() && std::filesystem::is_regular_file(file, ec)) {
+            data = loadModel(file, settings.vertexBudget, &error);
+            if (!data) engine.log().error("Model '" + name + "' cannot be drawn: " + error + "; a placeholder is shown");
+        } else {
+            engine.log().warning("No model file for '" + name + "'; a placeholder is shown");
+        }
+        mesh.placeholder = !data;
+        mesh.data = data ? std::move(*data) : placeholderBox();
+        meshes.push_back(std::move(mesh));
+        const int slot = static_cast<int>(meshes.size()) - 1;
+        meshByName.emplace(name, slot);
+        return slot;
+    }
+    void collectRenderers(GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (const Renderer* r = object.getComponent<Renderer>(); r && r->enabled()) {
+            SceneItem item;
+            const Matrix4x4 world = object.transform().localToWorldMatrix();
+            item.color = r->color;
+            if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
+                item.mesh = meshSlot(mesh->mesh);
+            } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+                item.mesh = meshSlot(skinned->mesh);
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r); sprite && sprite->sprite && sprite->sprite->texture()) {
+                const Sprite& s = *sprite->sprite;
+                const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
+                item.texture = s.texture();
+                item.uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+                if (sprite->flipX) item.uv.x += item.uv.width, item.uv.width = -item.uv.width;
+                if (sprite->flipY) item.uv.y += item.uv.height, item.uv.height = -item.uv.height;
+                // 100 texture pixels to a world unit; the pivot sits on the object's position.
+                const float w = s.width() / 100.f, h = s.height() / 100.f;
+                Matrix4x4 size = Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0}, Quaternion::identity(), {w, h, 1});
+                item.model = world * size;
+                item.normal = Matrix4x4::identity();
+                items.push_back(std::move(item));
+            }
+            if (item.mesh >= 0) {
+                item.model = world;
+                item.normal = world.inverse().transpose();
+                if (meshes[static_cast<std::size_t>(item.mesh)].placeholder) item.label = &meshes[static_cast<std::size_t>(item.mesh)].name;
+                items.push_back(std::move(item));
+            }
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) collectRenderers(object.child(i));
+    }
+
+    template <class F>
+    void forEachRoot(F&& visit) {
+        Scene* scenes[] = {&engine.activeScene(), &engine.persistentScene()};
+        for (Scene* scene : scenes)
+            for (std::size_t i = 0; i < scene->rootCount(); ++i) visit(scene->root(i));
+    }
+
+    void collectCameras(GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (const Camera* c = object.getComponent<Camera>(); c && c->enabled()) {
+            CameraItem item;
+            item.camera = c;
+            cameras.push_back(std::move(item));
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) collectCameras(object.child(i));
+    }
+
+    void collectCanvases(GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (const Canvas* c = object.getComponent<Canvas>(); c && c->enabled()) {
+            canvases.emplace_back(c->sortingOrder, c);
+            return;  // nested canvases are part of this one
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) collectCanvases(object.child(i));
+    }
+
+    UiBatch& batchFor(Source source, const std::shared_ptr<Texture>* texture, const std::shared_ptr<RenderTexture>* target,
+                      int stencilRef, StencilOp stencil, bool colorWrite) {
+        if (!batches.empty()) {
+            UiBatch& last = batches.back();
+            const bool sameTexture = source == Source::Texture ? last.texture == *texture
+                                     : source == Source::RenderTexture ? last.renderTexture == *target
+                                                                        : true;
+            if (last.source == source && sameTexture && last.stencilRef == stencilRef && last.stencil == StencilOp::Test &&
+                stencil == StencilOp::Test && last.colorWrite == colorWrite && last.first + last.count == static_cast<int>(vertices.size()))
+                return last;
+        }
+        UiBatch b;
+        b.source = source;
+        if (texture) b.texture = *texture;
+        if (target) b.renderTexture = *target;
+        b.first = static_cast<int>(vertices.size());
+        b.stencilRef = stencilRef;
+        b.stencil = stencil;
+        b.colorWrite = colorWrite;
+        batches.push_back(std::move(b));
+        return batches.back();
+    }
+
+    void quad(UiBatch& batch, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
+        const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+        const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+        for (const UiVertex& v : {a, b, d, a, d, e}) vertices.push_back(v);
+        batch.count += 6;
+        ++stats.uiQuads;
+    }
+    void triangle(UiBatch& batch, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+        vertices.push_back(a);
+        vertices.push_back(b);
+        vertices.push_back(c);
+        batch.count += 3;
+    }
+
+    // A picture in a rectangle: the sprite's part of its texture (or plain colour), optionally
+    // cut by a fill.
+    void picture(UiBatch& batch, Rect r, Rect uv, const Color& c, float fill, Image::FillMethod method) {
+        fill = clamp01(fill);
+        if (fill >= 1) {
+            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            return;
+        }
+        if (fill <= 0) return;
+        switch (method) {
+            case Image::FillMethod::Horizontal:
+                quad(batch, r.x, r.y, r.x + r.width * fill, r.yMax(), uv.x, uv.y, uv.x + uv.width * fill, uv.yMax(), c);
+                return;
+            case Image::FillMethod::Vertical:
+                quad(batch, r.x, r.y, r.xMax(), r.y + r.height * fill, uv.x, uv.y, uv.xMax(), uv.y + uv.height * fill, c);
+                return;
+            case Image::FillMethod::Radial360: {
+                // Clockwise from the top, as a fan of thin triangles round the centre.
+                const int steps = std::max(1, static_cast<int>(std::ceil(fill * 64)));
+                auto at = [&](float angle) {
+                    // The point on the rectangle's edge in the direction of the angle (0 = up).
+                    const float dx = std::sin(angle), dy = std::cos(angle);
+                    const float s = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                    const float fx = 0.5f + dx * s, fy = 0.5f + dy * s;
+                    return UiVertex{r.x + r.width * fx, r.y + r.height * fy, uv.x + uv.width * fx, uv.y + uv.height * fy, c.r, c.g, c.b, c.a};
+                };
+                const UiVertex centre{r.x + r.width / 2, r.y + r.height / 2, uv.x + uv.width / 2, uv.y + uv.height / 2, c.r, c.g, c.b, c.a};
+                const float total = fill * 2 * 3.14159265f;
+                for (int i = 0; i < steps; ++i)
+                    triangle(batch, centre, at(total * static_cast<float>(i + 1) / static_cast<float>(steps)), at(total * static_cast<float>(i) / static_cast<float>(steps)));
+                ++stats.uiQuads;
+                return;
+            }
+        }
+    }
+
+    // The quads of a laid-out text, cached per label while its text and box stay the same.
+    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize, Rect r,
+              TextAnchor anchor, const Color& c, int stencilRef) {
+        if (value.empty() || pixelSize <= 0 || c.a <= 0) return;
+        TextAtlas& a = textAtlas();
+        TextLayout& layout = layouts[key];
+        if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
+            layout.width != r.width || layout.height != r.height || layout.anchor != anchor || layout.generation != a.generation()) {
+            layout.text = value;
+            layout.font = font;
+            layout.pixelSize = pixelSize;
+            layout.width = r.width;
+            layout.height = r.height;
+            layout.anchor = anchor;
+            layout.quads.clear();
+            a.layout(value, font, pixelSize, r.width, r.height, anchor, layout.quads);
+            layout.generation = a.generation();
+        }
+        layout.usedFrame = frame;
+        if (layout.quads.empty()) return;
+        UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencilRef, StencilOp::Test, true);
+        for (const GlyphQuad& g : layout.quads)
+            quad(batch, r.x + g.x0, r.y + g.y0, r.x + g.x1, r.y + g.y1, g.u0, g.v0, g.u1, g.v1, c);
+    }
+
+    // One object of a canvas and what is below it.
+    // `frameHere` is the object's own frame.
+    void collectUi(GameObject& object, const RectFrame& frameHere, float alpha, int stencil, std::int64_t frame) {
+        if (!object.activeInHierarchy()) return;
+        for (std::size_t i = 0; i < object.componentCount(); ++i)
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(&object.component(i)); group && group->enabled())
+                alpha *= group->alpha;
+        const Rect r = frameHere.toScreen(frameHere.rect);
+        const Mask* mask = object.getComponent<Mask>();
+        if (mask && !mask->enabled()) mask = nullptr;
+
+        // The object's own picture; a mask draws it while marking the stencil.
+        const StencilOp op = mask ? StencilOp::Push : StencilOp::Test;
+        const bool colorWrite = !mask || mask->showMaskGraphic;
+        const int firstVertex = static_cast<int>(vertices.size());
+        const std::size_t firstBatch = batches.size();
+        bool drewMask = false;
+        if (const Image* image = object.getComponent<Image>(); image && image->enabled()) {
+            Color c = image->color;
+            c.a *= alpha;
+            Rect area = r;
+            Rect uv{0, 0, 1, 1};
+            const std::shared_ptr<Texture>* texture = nullptr;
+            if (image->sprite && image->sprite->texture()) {
+                const Sprite& s = *image->sprite;
+                const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
+                uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+                texture = &s.texture();
+                if (image->preserveAspect && s.width() > 0 && s.height() > 0 && r.width > 0 && r.height > 0) {
+                    const float aspect = static_cast<float>(s.width()) / static_cast<float>(s.height());
+                    if (r.width / r.height > aspect) {
+                        area.width = r.height * aspect;
+                        area.x = r.x + (r.width - area.width) / 2;
+                    } else {
+                        area.height = r.width / aspect;
+                        area.y = r.y + (r.height - area.height) / 2;
+                    }
+                }
+            }
+            UiBatch& batch = batchFor(texture ? Source::Texture : Source::White, texture, nullptr, stencil, op, colorWrite);
+            picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
+            drewMask = mask != nullptr;
+        } else if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled()) {
+            Color c = raw->color;
+            c.a *= alpha;
+            const Rect& uv = raw->uvRect;
+            UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
+                             : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
+                                                : batchFor(Source::White, nullptr, nullptr, stencil, op, colorWrite);
+            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            drewMask = mask != nullptr;
+        }
+        if (mask && !drewMask) {  // a mask without a picture clips to its rectangle
+            UiBatch& batch = batchFor(Source::White, nullptr, nullptr, stencil, StencilOp::Push, false);
+            quad(batch, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, Color::white());
+        }
+        if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
+            Color c = label->color;
+            c.a *= alpha;
+            const int size = static_cast<int>(std::lround(label->fontSize * std::fabs(frameHere.scale.y)));
+            text(label, frame, label->text, label->font, size, r, label->alignment, c, mask ? stencil + 1 : stencil);
+        }
+        const std::size_t maskBatch = firstBatch;
+        const int maskVertices = static_cast<int>(vertices.size()) - firstVertex;
+
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            GameObject& child = object.child(i);
+            if (child.activeInHierarchy()) collectUi(child, childFrame(child, frameHere), alpha, mask ? stencil + 1 : stencil, frame);
+        }
+
+        if (mask && maskVertices > 0) {
+            // Unmark what the mask marked: the same shapes again, decrementing.
+            const UiBatch push = batches[maskBatch];
+            UiBatch pop = push;
+            pop.first = static_cast<int>(vertices.size());
+            pop.stencil = StencilOp::Pop;
+            pop.stencilRef = stencil + 1;
+            pop.colorWrite = false;
+            vertices.reserve(vertices.size() + static_cast<std::size_t>(push.count));
+            for (int v = 0; v < push.count; ++v) vertices.push_back(vertices[static_cast<std::size_t>(push.first + v)]);
+            batches.push_back(std::move(pop));
+        }
+    }
+
+    void build() {
+        const std::int64_t frame = engine.frameCount();
+        cameras.clear();
+        items.clear();
+        vertices.clear();
+        batches.clear();
+        canvases.clear();
+        stats = {};
+        const Application& app = engine.application();
+
+        forEachRoot([&](GameObject& root) { collectCameras(root); });
+        insertionSort(cameras, [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
+        forEachRoot([&](GameObject& root) { collectRenderers(root); });
+
+        const CameraFrame* cameraFrame = engine.findService<CameraFrame>();
+        const CameraPicture* feed = cameraFrame && cameraFrame->hasPicture() ? &cameraFrame->picture() : nullptr;
+        for (CameraItem& item : cameras) {
+            const Camera& c = *item.camera;
+            item.target = c.targetTexture;
+            item.targetWidth = item.target ? item.target->width : app.screenWidth;
+            item.targetHeight = item.target ? item.target->height : app.screenHeight;
+            item.viewport = c.pixelRect();
+            item.viewProjection = c.projectionMatrix() * c.worldToCameraMatrix();
+            item.clear = c.backgroundColor;
+            const Rect& v = item.viewport;
+
+            item.background.firstBatch = static_cast<int>(batches.size());
+            if (c.showCameraFeed && feed && v.width > 0 && v.height > 0) {
+                // Aspect fill: the picture covers the view, its overflow cut evenly on both sides.
+                const float viewAspect = v.width / v.height;
+                const float frameAspect = static_cast<float>(feed->width) / static_cast<float>(feed->height);
+                Rect uv{0, 0, 1, 1};
+                if (frameAspect > viewAspect) {
+                    uv.width = viewAspect / frameAspect;
+                    uv.x = (1 - uv.width) / 2;
+                } else {
+                    uv.height = frameAspect / viewAspect;
+                    uv.y = (1 - uv.height) / 2;
+                }
+                // The picture's rows run from the top: its texture is used upside down.
+                UiBatch& batch = batchFor(Source::CameraPicture, nullptr, nullptr, 0, StencilOp::Test, true);
+                quad(batch, v.x, v.y, v.xMax(), v.yMax(), uv.x, 1 - uv.y, uv.xMax(), 1 - uv.yMax(), Color::white());
+            }
+            item.background.lastBatch = static_cast<int>(batches.size());
+
+            item.labels.firstBatch = static_cast<int>(batches.size());
+            for (const SceneItem& s : items) {
+                if (!s.label) continue;
+                const Vector3 top = s.model.multiplyPoint3x4({0, 1.15f, 0});
+                const Vector3 at = c.worldToScreenPoint(top);
+                if (at.z <= c.nearClipPlane || at.z >= c.farClipPlane) continue;
+                const float w = 400, h = static_cast<float>(settings.placeholderLabelSize) * 2;
+                text(s.label, frame, *s.label, "DejaVuSans", settings.placeholderLabelSize, {at.x - w / 2, at.y, w, h},
+                     TextAnchor::LowerCenter, Color::white(), 0);
+            }
+            item.labels.lastBatch = static_cast<int>(batches.size());
+        }
+
+        overlay.firstBatch = static_cast<int>(batches.size());
+        forEachRoot([&](GameObject& root) { collectCanvases(root); });
+        insertionSort(canvases, [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, canvas] : canvases) collectUi(canvas->gameObject(), rectFrame(canvas->gameObject()), 1, 0, frame);
+
+        if (const Gui* gui = engine.findService<Gui>()) {
+            guiOrder.clear();
+            for (const GuiDraw& d : gui->draws()) guiOrder.push_back(&d);
+            insertionSort(guiOrder, [](const GuiDraw* a, const GuiDraw* b) { return a->depth > b->depth; });
+            const float screenH = static_cast<float>(app.screenHeight);
+            for (const GuiDraw* d : guiOrder) {
+                const Rect r{d->rect.x, screenH - d->rect.y - d->rect.height, d->rect.width, d->rect.height};
+                if (d->kind == GuiDraw::Kind::Texture && d->texture) {
+                    UiBatch& batch = batchFor(Source::Texture, &d->texture, nullptr, 0, StencilOp::Test, true);
+                    quad(batch, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, Color::white());
+                } else if (d->kind == GuiDraw::Kind::Label) {
+                    static const std::string defaultFont = "DejaVuSans";
+                    const GuiStyle* style = d->style ? &*d->style : nullptr;
+                    const std::string& font = style && !style->font.empty() ? style->font : defaultFont;
+                    const int size = style && style->fontSize > 0 ? style->fontSize : 14;
+                    text(d, frame, d->text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
+                         style ? style->color : Color::white(), 0);
+                }
+            }
+        }
+        overlay.lastBatch = static_cast<int>(batches.size());
+
+        // Forget layouts of labels not drawn for a while (their keys may be reused).
+        if (frame % 240 == 0)
+            std::erase_if(layouts, [frame](const auto& entry) { return entry.second.usedFrame < frame - 240; });
+
+        stats.cameras = static_cast<int>(cameras.size());
+        stats.sceneItems = static_cast<int>(items.size());
+        stats.batches = static_cast<int>(batches.size());
+    }
+
+    // ---- drawing --------------------------------------------------------------------------------
+
+    GLuint textureId(const std::shared_ptr<Texture>& texture) {
+        if (!texture || texture->width() <= 0 || texture->height() <= 0) return white;
+        const Texture* key = texture.get();
+        if (texture->width() > maxTextureSize || texture->height() > maxTextureSize) {
+            if (refused.insert(key).second)
+                engine.log().error("Texture '" + texture->name() + "' is " + std::to_string(texture->width()) + "x" +
+                                   std::to_string(texture->height()) + " pixels, more than " + std::to_string(maxTextureSize) +
+                                   " a side: not drawn");
+            return 0;
+        }
+        TextureEntry& entry = textures[key];
+        const bool same = !entry.owner.expired() && entry.owner.lock() == texture;
+        const Texture& pixels = *texture;  // const: reading does not count as a change
+        if (same && entry.id && entry.revision == pixels.revision()) return entry.id;
+        if (same && entry.id && entry.width == pixels.width() && entry.height == pixels.height()) {
+            // The same picture with new pixels (a camera frame): refill the texture in place.
+            glBindTexture(GL_TEXTURE_2D, entry.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba().data());
+        } else {
+            if (entry.id) glDeleteTextures(1, &entry.id);
+            entry.id = newTexture(pixels.width(), pixels.height(), GL_RGBA8, GL_RGBA, pixels.rgba().data());
+        }
+        entry.owner = texture;
+        entry.revision = pixels.revision();
+        entry.width = pixels.width();
+        entry.height = pixels.height();
+        return entry.id;
+    }
+
+    TargetEntry& target(const std::shared_ptr<RenderTexture>& texture) {
+        TargetEntry& entry = targets[texture.get()];
+        const int w = std::clamp(texture->width, 1, maxTextureSize), h = std::clamp(texture->height, 1, maxTextureSize);
+        const bool same = !entry.owner.expired() && entry.owner.lock() == texture;
+        if (!same || entry.width != w || entry.height != h || !entry.framebuffer) {
+            GLint bound = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            if (entry.framebuffer) releaseTarget(entry);
+            makeFramebuffer(w, h, entry.framebuffer, entry.color, entry.depth);
+            entry.owner = texture;
+            entry.width = w;
+            entry.height = h;
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        }
+        return entry;
+    }
+
+    static void makeFramebuffer(int w, int h, GLuint& framebuffer, GLuint& color, GLuint& depth) {
+        color = newTexture(w, h, GL_RGBA8, GL_RGBA, nullptr);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+
+    void ensureScreen() {
+        const Application& app = engine.application();
+        const int w = std::clamp(app.screenWidth, 1, maxTextureSize), h = std::clamp(app.screenHeight, 1, maxTextureSize);
+        if (screenFramebuffer && w == screenWidth && h == screenHeight) return;
+        if (screenFramebuffer) {
+            glDeleteFramebuffers(1, &screenFramebuffer);
+            glDeleteTextures(1, &screenColor);
+            glDeleteRenderbuffers(1, &screenDepth);
+        }
+        makeFramebuffer(w, h, screenFramebuffer, screenColor, screenDepth);
+        screenWidth = w;
+        screenHeight = h;
+    }
+
+    // The camera's latest picture (RGB, rows from the top) as a texture, refilled when it changed.
+    GLuint cameraPictureId() {
+        const CameraFrame* frame = engine.findService<CameraFrame>();
+        if (!frame || !frame->hasPicture()) return 0;
+        const CameraPicture& p = frame->picture();
+        if (p.width > maxTextureSize || p.height > maxTextureSize) return 0;
+        if (cameraTexture && cameraSequence == frame->sequence()) return cameraTexture;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (cameraTexture && cameraWidth == p.width && cameraHeight == p.height) {
+            glBindTexture(GL_TEXTURE_2D, cameraTexture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+        } else {
+            if (cameraTexture) glDeleteTextures(1, &cameraTexture);
+            cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            cameraWidth = p.width;
+            cameraHeight = p.height;
+        }
+        cameraSequence = frame->sequence();
+        return cameraTexture;
+    }
+
+    GLuint gpuMesh(GpuMesh& m) {
+        if (m.vao) return m.vao;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.vertices.size() * sizeof(MeshVertex)), m.data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.indices.size() * sizeof(std::uint32_t)), m.data.indices.data(), GL_STATIC_DRAW);
+        meshAttributes();
+        m.indexCount = static_cast<GLsizei>(m.data.indices.size());
+        return m.vao;
+    }
+
+    void drawUi(const UiPass& pass, int targetWidth, int targetHeight) {
+        if (pass.firstBatch == pass.lastBatch) return;
+        glUseProgram(uiProgram);
+        glUniform2f(glGetUniformLocation(uiProgram, "uTargetSize"), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+        glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+        const GLint coverage = glGetUniformLocation(uiProgram, "uCoverage");
+        const GLint maskMode = glGetUniformLocation(uiProgram, "uMask");
+        glBindVertexArray(uiVao);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_STENCIL_TEST);
+        for (int i = pass.firstBatch; i < pass.lastBatch; ++i) {
+            const UiBatch& b = batches[static_cast<std::size_t>(i)];
+            if (b.count == 0) continue;
+            GLuint id = white;
+            if (b.source == Source::Texture) id = textureId(b.texture);
+            else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
+            else if (b.source == Source::Atlas) id = atlasTexture;
+            else if (b.source == Source::CameraPicture) id = cameraPictureId();
+            if (id == 0) continue;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glUniform1i(coverage, b.source == Source::Atlas ? 1 : 0);
+            glUniform1i(maskMode, b.stencil == StencilOp::Test ? 0 : 1);
+            switch (b.stencil) {
+                case StencilOp::Test:
+                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                    break;
+                case StencilOp::Push:
+                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+                    break;
+                case StencilOp::Pop:
+                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+                    break;
+            }
+            const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
+            glColorMask(write, write, write, write);
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_STENCIL_TEST);
+    }
+
+    void drawScene(const CameraItem& camera) {
+        glUseProgram(meshProgram);
+        const GLint mvp = glGetUniformLocation(meshProgram, "uMvp");
+        const GLint normal = glGetUniformLocation(meshProgram, "uNormal");
+        const GLint uvRect = glGetUniformLocation(meshProgram, "uUvRect");
+        const GLint color = glGetUniformLocation(meshProgram, "uColor");
+        const GLint lit = glGetUniformLocation(meshProgram, "uLit");
+        glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
+        const Lighting& lighting = settings.lighting;
+        const Vector3 d = lighting.direction.normalized();
+        glUniform3f(glGetUniformLocation(meshProgram, "uLightDirection"), d.x, d.y, d.z);
+        glUniform3f(glGetUniformLocation(meshProgram, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
+        glUniform3f(glGetUniformLocation(meshProgram, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glActiveTexture(GL_TEXTURE0);
+        for (const SceneItem& s : items) {
+            const Matrix4x4 m = camera.viewProjection * s.model;
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
+            const float n[9] = {s.normal.m[0], s.normal.m[1], s.normal.m[2], s.normal.m[4], s.normal.m[5],
+                                s.normal.m[6], s.normal.m[8], s.normal.m[9], s.normal.m[10]};
+            glUniformMatrix3fv(normal, 1, GL_FALSE, n);
+            glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
+            if (s.mesh >= 0) {
+                GpuMesh& mesh = meshes[static_cast<std::size_t>(s.mesh)];
+                glBindTexture(GL_TEXTURE_2D, white);
+                glUniform4f(uvRect, 0, 0, 1, 1);
+                glUniform1i(lit, 1);
+                glBindVertexArray(gpuMesh(mesh));
+                glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            } else {
+                const GLuint id = textureId(s.texture);
+                if (id == 0) continue;
+                glBindTexture(GL_TEXTURE_2D, id);
+                glUniform4f(uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
+                glUniform1i(lit, 0);
+                glBindVertexArray(spriteVao);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+        }
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    void submit() {
+        context->makeCurrent();
+        ensureScreen();
+        if (atlas && atlas->revision() != atlasUploaded) {
+            glBindTexture(GL_TEXTURE_2D, atlasTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->size(), atlas->size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            atlasUploaded = atlas->revision();
+        }
+        const std::size_t bytes = vertices.size() * sizeof(UiVertex);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        if (bytes > uiVboSize) {
+            uiVboSize = std::max(bytes, uiVboSize * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboSize), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+        for (const CameraItem& c : cameras) {
+            if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
+            else glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+            const int w = c.target ? std::clamp(c.target->width, 1, maxTextureSize) : screenWidth;
+            const int h = c.target ? std::clamp(c.target->height, 1, maxTextureSize) : screenHeight;
+            const GLint x = static_cast<GLint>(std::lround(c.viewport.x)), y = static_cast<GLint>(std::lround(c.viewport.y));
+            const GLsizei vw = static_cast<GLsizei>(std::lround(c.viewport.width)), vh = static_cast<GLsizei>(std::lround(c.viewport.height));
+            if (vw <= 0 || vh <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, vw, vh);
+            glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glViewport(0, 0, w, h);
+            drawUi(c.background, w, h);
+            glViewport(x, y, vw, vh);
+            drawScene(c);
+            glViewport(0, 0, w, h);
+            drawUi(c.labels, w, h);
+            glDisable(GL_SCISSOR_TEST);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        glViewport(0, 0, screenWidth, screenHeight);
+        drawUi(overlay, screenWidth, screenHeight);
+        glBindVertexArray(0);
+
+        if (context->presentFramebuffer() >= 0) {
+            int w = 0, h = 0;
+            context->presentSize(w, h);
+            if (w > 0 && h > 0) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(context->presentFramebuffer()));
+                glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                context->present();
+            }
+        }
+        drawnFrame = engine.frameCount();
+    }
+
+    void readFramebuffer(GLuint framebuffer, Texture& into) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, into.width(), into.height(), GL_RGBA, GL_UNSIGNED_BYTE, into.rgba().data());
+    }
+};
+
+Graphics::Graphics(Engine& engine) : impl(std::make_unique<Impl>(engine, *this)) {}
+
+Graphics::~Graphics() = default;
+
+bool Graphics::start(std::unique_ptr<GlContext> context, std::string* error) {
+    if (impl->context) return true;
+    if (!context) {
+        if (error) *error = "no OpenGL context";
+        return false;
+    }
+    context->makeCurrent();
+    impl->context = std::move(context);
+    if (!impl->setUp(error)) {
+        Engine& engine = impl->engine;
+        impl = std::make_unique<Impl>(engine, *this);
+        return false;
+    }
+    return true;
+}
+
+bool Graphics::startHeadless(std::string* error) {
+    if (impl->context) return true;
+    auto context = createHeadlessContext(error);
+    return context && start(std::move(context), error);
+}
+
+bool Graphics::running() const { return impl->context != nullptr; }
+GlContext* Graphics::context() const { return impl->context.get(); }
+
+void Graphics::buildDrawLists() {
+    impl->build();
+}
+
+void Graphics::drawFrame() {
+    if (!impl->context) return;
+    buildDrawLists();
+    impl->submit();
+}
+
+const FrameStats& Graphics::stats() const { return impl->stats; }
+
+void Graphics::finish() {
+    if (!impl->context) return;
+    impl->context->makeCurrent();
+    glFinish();
+}
+
+const Texture& Graphics::screen() {
+    Impl& d = *impl;
+    if (!d.context || d.drawnFrame < 0) return d.screenPixels;
+    if (d.screenReadFrame != d.drawnFrame || d.screenPixels.width() != d.screenWidth || d.screenPixels.height() != d.screenHeight) {
+        d.context->makeCurrent();
+        if (d.screenPixels.width() != d.screenWidth || d.screenPixels.height() != d.screenHeight)
+            d.screenPixels = Texture(d.screenWidth, d.screenHeight, "Screen");
+        d.readFramebuffer(d.screenFramebuffer, d.screenPixels);
+        d.screenReadFrame = d.drawnFrame;
+    }
+    return d.screenPixels;
+}
+
+std::shared_ptr<Texture> Graphics::readPixels(const RenderTexture& texture) {
+    Impl& d = *impl;
+    if (!d.context) return nullptr;
+    auto it = d.targets.find(&texture);
+    if (it == d.targets.end() || it->second.owner.expired() || it->second.owner.lock().get() != &texture) return nullptr;
+    d.context->makeCurrent();
+    auto pixels = std::make_shared<Texture>(it->second.width, it->second.height, texture.name);
+    d.readFramebuffer(it->second.framebuffer, *pixels);
+    return pixels;
+}
+
+void Graphics::sceneChanged() { impl->layouts.clear(); }
+
+}  // namespace engine

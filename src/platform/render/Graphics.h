@@ -1,0 +1,91 @@
+#pragma once
+// Graphics: draws the engine's frames with OpenGL 3.3 core (engine.service<Graphics>()). Nothing
+// is drawn until start() gets a context; drawing never changes what the app does.
+//
+// One frame (drawFrame, after the interface pass):
+//   1. every enabled camera on an active object, by depth (lower first; ties keep scene order),
+//      into its target (targetTexture, else the screen) within its pixel rectangle: cleared to
+//      its background colour, then the camera frame when showCameraFeed (aspect-filled), then
+//      every visible MeshRenderer, SkinnedMeshRenderer and SpriteRenderer in its colour, lit by
+//      `lighting` (one directional light and an ambient term; sprites are unlit). A mesh name
+//      with no model file draws the placeholder box, labelled with the name.
+//   2. the root canvases by sortingOrder (ties keep scene order), each drawn depth first:
+//      Image (sprite or plain colour, fill amount and method, preserved aspect), RawImage
+//      (texture or a camera's render texture), Text; Mask clips what is below it through the
+//      stencil buffer; CanvasGroup alpha multiplies the subtree.
+//   3. this frame's immediate-mode calls (Gui), higher depth first.
+// The screen's pixels are read back on request after the frame's last draw (screen()).
+//
+// Limits: a texture wider or higher than maxTextureSize, or a model over vertexBudget, is refused
+// with a logged error (once) and not drawn.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Texture.h"
+#include "platform/render/GlContext.h"
+
+namespace engine {
+
+struct RenderTexture;
+
+struct Lighting {
+    Vector3 direction{0.3f, -0.8f, 0.5f};  // where the light travels, in world space
+    Color color{0.75f, 0.75f, 0.72f, 1};
+    Color ambient{0.45f, 0.45f, 0.5f, 1};
+};
+
+// What the last built frame holds.
+struct FrameStats {
+    int cameras = 0;
+    int sceneItems = 0;  // meshes and sprites
+    int uiQuads = 0;
+    int batches = 0;
+};
+
+class Graphics : public EngineSystem {
+public:
+    static constexpr int maxTextureSize = 8192;
+
+    explicit Graphics(Engine& engine);
+    ~Graphics() override;
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Starts drawing with the context (made current); false and *error when it lacks OpenGL 3.3.
+    bool start(std::unique_ptr<GlContext> context, std::string* error = nullptr);
+    // The same with a headless EGL context.
+    bool startHeadless(std::string* error = nullptr);
+    bool running() const;
+    GlContext* context() const;
+
+    Lighting lighting;
+    std::size_t vertexBudget = 200000;  // per model
+    // Placeholder labels (development aid) are drawn in this pixel size.
+    int placeholderLabelSize = 16;
+
+    // Builds the draw lists and draws them (nothing when not running).
+    void drawFrame() override;
+    // The engine's part of a frame alone: walks the scenes into draw lists, no OpenGL calls.
+    void buildDrawLists();
+    const FrameStats& stats() const;
+    // Waits until the graphics card has finished every draw asked for so far.
+    void finish();
+
+    // The screen as drawn by the last frame (application screen size), rows bottom first. Read
+    // back from the graphics card on the first call after each drawn frame. Empty when not running.
+    const Texture& screen();
+    // A render texture's pixels as its camera last drew them; nullptr when it was never drawn.
+    std::shared_ptr<Texture> readPixels(const RenderTexture& texture);
+
+    void sceneChanged() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// TextAtlas: lays out interface text and keeps the glyphs it needs in one alpha texture.
+//
+// A label's text is shaped with HarfBuzz line by line (lines split at line feeds, then wrapped
+// at spaces to the box's width) and drawn left to right: right-to-left strings reach labels in
+// display order already. Combining marks (Thai vowels and tones) sit where the font's mark
+// positioning puts them. The font is the label's font when it has every character of the text,
+// else the first fallback that has (DejaVu Sans, a Thai font, a CJK font), else the label's own.
+// Glyphs are rendered by FreeType at the pixel size and packed into the atlas on first use;
+// when the atlas is full it is cleared and refilled.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Text.h"
+
+namespace engine {
+
+class Fonts;
+
+// A glyph's rectangle in pixels (relative to the box's bottom-left corner) and in the atlas.
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+class TextAtlas {
+public:
+    explicit TextAtlas(const Fonts& fonts, int size = 2048);
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
+
+    // Appends the quads of the text laid out in a width x height box, aligned by `anchor`.
+    // False when no font could be loaded (nothing is appended).
+    bool layout(std::string_view text, std::string_view font, int pixelSize, float width, float height,
+                TextAnchor anchor, std::vector<GlyphQuad>& out);
+
+    int size() const { return atlasSize; }
+    // size() x size() coverage bytes, bottom row first.
+    const std::vector<std::uint8_t>& pixels() const { return coverage; }
+    // Goes up whenever pixels() changed.
+    std::uint64_t revision() const { return changes; }
+    // Goes up when the atlas was cleared: quads laid out before then are stale.
+    std::uint64_t generation() const { return clears; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    int atlasSize;
+    std::vector<std::uint8_t> coverage;
+    std::uint64_t changes = 1;
+    std::uint64_t clears = 0;
+};
+
+}  // namespace engine

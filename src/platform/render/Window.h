@@ -1,0 +1,36 @@
+#pragma once
+// Window: an SDL2 window with an OpenGL 3.3 core context, for drawing frames on a desktop. The
+// Graphics back end draws into its own screen picture and copies it, scaled, onto the window.
+//
+//   create(title, width, height)  a resizable window; nullptr and *error ("no display: ...")
+//                                 when there is no display or no such context.
+//   drawableSize                  the window's size in pixels (0 x 0 while minimised).
+
+#include <memory>
+#include <string>
+
+#include "platform/render/GlContext.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window : public GlContext {
+public:
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height, std::string* error = nullptr);
+    ~Window() override;
+
+    void makeCurrent() override;
+    int presentFramebuffer() const override { return 0; }
+    void presentSize(int& width, int& height) const override;
+    void present() override;
+
+    SDL_Window* handle() const { return window; }
+
+private:
+    Window(SDL_Window* window, void* context) : window(window), context(context) {}
+    SDL_Window* window;
+    void* context;
+};
+
+}  // namespace engine

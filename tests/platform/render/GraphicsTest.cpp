@@ -1,0 +1,258 @@
+// Drawing a frame: cameras and their backgrounds, lit models, canvases (images, fills, masks,
+// groups, sort order), render textures and the stereo halves, probed pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/CameraFrame.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Gui.h"
+#include "platform/Image.h"
+#include "platform/Mask.h"
+#include "platform/RawImage.h"
+#include "platform/Renderer.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/MediaRecorder.h"
+#include "platform/MediaTestFolder.h"
+
+namespace engine::testing {
+namespace {
+
+using GraphicsTest = RenderFixture;
+
+std::shared_ptr<Texture> plain(int w, int h, Color c) {
+    auto t = std::make_shared<Texture>(w, h, "plain");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t->setPixelColor(x, y, c);
+    return t;
+}
+
+TEST_F(GraphicsTest, AModelCoversItsProjectedAreaOverTheCameraBackground) {
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::blue());
+        GameObject& box = e.activeScene().createObject("Box");
+        box.transform().setLocalPosition({0, -0.5f, 4});
+        box.addComponent<MeshRenderer>().mesh = "NoSuchModel";
+        box.getComponent<MeshRenderer>()->color = Color::red();
+    }
+    e.step();
+    const Vector3 centre = cam->worldToScreenPoint({0, 0, 4});
+    const Rgb inside = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(inside.r, 100) << inside;
+    EXPECT_LT(inside.g, 10) << inside;
+    EXPECT_LT(inside.b, 10) << inside;
+    EXPECT_TRUE(near(pixel(1, 1), {0, 0, 255})) << pixel(1, 1);
+    EXPECT_TRUE(near(pixel(width - 2, height - 2), {0, 0, 255}));
+
+    // The camera's picture replaces the plain colour, aspect-filled and the right way up (its rows
+    // run from the top: a green top half over a yellow bottom half); the model stays in front.
+    cam->showCameraFeed = true;
+    CameraPicture picture{8, 6, std::vector<std::uint8_t>(8 * 6 * 3, 0)};
+    for (int i = 0; i < 8 * 6; ++i) {
+        picture.rgb[static_cast<std::size_t>(i) * 3 + 1] = 255;
+        if (i >= 8 * 3) picture.rgb[static_cast<std::size_t>(i) * 3] = 255;
+    }
+    e.service<CameraFrame>().submit(picture, 0);
+    e.step();
+    EXPECT_TRUE(near(pixel(1, 27), {0, 255, 0}, 60)) << pixel(1, 27);  // below the label; filtered near the halves
+    EXPECT_TRUE(near(pixel(width - 2, 1), {255, 255, 0})) << pixel(width - 2, 1);
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 100);
+
+    // A hidden renderer is not drawn.
+    e.findObject("Box")->getComponent<MeshRenderer>()->setEnabled(false);
+    e.step();
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).g, 250);
+}
+
+TEST_F(GraphicsTest, CamerasDrawByDepthIntoTheirRectangles) {
+    {
+        Engine::BuildScope build(e);
+        Camera& back = camera(Color::red(), "Back");
+        back.depth = 1;
+        Camera& front = camera(Color::green(), "Front");
+        front.depth = 0;  // drawn first: covered where the later camera draws
+        back.rect = {0, 0, 0.5f, 1};
+    }
+    e.step();
+    EXPECT_TRUE(near(pixel(5, 20), {255, 0, 0})) << pixel(5, 20);
+    EXPECT_TRUE(near(pixel(width - 5, 20), {0, 255, 0})) << pixel(width - 5, 20);
+}
+
+TEST_F(GraphicsTest, ImagesDrawTheirColourAndFillCut) {
+    struct Case {
+        Image::FillMethod method;
+        float fill;
+        Vector2 filled, empty;  // fractions of the image's rectangle
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {Image::FillMethod::Vertical, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+        {Image::FillMethod::Radial360, 0.25f, {0.75f, 0.75f}, {0.25f, 0.25f}},
+        {Image::FillMethod::Radial360, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}},
+        {Image::FillMethod::Horizontal, 1.0f, {0.9f, 0.5f}, {-1, -1}},
+    };
+    Image* image = nullptr;
+    {
+        Engine::BuildScope build(e);
+        GameObject& c = canvas();
+        image = &area(c, "Bar", {0, 0}, {1, 1}).addComponent<Image>();
+        image->color = {1, 1, 0, 1};
+    }
+    for (const Case& k : cases) {
+        image->fillMethod = k.method;
+        image->fillAmount = k.fill;
+        e.step();
+        const auto at = [&](Vector2 f) { return pixel(static_cast<int>(f.x * width), static_cast<int>(f.y * height)); };
+        EXPECT_TRUE(near(at(k.filled), {255, 255, 0})) << static_cast<int>(k.method) << " " << k.fill << " " << at(k.filled);
+        if (k.empty.x >= 0) EXPECT_TRUE(near(at(k.empty), {0, 0, 0})) << static_cast<int>(k.method) << " " << k.fill << " " << at(k.empty);
+    }
+}
+
+TEST_F(GraphicsTest, SpritesKeepTheirAspectWhenAsked) {
+    Image* image = nullptr;
+    {
+        Engine::BuildScope build(e);
+        image = &area(canvas(), "Picture", {0, 0}, {1, 1}).addComponent<Image>();
+        image->sprite = Sprite::create(plain(10, 10, Color::red()));
+    }
+    e.step();
+    EXPECT_TRUE(near(pixel(2, height / 2), {255, 0, 0}));
+    image->preserveAspect = true;  // a square in a 64x48 screen: 8 px bars left and right
+    e.step();
+    EXPECT_TRUE(near(pixel(2, height / 2), {0, 0, 0})) << pixel(2, height / 2);
+    EXPECT_TRUE(near(pixel(width / 2, height / 2), {255, 0, 0}));
+}
+
+TEST_F(GraphicsTest, AMaskClipsWhatIsBelowIt) {
+    Mask* mask = nullptr;
+    {
+        Engine::BuildScope build(e);
+        GameObject& window = area(canvas(), "Window", {0, 0}, {0.5f, 1});
+        window.addComponent<Image>().color = {0, 0, 1, 1};
+        mask = &window.addComponent<Mask>();
+        mask->showMaskGraphic = false;
+        // The child reaches over the whole screen; only the mask's half shows it.
+        GameObject& content = window.createChild("Content");
+        auto& rt = content.addComponent<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {2, 1};
+        rt.sizeDelta = {0, 0};
+        content.addComponent<Image>().color = Color::red();
+        // After the masked subtree the stencil is clean again: a sibling draws everywhere.
+        area(*e.findObject("Canvas"), "After", {0.9f, 0}, {1, 1}).addComponent<Image>().color = Color::green();
+    }
+    e.step();
+    EXPECT_TRUE(near(pixel(10, 20), {255, 0, 0})) << pixel(10, 20);
+    EXPECT_TRUE(near(pixel(45, 20), {0, 0, 0})) << pixel(45, 20);
+    EXPECT_TRUE(near(pixel(62, 20), {0, 255, 0})) << pixel(62, 20);
+
+    mask->setEnabled(false);
+    e.step();
+    EXPECT_TRUE(near(pixel(45, 20), {255, 0, 0}));
+}
+
+TEST_F(GraphicsTest, CanvasesDrawInSortOrderAndGroupsFade) {
+    {
+        Engine::BuildScope build(e);
+        area(canvas("Top", 5), "Red", {0, 0}, {0.5f, 1}).addComponent<Image>().color = Color::red();
+        area(canvas("Bottom", 1), "Green", {0, 0}, {1, 1}).addComponent<Image>().color = Color::green();
+        GameObject& faded = canvas("Faded", 9);
+        faded.addComponent<CanvasGroup>().alpha = 0.5f;
+        area(faded, "White", {0.75f, 0}, {1, 1}).addComponent<Image>().color = Color::white();
+    }
+    e.step();
+    EXPECT_TRUE(near(pixel(10, 20), {255, 0, 0}));
+    EXPECT_TRUE(near(pixel(40, 20), {0, 255, 0}));
+    EXPECT_TRUE(near(pixel(60, 20), {128, 255, 128})) << pixel(60, 20);
+}
+
+TEST_F(GraphicsTest, StereoHalvesShowTheCamerasRenderTexture) {
+    auto eyes = std::make_shared<RenderTexture>(RenderTexture{32, 48, "Eyes"});
+    {
+        Engine::BuildScope build(e);
+        Camera& c = camera({1, 0, 1, 1});
+        c.targetTexture = eyes;
+        GameObject& ui = canvas();
+        area(ui, "LeftEye", {0, 0}, {0.5f, 1}).addComponent<RawImage>().renderTexture = eyes;
+        area(ui, "RightEye", {0.5f, 0}, {1, 1}).addComponent<RawImage>().renderTexture = eyes;
+        GameObject& box = e.activeScene().createObject("Box");
+        box.transform().setLocalPosition({0, -0.5f, 3});
+        box.addComponent<MeshRenderer>().mesh = "Box";
+    }
+    e.step();
+    for (int x : {16, 48}) {
+        EXPECT_TRUE(near(pixel(x - 14, 4), {255, 0, 255})) << x << pixel(x - 14, 4);
+        const Rgb centre = pixel(x, 24);
+        EXPECT_GT(centre.g, 100) << x << centre;  // the white box, lit
+    }
+    const std::shared_ptr<Texture> read = graphics->readPixels(*eyes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width(), 32);
+    EXPECT_TRUE(near(rgbOf(read->pixel(1, 1)), {255, 0, 255}));
+    EXPECT_FALSE(graphics->readPixels(RenderTexture{8, 8, "NeverDrawn"}));
+}
+
+TEST_F(GraphicsTest, GuiDrawsTexturesFromTheTopLeft) {
+    struct Drawer : Component {
+        std::shared_ptr<Texture> picture;
+        void onGUI() override {
+            auto& gui = engine().service<Gui>();
+            gui.drawTexture({0, 0, 16, 8}, picture);
+        }
+    };
+    {
+        Engine::BuildScope build(e);
+        e.activeScene().createObject("Gui").addComponent<Drawer>().picture = plain(2, 2, Color::red());
+    }
+    e.step();
+    EXPECT_TRUE(near(pixel(4, height - 3), {255, 0, 0})) << pixel(4, height - 3);
+    EXPECT_TRUE(near(pixel(4, 3), {0, 0, 0}));
+}
+
+TEST_F(GraphicsTest, OversizedTexturesAreRefusedWithAnError) {
+    {
+        Engine::BuildScope build(e);
+        auto& raw = area(canvas(), "Huge", {0, 0}, {1, 1}).addComponent<RawImage>();
+        raw.texture = std::make_shared<Texture>(Graphics::maxTextureSize + 1, 1, "huge");
+    }
+    e.runFrames(2);
+    int errors = 0;
+    for (const auto& line : e.log().lines())
+        if (line.text.find("'huge'") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0}));
+}
+
+TEST_F(GraphicsTest, ARecordingTakesTheDrawnScreen) {
+    testing_support::MediaTestFolder dir;
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::blue());
+        area(canvas(), "Red", {0, 0}, {0.5f, 1}).addComponent<Image>().color = Color::red();
+    }
+    e.step();
+    MediaRecorder recorder(e, VideoSettings{.width = 64, .height = 48}, dir.path / "drawn.mp4");
+    std::string error;
+    ASSERT_TRUE(recorder.start(&error)) << error;
+    recorder.attachCamera(*cam);
+    for (int i = 0; i < 4; ++i) {
+        e.step();
+        recorder.captureFrame();
+    }
+    recorder.finishWriting();
+    for (int i = 0; i < 3 && !recorder.finished(); ++i) e.step();
+    ASSERT_FALSE(recorder.writtenFile().empty());
+    int w = 0, h = 0;
+    const auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
+    const auto at = [&](int x, int y) { return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 | first[(y * w + x) * 4 + 2] << 8); };
+    EXPECT_TRUE(near(at(10, 24), {255, 0, 0}, 40)) << at(10, 24);  // the interface drawn over the camera
+    EXPECT_TRUE(near(at(54, 24), {0, 0, 255}, 40)) << at(54, 24);
+}
+
+}  // namespace
+}  // namespace engine::testing
