@@ -10,11 +10,13 @@
 
 #include "app/CameraInput.h"
 #include "app/RunnerDrawing.h"
+#include "app/GalleryListing.h"
 #include "platform/Actions.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/CameraTracker.h"
 #include "platform/EventSystem.h"
+#include "platform/Gallery.h"
 #include "platform/Gui.h"
 #include "platform/Image.h"
 #include "platform/ImageTargetTracker.h"
@@ -85,7 +87,8 @@ std::string queryLabel(const Query& query) {
 }
 
 bool multiLine(Subject subject) {
-    return subject == Subject::Tree || subject == Subject::Targets || subject == Subject::Gui;
+    return subject == Subject::Tree || subject == Subject::Targets || subject == Subject::Gui ||
+           subject == Subject::Gallery;
 }
 
 // ---- the parts that live in the UI, audio and tracker components -------------------------------
@@ -379,6 +382,7 @@ struct Runner::State {
                 const std::size_t space = query.argument.find(' ');
                 return pixelText(engine, std::stoi(query.argument.substr(0, space)), std::stoi(query.argument.substr(space + 1)));
             }
+            case Subject::Gallery: return galleryListing(engine.service<engine::Gallery>());
         }
         return {};
     }

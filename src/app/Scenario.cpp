@@ -28,6 +28,7 @@ std::string_view subjectName(Subject subject) {
         case Subject::Gui: return "gui";
         case Subject::Animator: return "animator";
         case Subject::Pixel: return "pixel";
+        case Subject::Gallery: return "gallery";
     }
     return "?";
 }
@@ -199,12 +200,13 @@ Subject subjectOf(const Token& t) {
         {"gui", Subject::Gui},
         {"animator", Subject::Animator},
         {"pixel", Subject::Pixel},
+        {"gallery", Subject::Gallery},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)
             if (t.text == name) return subject;
     throw LineError("unknown subject '" + shown(t) +
-                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets, gui, animator or pixel)");
+                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets, gui, animator, pixel or gallery)");
 }
 
 // print SUBJECT [ARG]: the query and how many words it used.
@@ -214,7 +216,8 @@ std::pair<Query, std::size_t> readQuery(const LineParser& p, bool withValue) {
     switch (q.subject) {
         case Subject::Scene:
         case Subject::Targets:
-        case Subject::Gui: return {q, 2};
+        case Subject::Gui:
+        case Subject::Gallery: return {q, 2};
         case Subject::Pref: {
             const Token& key = p.word(2, "a pref key");
             if (key.at || key.text.empty()) throw LineError("expected a pref key, not '" + shown(key) + "'");

@@ -23,6 +23,7 @@
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/SideBarToggle.h"
+#include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -72,7 +73,9 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
     }
 
     required(ARMenu::curr, "ARMenu.curr").closeForLibrary();
-    // A running screen recording would be stopped here; this build has no screen recorder.
+    // A running screen recording ends (and is saved) when an animal opens.
+    if (CaptureAndScreenRecordManagerRev::curr && CaptureAndScreenRecordManagerRev::curr->isRecord)
+        CaptureAndScreenRecordManagerRev::curr->StopRecord();
 
     engine::GameObject& marker = required(PosObj, "PosObj");
     putMarkerUnder(marker, picked);

@@ -4,12 +4,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
 namespace engine {
+
+namespace {
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+void fill(Texture& picture, Color colour) {
+    const std::uint8_t rgba[4] = {channel(colour.r), channel(colour.g), channel(colour.b), 255};
+    std::vector<std::uint8_t>& pixels = picture.rgba();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace
+
+Texture screenPicture(Engine& engine) {
+    const Application& app = engine.application();
+    Texture picture(app.screenWidth, app.screenHeight, TextureFormat::RGB24);
+    if (Graphics* graphics = engine.findService<Graphics>(); graphics && graphics->running()) {
+        const Texture& drawn = graphics->screen();
+        if (drawn.width() == picture.width() && drawn.height() == picture.height()) {
+            std::vector<std::uint8_t>& pixels = picture.rgba();
+            pixels = drawn.rgba();
+            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // 24-bit: opaque
+            return picture;
+        }
+    }
+    if (const Camera* main = Camera::main(engine)) fill(picture, main->backgroundColor);
+    return picture;
+}
 
 MediaRecorder::MediaRecorder(Engine& engine, VideoSettings settings, std::filesystem::path file)
     : engine(engine), config(settings), path(std::move(file)), picture(settings.width, settings.height) {}
@@ -74,16 +104,17 @@ void MediaRecorder::takePicture(const Camera& c) {
                               pixels.begin() + static_cast<std::ptrdiff_t>(to));
                 }
             }
+            filled.reset();
             writer->addFrame(pixels, w, h);
             return;
         }
     }
-    // Nothing drawn: the camera's plain background.
-    const Color bg = c.backgroundColor;
-    const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    const std::uint8_t rgba[4] = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
-    writer->addFrame(pixels, picture.width(), picture.height());
+    // Nothing drawn: the camera's plain background (filled again only when it changes).
+    if (filled != c.backgroundColor) {
+        fill(picture, c.backgroundColor);
+        filled = c.backgroundColor;
+    }
+    writer->addFrame(picture.rgba(), picture.width(), picture.height());
 }
 
 void MediaRecorder::captureFrame() {

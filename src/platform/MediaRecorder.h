@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AudioMixer.h"
@@ -32,6 +33,11 @@ namespace engine {
 
 class Camera;
 class Engine;
+
+// A picture of the screen (application screen size, 24-bit RGB) as the frame's drawing left it:
+// call it once the frame has been drawn (an end-of-frame routine). When frames are not drawn it is
+// the main camera's plain background colour (black without a main camera).
+Texture screenPicture(Engine& engine);
 
 class MediaRecorder {
 public:
@@ -72,6 +78,7 @@ private:
     bool finishRequested = false;
     std::int64_t finishAskedAt = 0;
     Texture picture;
+    std::optional<Color> filled;
     std::vector<float> heard;
 };
 

@@ -29,4 +29,6 @@ void Scrollbar::onDrag(const PointerEvent& event) {
     setValue(value + step);
 }
 
+void Scrollbar::onEndDrag(const PointerEvent&) { onDragEnded.raise(); }
+
 }  // namespace engine

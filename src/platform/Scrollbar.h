@@ -19,6 +19,8 @@ public:
     Direction direction = Direction::LeftToRight;
     bool interactable = true;
     Event<float> onValueChanged;
+    // Raised when a drag of the handle ends (the bar keeps the value the pointer left).
+    Event<> onDragEnded;
 
     void setValue(float newValue);
     void setValueWithoutNotify(float newValue);
@@ -26,6 +28,7 @@ public:
     bool receivesPointerEvents() const override { return true; }
     // Dragging moves the handle with the pointer along the bar.
     void onDrag(const PointerEvent& event) override;
+    void onEndDrag(const PointerEvent& event) override;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scenes/FeedingScenes.h"
+#include "app/scenes/CaptureScenes.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Camera.h"

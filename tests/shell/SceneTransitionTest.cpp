@@ -79,7 +79,6 @@ TEST_F(SceneTransitionTest, OpenedScenesHaveAWayBack) {
     };
     for (const Case& c : std::vector<Case>{{"CardboardFeeding", arSceneName},
                                            {"animalquiz", arSceneName},
-                                           {"selfiesMode", arSceneName},
                                            {"Hollowmode", "CardBoardPlusNewAnimalFeeding"}}) {
         e.scenes().loadScene(c.scene);
         e.step();

@@ -10,6 +10,7 @@
 #include "app/scenes/AnnouncementScenes.h"
 #include "announcements/AnnouncementUIHandler.h"
 #include "app/scenes/ArMenuScene.h"
+#include "app/scenes/CaptureScenes.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
@@ -325,6 +326,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     // The library view: the list's grid, the marker, the model manipulators, the series buttons
     // and the back control.
     buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
+
+    buildCaptureBar(*scene.findRoot("Canvas"), camera);
 
     // The announcement pop-up, in front of everything; every card found counts for it.
     engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));

@@ -59,5 +59,4 @@ constexpr const char* feedingScene = feedingSceneName;
 }  // namespace
 
 void buildQuizScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Animal quiz", mainScene); }
-void buildSelfieScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Selfie", mainScene); }
 void buildHollowScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Hollow mode", feedingScene); }

@@ -16,6 +16,7 @@
 #include "app/scenes/LanguageScenes.h"
 #include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/CaptureScenes.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/Button.h"

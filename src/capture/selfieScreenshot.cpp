@@ -1,0 +1,35 @@
+#include "capture/selfieScreenshot.h"
+
+#include <memory>
+#include <optional>
+
+#include "platform/Engine.h"
+#include "platform/Gallery.h"
+#include "platform/GameObject.h"
+#include "platform/MediaRecorder.h"
+#include "platform/Texture.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(selfieScreenshot, screenshootfcn)
+
+void selfieScreenshot::screenshootfcn() {
+    shootCam->setActive(false);
+    startRoutine(PostScreenshot(), "PostScreenshot");
+}
+
+engine::Routine selfieScreenshot::PostScreenshot() {
+    co_await engine::endOfFrame();  // the frame is drawn without the shutter's controls
+    const engine::Texture picture = engine::screenPicture(engine());
+    shootCam->setActive(true);
+    auto result = std::make_shared<std::optional<bool>>();
+    engine::Gallery& gallery = engine().service<engine::Gallery>();
+    auto request = gallery.newSaveRequest();
+    request.addImage(picture);
+    gallery.commit(std::move(request), [result](bool ok) { *result = ok; });
+    co_await engine::until([&result] { return result->has_value(); });
+    log().info(**result ? "image has been saved" : "image has fail to saved");
+    shootCam->setActive(true);
+}
+
+}  // namespace faunix
