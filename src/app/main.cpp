@@ -4,6 +4,8 @@
 //   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
 //   faunix --help
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/CreatejasonCommand.h"
+#include "app/GalleryListing.h"
 #include "app/Runner.h"
 #include "app/RunnerDrawing.h"
 
@@ -21,6 +24,7 @@ constexpr std::string_view usage =
     "usage: faunix run FILE [options]   play a scenario and print the transcript\n"
     "       faunix demo [options]       play the bundled demo scenario\n"
     "       faunix createjason SOURCE OUTPUT LANGUAGE...   gather per-animal descriptions into language files\n"
+    "       faunix gallery --data DIR   list the photos and videos saved in a data folder's gallery\n"
     "       faunix --help               show this text\n"
     "options:\n"
     "  --data DIR        keep the app's data in DIR between runs (default: a fresh temporary folder)\n"
@@ -92,6 +96,21 @@ int demoCommand(std::span<const std::string> args) {
     return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string());
 }
 
+// The gallery of a kept data folder: one line per item with its full path, to open in any image
+// viewer or video player (ffplay PATH).
+int galleryCommand(std::span<const std::string> args) {
+    if (args.size() != 2 || args[0] != "--data") return usageError("gallery needs --data DIR");
+    const std::filesystem::path folder = std::filesystem::path(args[1]) / "persistent" / "Gallery";
+    std::error_code ec;
+    std::vector<std::filesystem::path> items;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) items.push_back(entry.path());
+    std::sort(items.begin(), items.end());
+    if (items.empty()) std::cout << "(none)\n";
+    for (const auto& item : items) std::cout << faunix::galleryItemLine(item) << "  " << item.string() << '\n';
+    return 0;
+}
+
 int helpCommand(std::span<const std::string>) {
     std::cout << usage;
     return 0;
@@ -106,6 +125,7 @@ constexpr Subcommand subcommands[] = {
     {"run", runCommand},
     {"demo", demoCommand},
     {"createjason", faunix::createjasonCommand},
+    {"gallery", galleryCommand},
     {"--help", helpCommand},
     {"-h", helpCommand},
     {"help", helpCommand},

@@ -83,12 +83,12 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     scroll.addComponent<engine::Scrollbar>().size = .5f;
     manager._sliderHandlerCapture = handler;
 
-    GameObject& shutter = control(bar, "Shutter", {.5f, .5f}, {0, 20}, {120, 120});
+    GameObject& shutter = control(bar, "Shutter", {.5f, .5f}, {-60, 20}, {110, 110});
     shutter.getComponent<engine::Button>()->addCall(manager, "TakeShoot");
-    GameObject& record = control(bar, "Record", {.5f, .5f}, {0, 20}, {120, 120});
+    GameObject& record = control(bar, "Record", {.5f, .5f}, {60, 20}, {110, 110});
     record.getComponent<engine::Button>()->addCall(manager, "Klik");
     record.setActive(false);
-    GameObject& stop = control(bar, "Stop", {.5f, .5f}, {0, 20}, {120, 120});
+    GameObject& stop = control(bar, "Stop", {.5f, .5f}, {60, 20}, {110, 110});
     stop.getComponent<engine::Button>()->addCall(manager, "Klik");
     GameObject& clock = uiObject(stop, "Clock", {0, 0}, {1, 1});
     uiObject(clock, "Dot", {0, 1}, {0, 1}, {10, -10}, {16, 16}).addComponent<engine::Image>().color = engine::Color{1, 0, 0, 1};
@@ -97,9 +97,9 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     time.addComponent<faunix::TimeCounter>();
     stop.setActive(false);
 
-    GameObject& next = control(bar, "Next", {1, .5f}, {-20, 20}, {50, 80});
+    GameObject& next = control(bar, "Next", {.5f, 0}, {60, 60}, {100, 70});
     next.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 1.f);
-    GameObject& prev = control(bar, "Prev", {0, .5f}, {20, 20}, {50, 80});
+    GameObject& prev = control(bar, "Prev", {.5f, 0}, {-60, 60}, {100, 70});
     prev.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 0.f);
     prev.setActive(false);
     handler.startRecord = record;
