@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "capture/SliderHandlerCapture.h"
+#include "catalogue/MainDataAnimal.h"
 #include "capture/TimeCounter.h"
 #include "platform/AudioMixer.h"
 #include "platform/Camera.h"
@@ -40,6 +41,11 @@ void CaptureAndScreenRecordManagerRev::start() {
     width = 1280;
     height = 720;
     curr = *this;
+    // Opening an animal in the library ends a running recording (and saves it).
+    if (MainDataAnimal::current)
+        MainDataAnimal::current->onOpenLibrary.add(*this, [this] {
+            if (isRecord) StopRecord();
+        });
 }
 
 bool CaptureAndScreenRecordManagerRev::photoMode() const { return _sliderHandlerCapture->valueScroll == 0; }

@@ -1,7 +1,8 @@
 #pragma once
 // CaptureAndScreenRecordManagerRev: photos and videos of the AR view into the gallery.
 //
-//   start            width x height = 1280 x 720; curr = this.
+//   start            width x height = 1280 x 720; curr = this; from now on an animal opened in the
+//                    library (MainDataAnimal::onOpenLibrary) ends a running recording.
 //   TakeShoot()      at the end of the frame (everything drawn, interface included) a 24-bit
 //                    picture of the screen goes to the gallery; the notice says "image has been
 //                    saved" or "image has fail to saved" and hides 1 s later.

@@ -23,7 +23,6 @@
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/SideBarToggle.h"
-#include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -73,9 +72,8 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
     }
 
     required(ARMenu::curr, "ARMenu.curr").closeForLibrary();
-    // A running screen recording ends (and is saved) when an animal opens.
-    if (CaptureAndScreenRecordManagerRev::curr && CaptureAndScreenRecordManagerRev::curr->isRecord)
-        CaptureAndScreenRecordManagerRev::curr->StopRecord();
+    // A running screen recording ends (and is saved) when an animal opens: the capture manager
+    // hears onOpenLibrary below.
 
     engine::GameObject& marker = required(PosObj, "PosObj");
     putMarkerUnder(marker, picked);
