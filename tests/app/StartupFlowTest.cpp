@@ -114,6 +114,15 @@ TEST_F(StartupFlowTest, TheSpellingScenarioPlaysAWordWrongThenRightAndReturns) {
     EXPECT_EQ(spelling.transcript.find("error:"), std::string::npos) << spelling.transcript;
 }
 
+TEST_F(StartupFlowTest, TheCaptureScenarioSavesTwoPicturesAndTheVideoWithItsSound) {
+    const Played capture = play("capture.scn");
+    ASSERT_EQ(capture.status, 0) << capture.transcript << capture.errors;
+    EXPECT_EQ(capture.transcript.find("error:"), std::string::npos) << capture.transcript;
+    for (const char* item : {"IMG_0001.png picture 1920x1080", "IMG_0002.png picture 1920x1080",
+                             "VID_0001.mp4 video h264 1280x720 30fps 2.0s aac 48000Hz 2ch"})
+        EXPECT_NE(capture.transcript.find(item), std::string::npos) << item << "\n" << capture.transcript;
+}
+
 TEST_F(StartupFlowTest, TheReadOutScenarioShowsTheControlAndDucksTheLion) {
     const Played readOut = play("readout.scn");
     ASSERT_EQ(readOut.status, 0) << readOut.transcript << readOut.errors;

@@ -76,8 +76,8 @@ TEST_F(SelfieTest, EachDeckStepsOverItsSkipsAndWrapsBothWays) {
 TEST_F(SelfieTest, AStepPastSkippedLastChildrenWrapsToTheFirst) {
     open(0);
     // Deck 0 skips 30: with 31 animals, next from 29 has nowhere to go but the first.
-    while (selfie->objEdit3->childCount() > 31) e.destroy(selfie->objEdit3->child(selfie->objEdit3->childCount() - 1));
-    e.step();
+    for (std::size_t i = selfie->objEdit3->childCount(); i > 31; --i) e.destroy(selfie->objEdit3->child(i - 1));
+    e.step();  // destroys happen at the end of the frame
     ASSERT_EQ(selfie->objEdit3->childCount(), 31u);
     selfie->posAnimal = 29;
     EXPECT_EQ(walk(0, 1), std::vector<int>{0});
@@ -99,6 +99,7 @@ TEST_F(SelfieTest, APinchClampsOnXAndZAndAStepPutsTheHoldersBack) {
     EXPECT_FLOAT_EQ(scaleX(), selfie->maxsize);
     EXPECT_FLOAT_EQ(selfie->objEdit->transform().localScale().z, selfie->maxsize);
     // Pinching in shrinks it down to minsize (tested on z).
+    selfie->minsize = 150;
     for (int i = 1; i <= 40; ++i) {
         input.touchMove(0, {100.f + 20 * i, 500});
         input.touchMove(1, {1800.f - 20 * i, 500});

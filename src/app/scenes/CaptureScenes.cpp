@@ -155,8 +155,9 @@ void buildSelfieScene(engine::Scene& scene) {
     selfie.textEditObj.push_back(label(hint, "", 28));
 
     // The shutter's controls are hidden while the picture is taken.
+    // The shutter component sits beside the selfie control: hiding shootCam must not stop its routine.
     GameObject& shootCam = uiObject(canvas, "ShootCam", {0, 0}, {1, 1});
-    auto& shutter = shootCam.addComponent<faunix::selfieScreenshot>();
+    auto& shutter = control.addComponent<faunix::selfieScreenshot>();
     shutter.shootCam = shootCam;
     GameObject& shoot = uiObject(shootCam, "Shutter", {1, .5f}, {1, .5f}, {-120, 0}, {140, 140});
     shoot.addComponent<engine::Image>();
