@@ -33,16 +33,18 @@ def write_json(path, value):
 
 
 def masked(text, name):
-    """The text with every spelling of the animal's name (any case) replaced by "..."."""
-    lower, key = text.lower(), name.lower()
-    out, i = "", 0
-    while key:
-        j = lower.find(key, i)
-        if j < 0:
-            break
-        out += text[i:j] + "..."
-        i = j + len(key)
-    return out + text[i:]
+    """The text with every spelling of the animal's name (any case, with or without its spaces)
+    replaced by "..."."""
+    for key in sorted({name.lower(), name.lower().replace(" ", "")}, key=len, reverse=True):
+        lower, out, i = text.lower(), "", 0
+        while key:
+            j = lower.find(key, i)
+            if j < 0:
+                break
+            out += text[i:j] + "..."
+            i = j + len(key)
+        text = out + text[i:]
+    return text
 
 
 def quest_data(language, entries):
