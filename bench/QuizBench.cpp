@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/scenes/NavigationScenes.h"
 #include "games/quiz/GameController.h"
+#include "games/quiz/GameTimer.h"
 #include "games/quiz/QuestionController.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
@@ -30,6 +31,8 @@ struct QuizScreen {
 
 void BM_QuizFrameWithAQuestionOpen(benchmark::State& state) {
     QuizScreen s;
+    // The countdown keeps running through every measured frame.
+    faunix::GameTimer::Instance->GameTime = 1'000'000'000;
     s.game->StartGame();
     s.e.runFor(1);
     if (!s.game->_IsWaitingAnswerQuestion) state.SkipWithError("no question is open");
@@ -38,6 +41,7 @@ void BM_QuizFrameWithAQuestionOpen(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
                                                         static_cast<double>(state.iterations()));
     if (!s.game->_IsWaitingAnswerQuestion) state.SkipWithError("the question closed");
+    if (faunix::GameTimer::Instance->_Time <= 0) state.SkipWithError("the countdown ended");
 }
 BENCHMARK(BM_QuizFrameWithAQuestionOpen)->Unit(benchmark::kMicrosecond);
 
