@@ -8,7 +8,7 @@
 
 #include "announcements/AnnouncementManager.h"
 #include "announcements/AnnouncementSettings.h"
-#include "content/DownloadLimits.h"
+#include "services/DownloadLimits.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/ImageDecode.h"
