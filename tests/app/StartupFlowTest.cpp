@@ -133,4 +133,11 @@ TEST_F(StartupFlowTest, TheReadOutScenarioShowsTheControlAndDucksTheLion) {
     EXPECT_EQ(readOut.transcript.find("No read-out recording"), std::string::npos) << readOut.transcript;
 }
 
+TEST_F(StartupFlowTest, TheQuizScenarioAnswersWrongThenRightByCardSkipsAndLightsAStar) {
+    const Played quiz = play("quiz.scn");
+    EXPECT_EQ(quiz.status, 0) << quiz.transcript << quiz.errors;
+    EXPECT_EQ(quiz.transcript.find("error:"), std::string::npos) << quiz.transcript;
+    EXPECT_EQ(quiz.transcript.find("warning:"), std::string::npos) << quiz.transcript;
+}
+
 }  // namespace

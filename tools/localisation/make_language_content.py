@@ -5,6 +5,7 @@
                                                  file is the catalogue's own and is read here)
   assets/Resources/animal_<language>_ui.json     interface texts under "menu 0" ... "menu 48"
   assets/Resources/listlanguage.json             the language list
+  assets/Resources/QuestData<language>.json      the quiz's clues and questions, one per card
   assets/StreamingAssets/Resources/info/LanguageData<language>.txt   the language data files
 
 Usage: make_language_content.py [ASSETS_FOLDER]   (default: the repository's assets folder)
@@ -19,6 +20,7 @@ import texts_a  # noqa: E402
 import texts_b  # noqa: E402
 import texts_c  # noqa: E402
 import texts_d  # noqa: E402
+import texts_quiz  # noqa: E402
 
 UPDATE = "2026-01-01"
 
@@ -28,6 +30,35 @@ def write_json(path, value):
     with open(path, "w", encoding="utf-8") as out:
         json.dump(value, out, ensure_ascii=False, indent=1)
         out.write("\n")
+
+
+def masked(text, name):
+    """The text with every spelling of the animal's name (any case, with or without its spaces)
+    replaced by "..."."""
+    for key in sorted({name.lower(), name.lower().replace(" ", "")}, key=len, reverse=True):
+        lower, out, i = text.lower(), "", 0
+        while key:
+            j = lower.find(key, i)
+            if j < 0:
+                break
+            out += text[i:j] + "..."
+            i = j + len(key)
+        text = out + text[i:]
+    return text
+
+
+def quest_data(language, entries):
+    """The quiz file: per card, its clue (the description, the name left out) and the question."""
+    by_name = {entry["item_name"]: entry for entry in entries}
+    data = []
+    for answer in texts_quiz.ANSWERS:
+        items = {item["key"]: item["value"] for item in by_name[answer.lower()]["items"]}
+        title = items["title"].replace("_", " ")
+        data.append({"name": answer, "list_quest": [{
+            "id": answer.lower() + "_0",
+            "qlue": masked(items["desc"], title),
+            "question": texts_quiz.QUESTION[language]}]})
+    return {"data": data}
 
 
 def main():
@@ -59,14 +90,16 @@ def main():
                     {"key": "desc", "value": desc}]})
             write_json(os.path.join(resources, "animal_%s_desc.json" % language), {"data": entries})
 
-        ui = texts_a.UI[language]
-        assert len(ui) == 49, language
+        ui = texts_a.UI[language] + texts_quiz.UI[language]
+        assert len(ui) == 52, language
         # A line break is written "<br>" in every language: labels break the line before they
         # turn a right-to-left text into display order, so a mirrored mark would show as it is.
         assert not any(">br<" in text for text in ui), language
         write_json(os.path.join(resources, "animal_%s_ui.json" % language), {"data": [{
             "item_name": "ui",
             "items": [{"key": "menu %d" % i, "value": text} for i, text in enumerate(ui)]}]})
+
+        write_json(os.path.join(resources, "QuestData%s.json" % language), quest_data(language, entries))
 
         titles = [entry["items"][0]["value"] for entry in entries]
         descs = [entry["items"][3]["value"] for entry in entries]

@@ -32,14 +32,18 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>();
-    scene.createObject("Back").addComponent<faunix::backCardboard>();
 
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::RectTransform>();
     canvas.addComponent<engine::Canvas>();
     label(uiObject(canvas, "Title", {.5f, .5f}, {0, 80}, {1200, 120}), title, 64);
+    addWaysBack(scene, canvas, backTo);
+}
 
-    // The back button: the language's flag, then the loading panel for 1.5 s, then the way back.
+// The back key (backCardboard) and the back button: the language's flag, then the loading panel
+// for 1.5 s, then the way back.
+faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo) {
+    scene.createObject("Back").addComponent<faunix::backCardboard>();
     GameObject& button = uiObject(canvas, "BackButton", {0, 1}, {120, -80}, {160, 100});
     auto& flag = button.addComponent<faunix::loadflag>();
     flag.flag = button.addComponent<engine::Image>();
@@ -49,14 +53,13 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
     loading.setActive(false);
     flag.loadingPanel = loading;
+    return flag;
 }
 
 namespace {
 
-constexpr const char* mainScene = mainSceneName;
 constexpr const char* feedingScene = feedingSceneName;
 
 }  // namespace
 
-void buildQuizScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Animal quiz", mainScene); }
 void buildHollowScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Hollow mode", feedingScene); }

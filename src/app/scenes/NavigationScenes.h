@@ -1,17 +1,24 @@
 #pragma once
-// The scenes the AR menu opens, still without their games: "animalquiz" (openScene 3) and
-// "Hollowmode" (openLockSceneObj). Each shows its title, returns to scene
-// index 1 on the back key (backCardboard), and has a back button that opens its way back after the
-// loading panel's 1.5 s: the main AR scene, or for the hollow mode the AR scene with the feeding
-// card sets. "CardboardFeeding" (openScene 2) is built in FeedingScenes.h on the same base.
+// The scene the AR menu opens still without its game, "Hollowmode" (openLockSceneObj): its title,
+// the back key to scene index 1 (backCardboard), and a back button that opens the AR scene with the
+// feeding card sets after the loading panel's 1.5 s. "CardboardFeeding" (openScene 2) is built in
+// FeedingScenes.h on the same base, the quiz "animalquiz" (3) in QuizScene.cpp and the selfie scene
+// in CaptureScenes.h, with the same ways back.
 
 #include "shell/SceneNames.h"
 
 namespace engine {
+class GameObject;
 class Scene;
+}  // namespace engine
+
+namespace faunix {
+class loadflag;
 }
 
 // A scene of its own camera ("Camera"), its title, the back key and the back button to `backTo`.
 void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo);
+// The back key and the back button (with its loading panel) on `canvas`, leading to `backTo`.
+faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo);
 void buildQuizScene(engine::Scene& scene);
 void buildHollowScene(engine::Scene& scene);

@@ -1,0 +1,29 @@
+#include "games/quiz/ObjectItem.h"
+
+#include "games/quiz/GameController.h"
+#include "platform/GameObject.h"
+
+namespace faunix {
+
+ENGINE_ACTIONS(ObjectItem, AnswerQuestion, RemoveThisFromArea)
+
+void ObjectItem::setMarker(bool on) {
+    if (engine::GameObject* marker = _Object.get()) marker->setActive(on);
+}
+
+void ObjectItem::awake() { setMarker(false); }
+
+void ObjectItem::AnswerQuestion() {
+    GameController* game = GameController::Instance.get();
+    if (!game) return;
+    if (game->AnswerQuestion(_Name, _PlayerID)) setMarker(true);
+}
+
+void ObjectItem::RemoveThisFromArea() {
+    GameController* game = GameController::Instance.get();
+    if (!game) return;
+    game->RemoveThisFromArea(_Name, _PlayerID);
+    setMarker(false);
+}
+
+}  // namespace faunix
