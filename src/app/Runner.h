@@ -66,6 +66,8 @@
 //                    true/false, integers, floats with two decimals, triggers set/unset)
 //   pixel X Y        `R G B` of the drawn screen at (X, Y), origin bottom left (needs --render:
 //                    without a drawn frame it is a scenario error)
+//   gallery          one line per saved photo or video, by name: `IMG_0001.png picture 1920x1080`,
+//                    `VID_0001.mp4 video h264 1280x720 30fps 2.0s aac 48000Hz 2ch` (`(none)`)
 //
 // ---- Transcript --------------------------------------------------------------------------------
 // Every line starts with the simulated time, `[t.ttt] ` (seconds, three decimals):
