@@ -63,9 +63,9 @@ std::vector<std::string> selfieAnimals() {
 faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, GameObject& camera) {
     auto& listener = camera.getComponent<engine::AudioListener>() ? *camera.getComponent<engine::AudioListener>()
                                                                     : camera.addComponent<engine::AudioListener>();
-    // The bar's own object takes no presses: a press on the bar background would start a
-    // recording that no control shows.
-    GameObject& bar = uiObject(canvas, "CaptureBar", {1, 0}, {1, 0}, {-150, 330}, {260, 420});
+    // Left of the side bar, above the mode buttons. The bar's own object takes no presses: a press
+    // on the bar background would start a recording that no control shows.
+    GameObject& bar = uiObject(canvas, "CaptureBar", {1, 0}, {1, 0}, {-330, 600}, {260, 420});
     auto& manager = bar.addComponent<faunix::CaptureAndScreenRecordManagerRev>();
     manager._Camera = *camera.getComponent<engine::Camera>();
     manager._Listener = listener;
