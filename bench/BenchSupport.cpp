@@ -7,6 +7,8 @@
 #include <ctime>
 #include <new>
 
+#include "app/App.h"
+#include "app/scenes/MainScene.h"
 #include "platform/Engine.h"
 
 namespace bench {
@@ -40,6 +42,15 @@ double threadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void openMainScene(engine::Engine& engine, const std::filesystem::path& persistent) {
+    std::filesystem::create_directories(persistent);
+    engine.application().persistentDataPath = persistent.string();
+    engine.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
+    engine.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
+    engine.scenes().loadScene("CardBoardPlusNewAnimal");
+    engine.runFrames(5);
 }
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 // thread's own CPU time, so that figures taken on a busy machine count only this thread's work.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -18,6 +19,10 @@ long long allocationCount();
 // An engine whose active scene holds `objects` objects, each with a component that updates and
 // late-updates; started and run for a few frames.
 std::unique_ptr<engine::Engine> idleEngine(int objects);
+
+// Opens the main AR scene on `engine` with the package's streaming assets and `persistent` (made
+// if missing) as the persistent folder, and runs its first frames.
+void openMainScene(engine::Engine& engine, const std::filesystem::path& persistent);
 
 // CPU time used by the calling thread, in seconds.
 double threadSeconds();

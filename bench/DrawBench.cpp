@@ -47,12 +47,7 @@ struct DrawnMainScene {
     engine::CameraPicture picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)};
 
     DrawnMainScene() : graphics(startGraphics(e)) {
-        fs::create_directories(persistent);
-        e.application().persistentDataPath = persistent.string();
-        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
-        e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
-        e.scenes().loadScene("CardBoardPlusNewAnimal");
-        e.runFrames(5);
+        bench::openMainScene(e, persistent);
         auto& tracker = e.service<engine::ImageTargetTracker>();
         for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
         newCameraFrame();

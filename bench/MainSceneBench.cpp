@@ -29,12 +29,7 @@ struct MainSceneRun {
 
     MainSceneRun() {
         persistent = fs::temp_directory_path() / ("faunix-mainscene-bench-" + std::to_string(::getpid()));
-        fs::create_directories(persistent);
-        e.application().persistentDataPath = persistent.string();
-        e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
-        e.scenes().add("CardBoardPlusNewAnimal", buildMainScene);
-        e.scenes().loadScene("CardBoardPlusNewAnimal");
-        e.runFrames(5);
+        bench::openMainScene(e, persistent);
     }
     ~MainSceneRun() {
         std::error_code ignored;
