@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/CardAnimalList.h"
 #include "audio/DataVo.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
@@ -13,7 +14,6 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Strings.h"
-#include "tracking/MainScript.h"
 
 namespace faunix {
 
@@ -91,8 +91,8 @@ void fillVoiceSet(voiceover_Module_Script& module, const std::vector<voData>& en
 
     std::vector<engine::GameObject*> cards;
     const bool fillCards = third || downloaded;
-    if (fillCards && MainScript::_CurrentScript)
-        for (const engine::Ref<engine::GameObject>& holder : MainScript::_CurrentScript->AnimalObject())
+    if (fillCards && CardAnimalList::current)
+        for (const engine::Ref<engine::GameObject>& holder : CardAnimalList::current->AnimalObject())
             if (holder) cards.push_back(holder.get());
 
     for (std::size_t i = 0; i < entries.size(); ++i) {

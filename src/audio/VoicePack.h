@@ -15,7 +15,7 @@
 //   i == 1: ASAnimal[34] / ASAnimalEdu[34]      no         yes         no          no
 //   card animals named like the entry: title    yes        yes (*)     no          yes
 // (*) after removing "markereduseries " from the card object's lower-cased name. Card animals are
-// MainScript::_CurrentScript's AnimalObject; names are compared lower-cased.
+// the scene's CardAnimalList (MainScript::_CurrentScript); names are compared lower-cased.
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/DataVo.h"
+#include "audio/PlayAudio.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -23,7 +24,24 @@ constexpr const char* thirdGradeButton = "3rdGrade";
 
 }  // namespace
 
-void voiceover_Module_Script::awake() { Instance = *this; }
+void voiceover_Module_Script::awake() {
+    Instance = *this;
+    VoiceOverLoader::current = *this;
+}
+
+void voiceover_Module_Script::showLoader(bool shown) {
+    if (loader) loader->setActive(shown);
+}
+
+void voiceover_Module_Script::readyToRead() {
+    engine::AudioSource& speaker = engine::required(AS, "the voice-over's audio source");
+    speaker.clip = nullptr;
+    speaker.setEnabled(true);
+}
+
+void voiceover_Module_Script::readSeries(int grade) {
+    engine::required(PlayAudio::mPlayAudio, "PlayAudio.mPlayAudio").PlayAudioAction(grade);
+}
 
 bool voiceover_Module_Script::isSilentPair(const std::string& language, const std::string& animal) {
     return (language == "korean" && animal == "Whale") || (language == "turkish" && animal == "Orca");

@@ -10,12 +10,16 @@
 //
 // Looks of a series button (its three children): playing = child 0 on, 1 off, 2 on;
 // idle = child 0 off, 1 on, 2 off.
+//
+// It is the catalogue's VoiceOverModule (MainDataAnimal::_vMc) and the language panel's
+// VoiceOverLoader: those folders sit below it and reach it through these bases.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/VoiceOverModule.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"
@@ -35,7 +39,7 @@ namespace faunix {
 class DataVo;
 class MainDataAnimal;
 
-class voiceover_Module_Script : public engine::Component {
+class voiceover_Module_Script : public VoiceOverModule {
     ENGINE_COMPONENT(voiceover_Module_Script)
 
 public:
@@ -63,7 +67,7 @@ public:
 
     void start() override;  // works out the folders
     // Loads the packs of MD's language: the built-in ones for "english", else downloads each series.
-    void _LoadDataFile();
+    void _LoadDataFile() override;
     // Writes a downloaded pack whole (or leaves the stored one); logs "Save Data to: " + the path.
     bool save(const std::vector<std::uint8_t>& data, const std::string& paths);
     // The same for a pack that arrived in a file in the folder of `paths`: it replaces the stored
@@ -83,7 +87,13 @@ public:
     // Voice stopped, both series buttons idle, the shown animal's sounds playing again.
     void StopVoiceOver();
     // Shows or hides the availability covers for the animal named nameClip.
-    void AudioCheck(std::string nameClip);
+    void AudioCheck(std::string nameClip) override;
+    // The loader object shown or hidden, when there is one.
+    void showLoader(bool shown) override;
+    // AS with no clip and enabled again; throws when AS is not set.
+    void readyToRead() override;
+    // PlayAudio::mPlayAudio's PlayAudioAction(grade); throws when there is no PlayAudio.
+    void readSeries(int grade) override;
 
     // The two looks of a series button.
     static void setPlayingLook(engine::GameObject& button);

@@ -19,10 +19,10 @@
 #include <system_error>
 
 #include "audio/DataVo.h"
+#include "audio/FileAddressClient.h"
 #include "audio/VoicePack.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "content/APIGetFileSample.h"
 #include "localisation/languageData.h"
 #include "platform/Application.h"
 #include "platform/AssetBundle.h"
@@ -91,9 +91,9 @@ void voiceover_Module_Script::_LoadDataFile() {
 engine::Routine voiceover_Module_Script::GetSources() {
     loader->setActive(true);
     for (std::size_t k = 0; k < NameGradeContain.size(); ++k) {
-        while (APIGetFileSample::apiGetFileSample->IsRunning()) co_await engine::nextFrame();
+        while (FileAddressClient::current->IsRunning()) co_await engine::nextFrame();
         nameFile = "VO_" + MD->language + "_" + NameGradeContain[k];
-        APIGetFileSample& client = *APIGetFileSample::apiGetFileSample;
+        FileAddressClient& client = *FileAddressClient::current;
         client.ResponseRunning.addOnce(*this, [this] { FinishDownload(); });
         client.GetAPI(engine::toLower(nameFile));
     }

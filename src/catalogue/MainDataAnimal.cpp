@@ -1,6 +1,5 @@
 #include "catalogue/MainDataAnimal.h"
 
-#include "audio/voiceover_Module_Script.h"
 
 #include <algorithm>
 #include <array>
@@ -92,6 +91,14 @@ void MainDataAnimal::setPanel(MenuSlot slot, engine::Ref<engine::GameObject> pan
 void MainDataAnimal::awake() {
     rtlLanguage = false;
     current = *this;
+    LanguageCatalogue::current = *this;
+}
+
+const std::string* MainDataAnimal::animalTitle(std::string_view animal) const {
+    const std::string* title = nullptr;
+    for (const AnimData& record : _animData)
+        if (record.Name == animal) title = &record.TitleName;
+    return title;
 }
 
 void MainDataAnimal::start() {
@@ -136,8 +143,8 @@ void MainDataAnimal::getlistAnimal() {
         changeCardLib();
     }
     // The voice-over module shows its loading indicator until the language's packs are in.
-    voiceover_Module_Script* voice = _vMc.get();
-    if (voice && voice->loader) voice->loader->setActive(true);
+    VoiceOverModule* voice = _vMc.get();
+    if (voice) voice->showLoader(true);
 
     const engine::Json data = loadDescriptions()["data"];
     const bool rtl = isRtlLanguage(language);

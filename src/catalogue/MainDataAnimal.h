@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "catalogue/AnimData.h"
+#include "catalogue/VoiceOverModule.h"
+#include "localisation/LanguageCatalogue.h"
 #include "localisation/RtlConverter.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
@@ -52,7 +54,6 @@ class Text;
 namespace faunix {
 
 class OpenARMenu;
-class voiceover_Module_Script;
 
 // Slots of MainDataAnimal::menu.
 enum class MenuSlot : std::size_t {
@@ -66,7 +67,7 @@ enum class MenuSlot : std::size_t {
     SideBar = 7,         // the side bar: its toggle and animator; its child 0 shows the deck picture
 };
 
-class MainDataAnimal : public engine::Component {
+class MainDataAnimal : public LanguageCatalogue {
     ENGINE_COMPONENT(MainDataAnimal)
 
 public:
@@ -84,7 +85,7 @@ public:
     std::string animalSelected;                   // Name of the selected animal
     engine::Ref<engine::Text> TitleAnimal;        // the selected animal's title in library view
     engine::Ref<engine::Text> DescAnimal;         // its description in library view
-    engine::Ref<voiceover_Module_Script> _vMc;    // the scene's voice-over module
+    engine::Ref<VoiceOverModule> _vMc;            // the scene's voice-over module
     std::string textTmpUi;                        // last loaded title
     std::string textTmpDesc;                      // last loaded description
     int selection = 0;                            // index of the selected animal
@@ -93,7 +94,7 @@ public:
     engine::Ref<engine::GameObject> vrbtn;        // the stereo-viewer button
     engine::Ref<engine::GameObject> tempButton;   // the language button pressed last
     engine::Ref<engine::GameObject> flag;         // child 0 shows the current language's flag
-    engine::Ref<engine::GameObject> posLanguage;  // selection marker of the language list
+    // posLanguage (LanguageCatalogue): the selection marker of the language list
     engine::Ref<engine::GameObject> flagbtn;      // image of the language button in the menu
     engine::Ref<engine::GameObject> PosObj;       // library list marker; child 0 of its child 0 has the title label
     engine::Ref<engine::GameObject> RectObj;      // the library list; its children are the cells in catalogue order
@@ -121,6 +122,9 @@ public:
 
     void awake() override;
     void start() override;
+
+    // The TitleName of the last animData record named `animal` (LanguageCatalogue).
+    const std::string* animalTitle(std::string_view animal) const override;
 
     // The panel in a slot; a slot the scene has not set throws (IndexOutOfRange, MissingReference).
     engine::GameObject& panel(MenuSlot slot) const;

@@ -18,13 +18,11 @@
 #include <algorithm>
 #include <string>
 
-#include "audio/PlayAudio.h"
-#include "audio/voiceover_Module_Script.h"
+#include "catalogue/LibraryMenu.h"
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/SideBarToggle.h"
 #include "platform/Animator.h"
-#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ImageTargetTracker.h"
@@ -36,7 +34,6 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "services/FirebaseManager.h"
-#include "shell/ARMenu.h"
 
 namespace faunix {
 
@@ -71,7 +68,7 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
         if (_animData[i].Name == animalSelected) selection = static_cast<int>(i);
     }
 
-    required(ARMenu::curr, "ARMenu.curr").closeForLibrary();
+    required(LibraryMenu::current, "ARMenu.curr").closeForLibrary();
     // A running screen recording ends (and is saved) when an animal opens: the capture manager
     // hears onOpenLibrary below.
 
@@ -139,16 +136,14 @@ engine::Routine MainDataAnimal::SelectItem() {
     show(MenuSlot::InfoBar, false);
     show(MenuSlot::LibraryView, true);
 
-    voiceover_Module_Script& voice = required(_vMc, "_vMc");
+    VoiceOverModule& voice = required(_vMc, "_vMc");
     voice.AudioCheck(animalSelected);
-    engine::AudioSource& speaker = required(voice.AS, "the voice-over's audio source");
-    speaker.clip = nullptr;
     // Closing the view switched the source off (OpenARMenu.Clickue): the view speaks again.
-    speaker.setEnabled(true);
+    voice.readyToRead();
 
     const int grade = engine().prefs().getInt("labeled", 0);
     log().info(std::to_string(grade));
-    if (shown && shown->activeSelf()) required(PlayAudio::mPlayAudio, "PlayAudio.mPlayAudio").PlayAudioAction(grade);
+    if (shown && shown->activeSelf()) voice.readSeries(grade);
 }
 
 void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) { required(gm, "the object to destroy").destroy(); }

@@ -37,6 +37,7 @@ bool isWebAddress(std::string_view address) {
 
 void APIGetFileSample::awake() {
     apiGetFileSample = *this;
+    FileAddressClient::current = *this;
     const MakerServiceSettings& settings = engine().service<MakerServiceSettings>();
     fillIfEmpty(serviceBase, settings.signedUrlServiceBase);
     fillIfEmpty(apiKey, settings.apiKey);

@@ -15,6 +15,8 @@
 //                  expectedSize, ResponseRunning is raised and the
 //                  client is idle again.
 //
+// It is the audio folder's FileAddressClient, through which the voice-over loader reaches it.
+//
 // The settings (service base, API key, CDN and storage bases) are copied from the engine's
 // MakerServiceSettings when the component is created, for each one left empty. The key is never
 // written to the log.
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/FileAddressClient.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"
@@ -63,7 +66,7 @@ struct Response {
 };
 ENGINE_JSON(Response, code, success, message, data)
 
-class APIGetFileSample : public engine::Component {
+class APIGetFileSample : public FileAddressClient {
     ENGINE_COMPONENT(APIGetFileSample)
 
 public:
@@ -72,8 +75,8 @@ public:
     // The instance created last; empty once its scene is gone.
     static engine::ClassInstance<APIGetFileSample> apiGetFileSample;
 
-    // Raised once per finished request, after its download object got its address.
-    engine::Event<> ResponseRunning;
+    // ResponseRunning (FileAddressClient) is raised once per finished request, after its download
+    // object got its address.
 
     // Settings (see above).
     std::string serviceBase;
@@ -87,12 +90,12 @@ public:
 
     std::string API_DATA() const { return serviceBase + servicePath; }
     const Response& response() const { return _Response; }
-    bool IsRunning() const { return _IsRunning; }
+    bool IsRunning() const override { return _IsRunning; }
     const std::string& fileName() const { return _FileName; }
 
     void awake() override;
 
-    void GetAPI(std::string filename);
+    void GetAPI(std::string filename) override;
 
     // The storage address for a signed address: every cdnBase replaced by storageBase, then cut at
     // the first "?".

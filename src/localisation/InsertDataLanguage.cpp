@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/MainDataAnimal.h"
+#include "localisation/LanguageCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
 
@@ -15,16 +15,15 @@ void InsertDataLanguage::InsertData() {
     if (!parent) throw engine::MissingReference("InsertDataLanguage: the label has no parent object");
     std::string name = parent->name();
     if (name == "Dog2") name = "Dog";
-    const MainDataAnimal& catalogue = MainDataAnimal::current.require();
+    const LanguageCatalogue& catalogue = engine::required(LanguageCatalogue::current, "MainDataAnimal.current");
+    const std::string* found = catalogue.animalTitle(name);
+    if (!found) return;
     engine::Text* label = getComponent<engine::Text>();
-    for (const AnimData& record : catalogue.animData()) {
-        if (record.Name != name) continue;
-        std::string title = record.TitleName;
-        std::replace(title.begin(), title.end(), '_', ' ');
-        std::erase(title, '\n');
-        if (!label) throw engine::MissingReference("InsertDataLanguage: '" + gameObject().path() + "' has no Text");
-        label->text = std::move(title);
-    }
+    if (!label) throw engine::MissingReference("InsertDataLanguage: '" + gameObject().path() + "' has no Text");
+    std::string title = *found;
+    std::replace(title.begin(), title.end(), '_', ' ');
+    std::erase(title, '\n');
+    label->text = std::move(title);
 }
 
 }  // namespace faunix

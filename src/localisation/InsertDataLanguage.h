@@ -1,7 +1,8 @@
 #pragma once
 // InsertDataLanguage: the name label under an animal model. Each time it is enabled (InsertData)
 // it shows the catalogue title of the animal named like its parent object ("Dog2" counts as
-// "Dog"), with underscores as spaces and line feeds removed. Needs MainDataAnimal::current.
+// "Dog"), with underscores as spaces and line feeds removed. Needs the catalogue hub
+// (LanguageCatalogue::current, the scene's MainDataAnimal).
 
 #include "platform/Actions.h"
 #include "platform/Component.h"

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "audio/voiceover_Module_Script.h"
-#include "catalogue/MainDataAnimal.h"
+#include "localisation/LanguageCatalogue.h"
 #include "localisation/LanguageText.h"
+#include "localisation/VoiceOverLoader.h"
 #include "localisation/textData.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -68,8 +68,7 @@ void changelanguagebtn::LoadDataFlag() {
 namespace {
 
 void showVoiceLoader(bool shown) {
-    voiceover_Module_Script* voice = voiceover_Module_Script::Instance.get();
-    if (voice && voice->loader) voice->loader->setActive(shown);
+    if (VoiceOverLoader* voice = VoiceOverLoader::current.get()) voice->showLoader(shown);
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ void changelanguagebtn::updatelanguageflaglist() {
     if (!read.ok) throw engine::ScriptError("the language list cannot be read: " + read.error);
     if (!langBtn) throw engine::MissingReference("changelanguagebtn: langBtn is not set");
 
-    MainDataAnimal* data = getComponent<MainDataAnimal>();
-    if (!data) data = MainDataAnimal::current.get();
+    LanguageCatalogue* data = getComponent<LanguageCatalogue>();
+    if (!data) data = LanguageCatalogue::current.get();
     engine::GameObject& container = parLangbtn.require();
     const std::vector<std::string>& country = read.value.country;
     for (std::size_t i = 0; i < country.size(); ++i) {

@@ -44,6 +44,7 @@ engine::GameObject& ARMenu::notice(ARNotice slot) const {
 void ARMenu::start() {
     if (FirebaseManager::instance) FirebaseManager::instance->analytics().SelectedScreenARCardMode();
     curr = *this;
+    LibraryMenu::current = *this;
 }
 
 void ARMenu::onEnable() { panel(ARPanel::Overlay).setActive(true); }

@@ -11,7 +11,8 @@
 // A missing entry is a scene error: the action that needs it stops there with a logged error.
 //
 //   start              reports the AR card screen to analytics (when the service is there), then
-//                      curr = this.
+//                      curr = this (and LibraryMenu::current, through which the library view
+//                      asks it to close its panels).
 //   openScene(level)   2 "CardboardFeeding", 3 "animalquiz", 5 "selfiesMode"; any other level
 //                      does nothing.
 //   openSceneObj(name) shows the loading notice and opens the scene `name` 1.5 s later (an unknown
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/LibraryMenu.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"
@@ -68,7 +70,7 @@ enum class ARNotice : std::size_t {
     Update = 9,   // the update notice
 };
 
-class ARMenu : public engine::Component {
+class ARMenu : public LibraryMenu {
     ENGINE_COMPONENT(ARMenu)
 
 public:
@@ -129,7 +131,7 @@ public:
 
     // Makes way for the library view: hides every shown notice but the kept one, hides the
     // overlays and closes an open tools panel (through toolsbtnfcn).
-    void closeForLibrary();
+    void closeForLibrary() override;
 };
 
 }  // namespace faunix

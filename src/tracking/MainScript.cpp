@@ -6,6 +6,9 @@ ENGINE_NO_ACTIONS(MainScript)
 
 engine::ClassInstance<MainScript> MainScript::_CurrentScript;
 
-void MainScript::awake() { _CurrentScript = *this; }
+void MainScript::awake() {
+    _CurrentScript = *this;
+    CardAnimalList::current = *this;
+}
 
 }  // namespace faunix

@@ -1,10 +1,11 @@
 #pragma once
 // MainScript: the scene's list of card animals. Each entry of AnimalObject is the animal holder of
 // one card target (its first child is the model); the AR menu's turn and the voice-over loader walk
-// over them.
+// over them. It is the audio folder's CardAnimalList, through which the voice-over loader finds it.
 
 #include <vector>
 
+#include "audio/CardAnimalList.h"
 #include "platform/Actions.h"
 #include "platform/ClassInstance.h"
 #include "platform/Component.h"
@@ -16,7 +17,7 @@ class GameObject;
 
 namespace faunix {
 
-class MainScript : public engine::Component {
+class MainScript : public CardAnimalList {
     ENGINE_COMPONENT(MainScript)
 
 public:
@@ -25,7 +26,7 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> _AnimalObject;  // scene setting
 
-    std::vector<engine::Ref<engine::GameObject>>& AnimalObject() { return _AnimalObject; }
+    std::vector<engine::Ref<engine::GameObject>>& AnimalObject() override { return _AnimalObject; }
 
     void awake() override;
 };

@@ -129,7 +129,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     data.DescAnimal.require().raycastTarget = false;
 
     // The series buttons start a reading in their series.
-    faunix::voiceover_Module_Script& voice = data._vMc.require();
+    faunix::voiceover_Module_Script& voice =
+        engine::required(engine::refCast<faunix::voiceover_Module_Script>(data._vMc), "the voice-over module");
     auto* reader = voice.gameObject().getComponent<faunix::PlayAudio>();
     if (!reader) throw engine::MissingReference("the voice-over has no PlayAudio");
     for (std::size_t grade = 0; grade < voice.BtnboardStory.size(); ++grade) {
