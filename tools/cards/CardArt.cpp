@@ -157,7 +157,7 @@ engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
     // top right and the letter at the bottom left; the educational card mirrors the picture into
     // the bottom left (as a negative, below) and puts the letter at the top right.
     // Each card shifts its parts a little, so no two cards of a deck line up their edges.
-    const float shift = static_cast<float>((index * 7) % 9) - 4, lift = static_cast<float>((index * 5) % 9) - 4;
+    const float shift = static_cast<float>((index * 7) % 9) - 4, lift = static_cast<float>((index * 4) % 9) - 4;
     const float pictureX = (edu ? 6 : 34) + shift, pictureY = (edu ? 34 : 6) + lift;
     const float letterX = (edu ? 70 : 6) - lift, letterY = (edu ? 6 : 70) - shift;
     const Ink frame = hue(index * 3 + (edu ? 1 : 0), 0.5f, edu ? 0.3f : 0.95f), box = hue(index * 5 + 2, 0.6f, edu ? 0.35f : 1);
