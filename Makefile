@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build demo test bench fuzz clean
+.PHONY: deps build demo test bench fuzz cards clean
 
 deps:
 	./scripts/install-deps
@@ -30,6 +30,11 @@ demo: build
 test: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Printable sheets of all 52 cards (A4, 300 dpi) in $(BUILD)/cards.
+cards: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target cardgen
+	./$(BUILD)/cardgen --sheets $(BUILD)/cards
 
 bench: build
 	./$(BUILD)/faunix_bench

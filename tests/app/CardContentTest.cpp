@@ -47,7 +47,7 @@ TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeature
         for (const auto& target : *dat) {
             SCOPED_TRACE(target.name);
             const fs::path file = package / deck.folder / (target.name + ".jpg");
-            EXPECT_LT(fs::file_size(file), 20u * 1024u);
+            EXPECT_LT(fs::file_size(file), 32u * 1024u);  // dense detail, so a camera can tell the cards apart
             const auto picture = engine::Texture::loadFile(file, &error);
             ASSERT_TRUE(picture) << error;
             EXPECT_EQ(picture->width(), target.width);

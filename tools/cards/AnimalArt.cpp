@@ -393,6 +393,8 @@ void drawPicture(Canvas& c, char letter) {
 
 }  // namespace
 
+void paintAnimal(Canvas& canvas, char letter) { drawPicture(canvas, letter); }
+
 engine::Texture drawAnimalPicture(const Animal& animal, int size) {
     Canvas canvas(size);
     drawPicture(canvas, animal.letter);

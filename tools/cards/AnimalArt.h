@@ -8,7 +8,11 @@
 
 namespace faunix::cards {
 
+class Canvas;
+
 // The picture of `animal`, size x size pixels.
 engine::Texture drawAnimalPicture(const Animal& animal, int size = 512);
+// The same picture painted on `canvas` in its current view (the cards place it in a part of theirs).
+void paintAnimal(Canvas& canvas, char letter);
 
 }  // namespace faunix::cards

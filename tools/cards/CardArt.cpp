@@ -1,5 +1,10 @@
 #include "cards/CardArt.h"
 
+#include <random>
+
+#include "cards/AnimalArt.h"
+#include "cards/Painter.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,15 +58,15 @@ const Glyph* glyphFor(char c) {
     return nullptr;
 }
 
-using Rgb = std::array<float, 3>;
+using Ink = std::array<float, 3>;
 
-engine::Color color(const Rgb& rgb) { return {rgb[0], rgb[1], rgb[2], 1}; }
+engine::Color color(const Ink& rgb) { return {rgb[0], rgb[1], rgb[2], 1}; }
 
 // A bright colour per letter, walking round the colour wheel.
-Rgb hue(int index, float saturation, float value) {
+Ink hue(int index, float saturation, float value) {
     const float h = std::fmod(index * 0.381966f, 1.0f) * 6.0f;  // golden-ratio steps
     const float c = value * saturation, x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = value - c;
-    Rgb rgb{};
+    Ink rgb{};
     switch (static_cast<int>(h)) {
     case 0: rgb = {c, x, 0}; break;
     case 1: rgb = {x, c, 0}; break;
@@ -74,14 +79,14 @@ Rgb hue(int index, float saturation, float value) {
 }
 
 // Pixel coordinates here are from the top left (y down), as the card is drawn on paper.
-void put(engine::Texture& t, int x, int y, const Rgb& rgb) { t.setPixelColor(x, t.height() - 1 - y, color(rgb)); }
+void put(engine::Texture& t, int x, int y, const Ink& rgb) { t.setPixelColor(x, t.height() - 1 - y, color(rgb)); }
 
-void fillRect(engine::Texture& t, int x0, int y0, int w, int h, const Rgb& rgb) {
+void fillRect(engine::Texture& t, int x0, int y0, int w, int h, const Ink& rgb) {
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) put(t, x, y, rgb);
 }
 
-void drawText(engine::Texture& t, std::string_view text, int centreX, int top, int scale, const Rgb& ink) {
+void drawText(engine::Texture& t, std::string_view text, int centreX, int top, int scale, const Ink& ink) {
     const int advance = 6 * scale;
     const int width = static_cast<int>(text.size()) * advance - scale;
     int x = centreX - width / 2;
@@ -92,31 +97,6 @@ void drawText(engine::Texture& t, std::string_view text, int centreX, int top, i
                     if (g->rows[row][col] == '#') fillRect(t, x + col * scale, top + row * scale, scale, scale, ink);
         }
         x += advance;
-    }
-}
-
-// The background pattern: one of four kinds, chosen by the letter, in the deck's style.
-void drawPattern(engine::Texture& t, int index, Deck deck, const Rgb& base, const Rgb& accent) {
-    const int size = t.width();
-    const int kind = (index + (deck == Deck::Edu ? 2 : 0)) % 4;
-    const int cell = deck == Deck::Edu ? 32 : 40;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            bool on = false;
-            switch (kind) {
-            case 0: on = ((x + y) / (cell / 2)) % 2 == 0; break;                      // diagonal stripes
-            case 1: {                                                                 // dots
-                const int dx = x % cell - cell / 2, dy = y % cell - cell / 2;
-                on = dx * dx + dy * dy < (cell * cell) / 10;
-                break;
-            }
-            case 2: on = ((x / cell) + (y / cell)) % 2 == 0; break;                   // checks
-            default:                                                                  // waves
-                on = std::sin((x + 6.0 * std::sin(y * 0.15)) * 0.25 + index) > 0.3;
-                break;
-            }
-            put(t, x, y, on ? accent : base);
-        }
     }
 }
 
@@ -152,30 +132,65 @@ const std::vector<Animal>& animals() {
 }
 
 engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
-    engine::Texture t(size, size, animal.target);
     const int index = animal.letter - 'A';
-    const Rgb base = hue(index, deck == Deck::Edu ? 0.35f : 0.55f, 0.95f);
-    // A gentle contrast keeps the small JPEGs small; the letter and the name carry the ink.
-    const Rgb accent = hue(index, deck == Deck::Edu ? 0.55f : 0.75f, deck == Deck::Edu ? 0.75f : 0.8f);
-    const Rgb ink = {0.08f, 0.08f, 0.12f};
-    const Rgb paper = {1, 1, 1};
-    drawPattern(t, index, deck, base, accent);
+    const bool edu = deck == Deck::Edu;
+    Canvas canvas(size);
 
-    // A frame, a white panel with the big letter, and the name on a band below it.
-    const int border = size / 32;
-    fillRect(t, 0, 0, size, border, ink);
-    fillRect(t, 0, size - border, size, border, ink);
-    fillRect(t, 0, 0, border, size, ink);
-    fillRect(t, size - border, 0, border, size, ink);
-    const int letterScale = size / 20;
-    const int panelW = 7 * letterScale, panelH = 9 * letterScale;
-    fillRect(t, (size - panelW) / 2, size / 10, panelW, panelH, paper);
-    drawText(t, std::string(1, animal.letter), size / 2, size / 10 + letterScale, letterScale, accent);
-    const int nameScale = std::max(1, size / 85);
-    const int bandTop = size / 10 + panelH + size / 16;
-    fillRect(t, border * 2, bandTop, size - border * 4, 11 * nameScale, paper);
-    drawText(t, animal.name, size / 2, bandTop + 2 * nameScale, nameScale, ink);
-    if (deck == Deck::Edu) drawText(t, "EDU", size / 2, size - border - 9 * nameScale, nameScale, paper);
+    // Dense detail that repeats nowhere: a few hundred small shapes of every brightness, placed by
+    // a generator seeded with the card, so no two cards share a corner of their backgrounds.
+    std::mt19937 random(static_cast<std::uint32_t>(index * 2 + (edu ? 1 : 0)) * 2654435761u + 17u);
+    std::uniform_real_distribution<float> unit(0, 1);
+    canvas.rect(0, 0, 100, 100, edu ? rgb(0xF2E6C9) : rgb(0x1F2A44));
+    for (int k = 0; k < 900; ++k) {
+        const float x = unit(random) * 100, y = unit(random) * 100, r = 0.6f + unit(random) * 2.6f;
+        const float light = unit(random);
+        const Ink h = hue(static_cast<int>(unit(random) * 26), 0.6f, 1);
+        const Rgb c{h[0] * light, h[1] * light, h[2] * light};
+        switch (static_cast<int>(unit(random) * 3)) {
+        case 0: canvas.circle(x, y, r, c); break;
+        case 1: canvas.triangle(x, y - r, x + r, y + r, x - r, y + r * unit(random), c); break;
+        default: canvas.stroke(x, y, x + (unit(random) - .5f) * 6, y + (unit(random) - .5f) * 6, r * .6f, c); break;
+        }
+    }
+
+    // The two decks differ in layout, not only in colour: the Faunix card has the picture at the
+    // top right and the letter at the bottom left; the educational card mirrors the picture into
+    // the bottom left (as a negative, below) and puts the letter at the top right.
+    // Each card shifts its parts a little, so no two cards of a deck line up their edges.
+    const float shift = static_cast<float>((index * 7) % 9) - 4, lift = static_cast<float>((index * 4) % 9) - 4;
+    const float pictureX = (edu ? 6 : 34) + shift, pictureY = (edu ? 34 : 6) + lift;
+    const float letterX = (edu ? 70 : 6) - lift, letterY = (edu ? 6 : 70) - shift;
+    const Ink frame = hue(index * 3 + (edu ? 1 : 0), 0.5f, edu ? 0.3f : 0.95f), box = hue(index * 5 + 2, 0.6f, edu ? 0.35f : 1);
+    canvas.rect(pictureX - 1.5f, pictureY - 1.5f, pictureX + 61.5f, pictureY + 61.5f, {frame[0], frame[1], frame[2]});
+    canvas.setView(pictureX, pictureY, 60, edu);
+    paintAnimal(canvas, animal.letter);
+    canvas.resetView();
+    canvas.rect(letterX, letterY, letterX + 24, letterY + 24, {box[0], box[1], box[2]});
+    engine::Texture t = canvas.take(animal.target);
+    const auto px = [&](float units) { return static_cast<int>(units * size / 100); };
+    if (edu) {
+        // The educational deck shows its animal as a negative, so that the two cards of one
+        // animal share no light-and-dark pattern a camera could match.
+        for (int y = px(pictureY); y < px(pictureY + 60); ++y)
+            for (int x = px(pictureX); x < px(pictureX + 60); ++x) {
+                const engine::Color c = t.pixelColor(x, size - 1 - y);
+                t.setPixelColor(x, size - 1 - y, {1 - c.r, 1 - c.g, 1 - c.b, 1});
+            }
+    }
+
+    // The letter in its box and the name on a band, in pixels from the top left.
+    const int letterScale = std::max(1, px(24) / 9);
+    drawText(t, std::string(1, animal.letter), px(letterX + 12), px(letterY + 12) - letterScale * 7 / 2, letterScale,
+             edu ? Ink{1, 1, 1} : Ink{0.1f, 0.1f, 0.2f});
+    // The name on a band beside the letter box: to its right on the Faunix card, to its left on
+    // the educational one.
+    const int nameScale = std::max(1, size / 128);
+    const float bandLeft = edu ? 3 : letterX + 26, bandRight = edu ? letterX - 2 : 97;
+    const int bandY = px(letterY + 12) - 9 * nameScale / 2;
+    fillRect(t, px(bandLeft), bandY, px(bandRight) - px(bandLeft), 9 * nameScale,
+             edu ? hue(index, 0.7f, 0.25f) : hue(index, 0.15f, 1));
+    drawText(t, animal.name, (px(bandLeft) + px(bandRight)) / 2, bandY + nameScale, nameScale,
+             edu ? Ink{1, 1, 1} : Ink{0.1f, 0.1f, 0.2f});
     return t;
 }
 

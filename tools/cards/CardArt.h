@@ -1,6 +1,11 @@
 #pragma once
-// Our printed animal cards: the 26 animals, the card pictures (the letter, the animal's name and a
-// pattern), and the two tracking datasets made from them.
+// Our printed animal cards: the 26 animals, the card pictures, and the two tracking datasets made
+// from them. A card shows the animal's picture, its letter and its name over dense detail that
+// repeats nowhere (seeded by the card); the two decks differ in layout (picture top right and
+// letter bottom left on a dark Faunix card; a mirrored negative picture bottom left and the letter
+// top right on a light educational card), and each card shifts its parts a little, so no card
+// matches another (tests/tools/CardRecognitionTest.cpp). The art is drawn at any size: 256 px for
+// the package, 709 px (6 cm at 300 dpi) for the printable sheets.
 //
 // The .dat layout is the engine's (platform/TargetDatabase.h): the picture in grey and its ORB
 // features. The XML description lists the same targets as <ImageTarget name="..." size="W H"/>

@@ -202,13 +202,26 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
 std::optional<std::filesystem::path> ensureVideo(const std::string& name, const std::filesystem::path& folder,
                                                  const std::filesystem::path& streamingAssets, std::string* error) {
     constexpr int generatorVersion = 2;
-    const std::filesystem::path file = folder / (name + "-v" + std::to_string(generatorVersion) + ".avi");
-    if (std::filesystem::exists(file.string() + ".truth")) return file;
     const auto spec = standardVideo(name, streamingAssets);
     if (!spec) {
         if (error) *error = "no video named " + name;
         return std::nullopt;
     }
+    // The file name carries a checksum of the card pictures it is filmed from: a video kept from
+    // before the cards were redrawn would show cards the datasets no longer hold.
+    std::vector<std::uint8_t> pictures;
+    for (const VideoSpec::Card& c : spec->cards) {
+        const auto bytes = engine::files::readAll(c.picture);
+        if (!bytes) {
+            if (error) *error = "cannot read " + c.picture.string();
+            return std::nullopt;
+        }
+        pictures.insert(pictures.end(), bytes->begin(), bytes->end());
+    }
+    char key[16];
+    std::snprintf(key, sizeof key, "%08x", engine::targetdb::checksum(pictures));
+    const std::filesystem::path file = folder / (name + "-v" + std::to_string(generatorVersion) + "-" + key + ".avi");
+    if (std::filesystem::exists(file.string() + ".truth")) return file;
     if (!writeVideo(*spec, file, error)) return std::nullopt;
     return file;
 }

@@ -62,8 +62,9 @@ using VideoTruth = std::vector<std::vector<CardTruth>>;  // by frame
 // "short": a 60-frame pan over two cards at 640x480 for the test suite.
 std::optional<VideoSpec> standardVideo(const std::string& name, const std::filesystem::path& streamingAssets);
 
-// The standard video NAME in FOLDER (NAME-vN.avi, N the generator's version), written first when it
-// is not there yet (several processes may ask at once); nullopt and *error when it cannot be.
+// The standard video NAME in FOLDER (NAME-vN-CHECKSUM.avi: N the generator's version, CHECKSUM of
+// the card pictures it shows), written first when it is not there yet (several processes may ask
+// at once); nullopt and *error when it cannot be.
 std::optional<std::filesystem::path> ensureVideo(const std::string& name, const std::filesystem::path& folder,
                                                  const std::filesystem::path& streamingAssets, std::string* error = nullptr);
 // Every frame of a video, RGB.

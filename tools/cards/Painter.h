@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/Texture.h"
 
@@ -22,10 +24,15 @@ class Canvas {
 public:
     explicit Canvas(int size) : size(size), picture(size, size) {}
 
+    // Later drawing goes into the square at (x, y) of side `side` (canvas units), optionally mirrored
+    // left to right, and is clipped to it; the drawing's own units stay 0..100 across.
+    void setView(float x, float y, float side, bool mirrored = false) { view = {x, y, side / 100.f, mirrored}; }
+    void resetView() { view = {}; }
+
     // Sky over ground, the horizon at `horizon` (0..100).
     void backdrop(Rgb sky, Rgb ground, float horizon) {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) set(x, y, (y * 100.f / size) < horizon ? sky : ground, 1);
+        rect(0, 0, 100, horizon, sky);
+        rect(0, horizon, 100, 100, ground);
     }
     void ellipse(float cx, float cy, float rx, float ry, Rgb c, float angle = 0) {
         const float ca = std::cos(angle), sa = std::sin(angle);
@@ -74,8 +81,31 @@ public:
     }
 
 private:
+    struct View {
+        float x = 0, y = 0, scale = 1;
+        bool mirrored = false;
+    };
+
     template <class Inside>
     void fill(float x0, float y0, float x1, float y1, Rgb c, Inside inside) {
+        // The box in canvas units, clipped to the view.
+        x0 = std::max(x0, 0.f), y0 = std::max(y0, 0.f), x1 = std::min(x1, 100.f), y1 = std::min(y1, 100.f);
+        if (view.mirrored) std::tie(x0, x1) = std::pair{100 - x1, 100 - x0};
+        x0 = view.x + x0 * view.scale, x1 = view.x + x1 * view.scale;
+        y0 = view.y + y0 * view.scale, y1 = view.y + y1 * view.scale;
+        const View v = view;
+        auto within = [&](float cx, float cy) {
+            float u = (cx - v.x) / v.scale;
+            const float w = (cy - v.y) / v.scale;
+            if (u < 0 || u > 100 || w < 0 || w > 100) return false;
+            if (v.mirrored) u = 100 - u;
+            return inside(u, w);
+        };
+        fillCanvas(x0, y0, x1, y1, c, within);
+    }
+
+    template <class Inside>
+    void fillCanvas(float x0, float y0, float x1, float y1, Rgb c, Inside inside) {
         const float k = size / 100.f;
         const int px0 = std::max(0, static_cast<int>(std::floor(x0 * k)) - 1);
         const int py0 = std::max(0, static_cast<int>(std::floor(y0 * k)) - 1);
@@ -101,6 +131,7 @@ private:
 
     int size;
     engine::Texture picture;
+    View view;
 };
 
 }  // namespace faunix::cards

@@ -1,6 +1,7 @@
 // cardgen: draws our card pictures and writes the two tracking datasets into a package folder.
 //
 //   cardgen STREAMING_ASSETS_FOLDER
+//   cardgen --sheets OUTPUT_FOLDER     printable A4 sheets of all 52 cards at 300 dpi (make cards)
 //
 // Writes new_Faunix/<Target>.jpg (the "Faunix" deck), ZentrikEdu_Animal/Edu<Target>.jpg (the
 // "marker_educard181214" deck) and Vuforia/<dataset>.xml and .dat for each deck (layout of the
@@ -48,11 +49,45 @@ bool writeDeck(const fs::path& root, Deck deck, const std::string& folder, const
     return true;
 }
 
+// A4 pages at 300 dpi (2480 x 3508), three cards of 6 cm (709 px) across and four down, with cut
+// margins; the Faunix deck first, then the educational one.
+bool writeSheets(const fs::path& folder) {
+    constexpr int pageW = 2480, pageH = 3508, card = 709, gap = 90;
+    constexpr int columns = 3, rows = 4, left = (pageW - columns * card - (columns - 1) * gap) / 2,
+                  top = (pageH - rows * card - (rows - 1) * gap) / 2;
+    std::vector<engine::Texture> cards;
+    for (Deck deck : {Deck::Faunix, Deck::Edu})
+        for (const Animal& animal : animals()) cards.push_back(drawCard(animal, deck, card));
+    fs::create_directories(folder);
+    const int perPage = columns * rows;
+    for (int page = 0; page * perPage < static_cast<int>(cards.size()); ++page) {
+        engine::Texture sheet(pageW, pageH);
+        for (int y = 0; y < pageH; ++y)
+            for (int x = 0; x < pageW; ++x) sheet.setPixel(x, y, 0xFFFFFFFF);
+        for (int k = 0; k < perPage && page * perPage + k < static_cast<int>(cards.size()); ++k) {
+            const engine::Texture& c = cards[static_cast<std::size_t>(page * perPage + k)];
+            const int x0 = left + (k % columns) * (card + gap), y0 = top + (k / columns) * (card + gap);
+            for (int y = 0; y < card; ++y)  // rows from the top of the page
+                for (int x = 0; x < card; ++x) sheet.setPixel(x0 + x, pageH - 1 - (y0 + y), c.pixel(x, card - 1 - y));
+        }
+        const fs::path file = folder / ("cards-" + std::to_string(page + 1) + ".png");
+        std::string error;
+        const std::vector<std::uint8_t> png = sheet.encodePng();
+        if (png.empty() || !engine::files::writeAtomic(file, png, &error)) {
+            std::fprintf(stderr, "cardgen: %s: %s\n", file.string().c_str(), error.c_str());
+            return false;
+        }
+        std::printf("%s\n", file.string().c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--sheets") return writeSheets(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: cardgen STREAMING_ASSETS_FOLDER\n");
+        std::fprintf(stderr, "usage: cardgen STREAMING_ASSETS_FOLDER | cardgen --sheets OUTPUT_FOLDER\n");
         return 2;
     }
     const fs::path root = argv[1];

@@ -1,0 +1,38 @@
+// The printed cards as a camera sees them: every shipped card picture gives enough ORB keypoints at
+// 256 px, and matches no other card (ratio-tested matches, RANSAC inliers of a homography).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/CardArt.h"
+#include "cards/CardCheck.h"
+#include "platform/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CardRecognition, EveryCardHasItsOwnFeaturesAndMatchesNoOther) {
+    const fs::path package = fs::path(FAUNIX_SOURCE_DIR) / "assets" / "StreamingAssets";
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    std::vector<std::pair<std::string, const engine::Texture*>> cards;
+    for (const auto& [folder, prefix] : {std::pair{"new_Faunix", ""}, std::pair{"ZentrikEdu_Animal", "Edu"}})
+        for (const faunix::cards::Animal& animal : faunix::cards::animals()) {
+            const std::string name = prefix + animal.target;
+            std::string error;
+            pictures.push_back(engine::Texture::loadFile(package / folder / (name + ".jpg"), &error));
+            ASSERT_TRUE(pictures.back()) << name << ": " << error;
+            cards.emplace_back(name, pictures.back().get());
+        }
+    ASSERT_EQ(cards.size(), 52u);
+    for (const faunix::cards::CardCheck& card : faunix::cards::checkCards(cards)) {
+        EXPECT_GE(card.keypoints, 300) << card.name;
+        EXPECT_LT(card.worstInliers, 15) << card.name << " matches " << card.worstRival;
+    }
+}
+
+}  // namespace
