@@ -7,9 +7,16 @@
 #include <ctime>
 #include <new>
 
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
 #include "platform/Engine.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/render/Graphics.h"
 
 namespace bench {
 
@@ -42,6 +49,45 @@ double threadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+engine::Graphics& startGraphics(engine::Engine& e, int width, int height) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    e.application().screenWidth = width;
+    e.application().screenHeight = height;
+    auto& graphics = e.service<engine::Graphics>();
+    std::string error;
+    if (!graphics.startHeadless(&error)) throw std::runtime_error(error);
+    return graphics;
+}
+
+DrawnMainScene::DrawnMainScene(int width, int height)
+    : persistent(std::filesystem::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()))),
+      graphics(startGraphics(e, width, height)),
+      picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)} {
+    openMainScene(e, persistent);
+    auto& tracker = e.service<engine::ImageTargetTracker>();
+    for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
+    newCameraFrame();
+    e.runFor(3.5);  // the loading overlay has gone; every model and glyph is loaded
+}
+
+DrawnMainScene::~DrawnMainScene() {
+    std::error_code ignored;
+    std::filesystem::remove_all(persistent, ignored);
+}
+
+void DrawnMainScene::newCameraFrame() {
+    picture.width = 1280;
+    picture.height = 720;
+    picture.rgb.resize(1280 * 720 * 3, 90);  // the buffer handed back by the last submit
+    e.service<engine::CameraFrame>().submit(picture, e.time().time);
 }
 
 void openMainScene(engine::Engine& engine, const std::filesystem::path& persistent) {

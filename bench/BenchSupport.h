@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/CameraFrame.h"
+#include "platform/Engine.h"
+
 namespace engine {
-class Engine;
+class Graphics;
 }
 
 namespace bench {
@@ -24,7 +27,25 @@ std::unique_ptr<engine::Engine> idleEngine(int objects);
 // if missing) as the persistent folder, and runs its first frames.
 void openMainScene(engine::Engine& engine, const std::filesystem::path& persistent);
 
-// CPU time used by the calling thread, in seconds.
+// CPU time used by the calling thread, in seconds; by the whole process (every thread).
 double threadSeconds();
+double processSeconds();
+
+// Starts headless drawing at the given screen size (llvmpipe on two threads unless LP_NUM_THREADS
+// says otherwise).
+engine::Graphics& startGraphics(engine::Engine& e, int width = 1280, int height = 720);
+
+// The main scene drawn headless: five cards found, a camera frame that changes every frame, the
+// loading overlay gone and every model and glyph loaded.
+struct DrawnMainScene {
+    explicit DrawnMainScene(int width = 1280, int height = 720);
+    ~DrawnMainScene();
+    void newCameraFrame();
+
+    std::filesystem::path persistent;
+    engine::Engine e;
+    engine::Graphics& graphics;
+    engine::CameraPicture picture;
+};
 
 }  // namespace bench

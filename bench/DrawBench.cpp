@@ -27,46 +27,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-engine::Graphics& startGraphics(engine::Engine& e) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    e.application().screenWidth = 1280;
-    e.application().screenHeight = 720;
-    auto& graphics = e.service<engine::Graphics>();
-    std::string error;
-    if (!graphics.startHeadless(&error)) throw std::runtime_error(error);
-    return graphics;
-}
-
-// The main scene with five cards found and a camera frame that changes every frame.
-struct DrawnMainScene {
-    fs::path persistent = fs::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()));
-    engine::Engine e;
-    engine::Graphics& graphics;
-    engine::CameraPicture picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)};
-
-    DrawnMainScene() : graphics(startGraphics(e)) {
-        bench::openMainScene(e, persistent);
-        auto& tracker = e.service<engine::ImageTargetTracker>();
-        for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
-        newCameraFrame();
-        e.runFor(3.5);  // the loading overlay has gone; every model and glyph is loaded
-    }
-    ~DrawnMainScene() {
-        std::error_code ignored;
-        fs::remove_all(persistent, ignored);
-    }
-    void newCameraFrame() {
-        picture.width = 1280;
-        picture.height = 720;
-        picture.rgb.resize(1280 * 720 * 3, 90);  // the buffer handed back by the last submit
-        e.service<engine::CameraFrame>().submit(picture, e.time().time);
-    }
-};
 
 void drawnMainSceneFrame(benchmark::State& state) {
-    DrawnMainScene run;
+    bench::DrawnMainScene run;
     for (auto _ : state) {
         run.newCameraFrame();
         run.e.step();
@@ -78,7 +41,7 @@ void drawnMainSceneFrame(benchmark::State& state) {
 BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void mainSceneDrawLists(benchmark::State& state) {
-    DrawnMainScene run;
+    bench::DrawnMainScene run;
     run.graphics.buildDrawLists();
     const long long before = bench::allocationCount();
     for (auto _ : state) run.graphics.buildDrawLists();
@@ -91,7 +54,7 @@ BENCHMARK(mainSceneDrawLists)->Unit(benchmark::kMicrosecond);
 // laid out anew and drawn every frame (one character changes each time).
 void arabicDescription(benchmark::State& state) {
     engine::Engine e;
-    auto& graphics = startGraphics(e);
+    auto& graphics = bench::startGraphics(e);
     const auto json = engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
     const std::string marker = "\"desc\",\n     \"value\": \"";
     const std::size_t lion = json->find("\"lion\"");

@@ -44,7 +44,7 @@ Texture screenPicture(Engine& engine) {
 MediaRecorder::MediaRecorder(Engine& engine, VideoSettings settings, std::filesystem::path file)
     : engine(engine), config(settings), path(std::move(file)), picture(settings.width, settings.height) {}
 
-MediaRecorder::~MediaRecorder() = default;  // an unfinished writer finishes its file as it goes
+MediaRecorder::~MediaRecorder() { endCamera(); }  // an unfinished writer finishes its file as it goes
 
 bool MediaRecorder::start(std::string* error) {
     if (writer) return true;
@@ -55,17 +55,34 @@ bool MediaRecorder::start(std::string* error) {
     return writer != nullptr;
 }
 
+void MediaRecorder::attachScreen() {
+    endCamera();
+    screen = true;
+}
+
 void MediaRecorder::attachCamera(Camera& c) {
+    endCamera();
     camera = Ref<Camera>(c);
+    if (Graphics* graphics = engine.findService<Graphics>()) graphics->keepCameraPicture(c);
+}
+
+void MediaRecorder::attachMix() {
+    wholeMix = true;
+    attachAudio(nullptr);
 }
 
 void MediaRecorder::attachAudio(AudioListener& l) {
+    wholeMix = false;
+    attachAudio(&l);
+}
+
+void MediaRecorder::attachAudio(AudioListener* l) {
     listener = Ref<AudioListener>(l);
     if (!writer || !config.audio || tap) return;
     tap = std::make_unique<AudioMixer::Tap>(engine.service<AudioMixer>(), [this](std::span<const float> block) {
         if (!writer || finishRequested) return;
-        const bool on = listener && listener->isActiveAndEnabled();
-        const float gain = on ? std::clamp(listener->volume, 0.f, 1.f) : 0.f;
+        const bool on = wholeMix || (listener && listener->isActiveAndEnabled());
+        const float gain = !on ? 0.f : wholeMix ? 1.f : std::clamp(listener->volume, 0.f, 1.f);
         const int mixChannels = engine.service<AudioMixer>().settings().channels();
         const std::size_t frames = block.size() / static_cast<std::size_t>(std::max(mixChannels, 1));
         heard.assign(frames * static_cast<std::size_t>(config.audioChannels), 0.f);
@@ -76,53 +93,46 @@ void MediaRecorder::attachAudio(AudioListener& l) {
     });
 }
 
-void MediaRecorder::endCamera() { camera = Ref<Camera>(); }
+void MediaRecorder::endCamera() {
+    if (Camera* c = camera.get())
+        if (Graphics* graphics = engine.findService<Graphics>()) graphics->forgetCameraPicture(*c);
+    camera = Ref<Camera>();
+    screen = false;
+}
 
 void MediaRecorder::endAudio() {
     tap.reset();
     listener = Ref<AudioListener>();
+    wholeMix = false;
 }
 
-void MediaRecorder::takePicture(const Camera& c) {
-    std::vector<std::uint8_t>& pixels = picture.rgba();
+void MediaRecorder::takePicture(const Camera* c) {
+    // What the camera drew this frame, without the interface drawn over it, or the whole screen
+    // (the writer scales it to the video's size on its worker).
     if (Graphics* graphics = engine.findService<Graphics>(); graphics && graphics->running()) {
-        // What the camera drew this frame (its render texture, else the screen), scaled to the
-        // video's size by nearest pixel.
-        std::shared_ptr<Texture> target;
-        if (c.targetTexture) target = graphics->readPixels(*c.targetTexture);
-        const Texture& drawn = target ? *target : graphics->screen();
-        if (drawn.width() > 0 && drawn.height() > 0) {
-            const int w = picture.width(), h = picture.height();
-            const std::vector<std::uint8_t>& from = drawn.rgba();
-            for (int y = 0; y < h; ++y) {
-                const std::size_t sy = static_cast<std::size_t>(static_cast<long long>(y) * drawn.height() / h);
-                for (int x = 0; x < w; ++x) {
-                    const std::size_t sx = static_cast<std::size_t>(static_cast<long long>(x) * drawn.width() / w);
-                    const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-                    const std::size_t at = (sy * static_cast<std::size_t>(drawn.width()) + sx) * 4;
-                    std::copy(from.begin() + static_cast<std::ptrdiff_t>(at), from.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                              pixels.begin() + static_cast<std::ptrdiff_t>(to));
-                }
-            }
+        const Texture* drawn = c ? graphics->cameraPicture(*c) : &graphics->screen();
+        if (drawn && drawn->width() > 0 && drawn->height() > 0) {
             filled.reset();
-            writer->addFrame(pixels, w, h);
+            writer->addFrame(drawn->rgba(), drawn->width(), drawn->height());
             return;
         }
     }
     // Nothing drawn: the camera's plain background (filled again only when it changes).
-    if (filled != c.backgroundColor) {
-        fill(picture, c.backgroundColor);
-        filled = c.backgroundColor;
+    const Camera* plain = c ? c : Camera::main(engine);
+    const Color colour = plain ? plain->backgroundColor : Color{0, 0, 0, 1};
+    if (filled != colour) {
+        fill(picture, colour);
+        filled = colour;
     }
     writer->addFrame(picture.rgba(), picture.width(), picture.height());
 }
 
 void MediaRecorder::captureFrame() {
-    if (!writer || finishRequested || !camera) return;
+    if (!writer || finishRequested || (!camera && !screen)) return;
     const double elapsed = engine.time().time - startTime;
     const auto due = static_cast<std::int64_t>(std::floor(elapsed * config.frameRate + 1e-6)) + 1;
     while (framesTaken < due) {
-        takePicture(*camera);
+        takePicture(camera.get());
         ++framesTaken;
     }
 }
@@ -141,6 +151,10 @@ bool MediaRecorder::finished() {
     if (!finishRequested || engine.frameCount() <= finishAskedAt) return false;
     if (!writer->done() && engine.settleWait() > 0) writer->waitFor(engine.settleWait());
     return writer->done();
+}
+
+void MediaRecorder::waitUntilWritten() {
+    if (writer && finishRequested) writer->wait();
 }
 
 std::string MediaRecorder::writtenFile() const {

@@ -5,8 +5,10 @@
 //   start()            opens the file (Mp4Writer); false and *error when it cannot.
 //   attachCamera(c)    from now on the camera's picture is a video frame each 1/frameRate s
 //                      of engine time (frames repeat or drop to keep the rate).
+//   attachScreen()     the same with the whole screen as it was drawn (interface included).
 //   attachAudio(l)     from now on the mix heard through the listener (silence while it is off,
 //                      so sound and picture stay together).
+//   attachMix()        the same with the whole mix as it is, heard by no listener.
 //   captureFrame()     called once a frame after drawing (an end-of-frame routine): takes the
 //                      video frames that are due.
 //   endCamera(), endAudio()   stop the inputs.
@@ -16,8 +18,9 @@
 //                      a routine (`co_await until(...)`).
 //   writtenFile()      then the file's path, "" when writing failed (or it never started).
 //
-// The camera's picture: what the drawing back end drew for it when frames are drawn; otherwise
-// its plain background colour.
+// The camera's picture: what the drawing back end drew for it when frames are drawn (its render
+// texture, or the screen right after it drew: never the interface drawn over it); otherwise its
+// plain background colour.
 
 #include <filesystem>
 #include <memory>
@@ -51,12 +54,16 @@ public:
     bool finishing() const { return finishRequested; }
 
     void attachCamera(Camera& camera);
+    void attachScreen();
     void attachAudio(AudioListener& listener);
+    void attachMix();
     void endCamera();
     void endAudio();
     void captureFrame();
     void finishWriting();
     bool finished();
+    // After finishWriting: blocks until the file is written (or failed), for the end of a run.
+    void waitUntilWritten();
     std::string writtenFile() const;
 
     const std::filesystem::path& file() const { return path; }
@@ -64,14 +71,17 @@ public:
     std::int64_t videoFrames() const { return framesTaken; }
 
 private:
-    void takePicture(const Camera& camera);
+    void takePicture(const Camera* camera);
+    void attachAudio(AudioListener* listener);
 
     Engine& engine;
     VideoSettings config;
     std::filesystem::path path;
     std::unique_ptr<Mp4Writer> writer;
     Ref<Camera> camera;
+    bool screen = false;
     Ref<AudioListener> listener;
+    bool wholeMix = false;
     std::unique_ptr<AudioMixer::Tap> tap;
     double startTime = 0;
     std::int64_t framesTaken = 0;

@@ -12,6 +12,10 @@
 #include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/ImageDecode.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Gallery.h"
@@ -21,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/Scrollbar.h"
 #include "platform/Text.h"
+#include "platform/render/Graphics.h"
 
 namespace faunix {
 namespace {
@@ -163,6 +168,45 @@ TEST_F(CaptureTest, ARefusedVideoShowsTheFailureNotice) {
     EXPECT_EQ(notice(), "Video has fail to saved");
     EXPECT_TRUE(gallery().empty());
     EXPECT_FALSE(manager->recorderBusy());  // a new recording may start
+}
+
+// Pixels of an RGBA picture near a colour (each channel within 40).
+int pixelsNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b) {
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        count += std::abs(rgba[i] - r) <= 40 && std::abs(rgba[i + 1] - g) <= 40 && std::abs(rgba[i + 2] - b) <= 40;
+    return count;
+}
+
+TEST_F(CaptureTest, APhotoHoldsTheInterfaceButAVideoOnlyWhatTheCameraDrew) {
+    std::string error;
+    ASSERT_TRUE(e.service<engine::Graphics>().startHeadless(&error)) << error;
+    engine::GameObject& canvas = *e.findObject("Canvas");
+    if (!canvas.getComponent<engine::Canvas>()) canvas.addComponent<engine::Canvas>();
+    // Every control of the bar green, over the camera's blue.
+    for (const char* control : {"Shutter", "Record", "Next"})
+        if (auto* image = bar(control).getComponent<engine::Image>()) image->color = engine::Color{0, 1, 0, 1};
+
+    press("Shutter");
+    e.runFrames(2);
+    ASSERT_EQ(gallery(), std::vector<std::string>{"IMG_0001.png"});
+    const auto png = engine::files::readAll(e.service<engine::Gallery>().items()[0]);
+    ASSERT_TRUE(png);
+    engine::DecodedImage photo;
+    ASSERT_TRUE(engine::decodeImage(*png, photo, false, &error)) << error;
+    EXPECT_GT(pixelsNear(photo.rgba, 0, 255, 0), 100);
+
+    press("Next");
+    press("Record");
+    e.runFrames(4);
+    press("Stop");
+    e.runFrames(3);
+    ASSERT_EQ(gallery(), (std::vector<std::string>{"IMG_0001.png", "VID_0001.mp4"}));
+    int w = 0, h = 0;
+    const auto frame = engine::decodeFirstFrame(e.service<engine::Gallery>().items()[1], &w, &h);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    EXPECT_EQ(pixelsNear(frame, 0, 255, 0), 0);
+    EXPECT_EQ(pixelsNear(frame, 0, 0, 255), w * h);
 }
 
 TEST(TimeCounterTest, MinutesAndTwoDigitSecondsAndAFullMinuteAfter3600Frames) {

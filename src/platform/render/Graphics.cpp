@@ -256,6 +256,16 @@ struct Graphics::Impl {
     GLuint screenFramebuffer = 0, screenColor = 0, screenDepth = 0;
     int screenWidth = 0, screenHeight = 0;
     Texture screenPixels{0, 0, "Screen"};
+    // Copies of the screen right after a kept camera has drawn.
+    struct KeptPicture {
+        Ref<const Camera> camera;
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        std::int64_t drawnFrame = -1, readFrame = -1;
+        Texture pixels{0, 0, "CameraPicture"};
+        std::shared_ptr<Texture> targetPixels;
+    };
+    std::vector<KeptPicture> kept;
     std::int64_t screenReadFrame = -1;
     std::int64_t drawnFrame = -1;
 
@@ -267,6 +277,7 @@ struct Graphics::Impl {
         for (GpuMesh& m : meshes) release(m);
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [key, t] : targets) releaseTarget(t);
+        for (KeptPicture& k : kept) releaseKept(k);
         GLuint ids[] = {white, atlasTexture, screenColor, cameraTexture};
         glDeleteTextures(4, ids);
         glDeleteRenderbuffers(1, &screenDepth);
@@ -286,12 +297,36 @@ struct Graphics::Impl {
         glDeleteBuffers(1, &m.ebo);
         m.vao = m.vbo = m.ebo = 0;
     }
-    static void releaseTarget(TargetEntry& t) {
-        glDeleteFramebuffers(1, &t.framebuffer);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-        t.framebuffer = t.color = t.depth = 0;
+    static void releaseFramebuffer(GLuint& framebuffer, GLuint& color, GLuint& depth) {
+        if (!framebuffer) return;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
     }
+    static void releaseKept(KeptPicture& k) { releaseFramebuffer(k.framebuffer, k.color, k.depth); }
+    KeptPicture* keptFor(const Camera& camera) {
+        for (KeptPicture& k : kept)
+            if (k.camera.get() == &camera) return &k;
+        return nullptr;
+    }
+    // After a kept camera drew onto the screen: a copy of the screen as it stands.
+    void keepScreenAfter(const Camera& camera) {
+        KeptPicture* k = keptFor(camera);
+        if (!k) return;
+        if (!k->framebuffer || k->width != screenWidth || k->height != screenHeight) {
+            releaseKept(*k);
+            makeFramebuffer(screenWidth, screenHeight, k->framebuffer, k->color, k->depth);
+            k->width = screenWidth;
+            k->height = screenHeight;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k->framebuffer);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        k->drawnFrame = engine.frameCount();
+    }
+    static void releaseTarget(TargetEntry& t) { releaseFramebuffer(t.framebuffer, t.color, t.depth); }
 
     // ---- set-up ---------------------------------------------------------------------------------
 
@@ -978,6 +1013,7 @@ struct Graphics::Impl {
             glViewport(0, 0, w, h);
             drawUi(c.labels, w, h);
             glDisable(GL_SCISSOR_TEST);
+            if (!c.target && !kept.empty()) keepScreenAfter(*c.camera);
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
@@ -1039,7 +1075,7 @@ void Graphics::buildDrawLists() {
 }
 
 void Graphics::drawFrame() {
-    if (!impl->context) return;
+    if (!impl->context || paused) return;
     buildDrawLists();
     impl->submit();
 }
@@ -1074,6 +1110,52 @@ std::shared_ptr<Texture> Graphics::readPixels(const RenderTexture& texture) {
     auto pixels = std::make_shared<Texture>(it->second.width, it->second.height, texture.name);
     d.readFramebuffer(it->second.framebuffer, *pixels);
     return pixels;
+}
+
+void Graphics::keepCameraPicture(const Camera& camera) {
+    Impl& d = *impl;
+    std::erase_if(d.kept, [&](Impl::KeptPicture& k) {
+        if (k.camera) return false;
+        if (d.context) {
+            d.context->makeCurrent();
+            d.releaseKept(k);
+        }
+        return true;  // its camera is gone
+    });
+    if (!d.keptFor(camera)) {
+        Impl::KeptPicture& k = d.kept.emplace_back();
+        k.camera = Ref<const Camera>(camera);
+    }
+}
+
+void Graphics::forgetCameraPicture(const Camera& camera) {
+    Impl& d = *impl;
+    std::erase_if(d.kept, [&](Impl::KeptPicture& k) {
+        if (k.camera && k.camera.get() != &camera) return false;
+        if (d.context) {
+            d.context->makeCurrent();
+            d.releaseKept(k);
+        }
+        return true;
+    });
+}
+
+const Texture* Graphics::cameraPicture(const Camera& camera) {
+    Impl& d = *impl;
+    Impl::KeptPicture* k = d.keptFor(camera);
+    if (!d.context || !k) return nullptr;
+    if (camera.targetTexture) {
+        k->targetPixels = readPixels(*camera.targetTexture);
+        return k->targetPixels.get();
+    }
+    if (k->drawnFrame < 0 || k->drawnFrame != d.drawnFrame) return nullptr;
+    if (k->readFrame != k->drawnFrame) {
+        d.context->makeCurrent();
+        if (k->pixels.width() != k->width || k->pixels.height() != k->height) k->pixels = Texture(k->width, k->height, "CameraPicture");
+        d.readFramebuffer(k->framebuffer, k->pixels);
+        k->readFrame = k->drawnFrame;
+    }
+    return &k->pixels;
 }
 
 void Graphics::sceneChanged() { impl->layouts.clear(); }

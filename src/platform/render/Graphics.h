@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class Camera;
 struct RenderTexture;
 
 struct Lighting {
@@ -66,6 +67,8 @@ public:
     std::size_t vertexBudget = 200000;  // per model
     // Placeholder labels (development aid) are drawn in this pixel size.
     int placeholderLabelSize = 16;
+    // Nothing is drawn while set (a minimised window); the last frame's pixels stay readable.
+    bool paused = false;
 
     // Builds the draw lists and draws them (nothing when not running).
     void drawFrame() override;
@@ -80,6 +83,16 @@ public:
     const Texture& screen();
     // A render texture's pixels as its camera last drew them; nullptr when it was never drawn.
     std::shared_ptr<Texture> readPixels(const RenderTexture& texture);
+
+    // A camera's own picture, without what is drawn after it (later cameras, the canvases, the
+    // immediate-mode calls): keepCameraPicture asks for a copy of the screen as it stands right
+    // after that camera has drawn, from the next drawn frame on, until forgetCameraPicture.
+    // cameraPicture gives the copy of the last drawn frame (application screen size, rows bottom
+    // first), read back on the first call after each frame; for a camera with a render texture,
+    // that texture's pixels. nullptr when the camera is not kept or was not drawn in that frame.
+    void keepCameraPicture(const Camera& camera);
+    void forgetCameraPicture(const Camera& camera);
+    const Texture* cameraPicture(const Camera& camera);
 
     void sceneChanged() override;
 

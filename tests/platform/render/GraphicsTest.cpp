@@ -226,32 +226,60 @@ TEST_F(GraphicsTest, OversizedTexturesAreRefusedWithAnError) {
     EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0}));
 }
 
-TEST_F(GraphicsTest, ARecordingTakesTheDrawnScreen) {
+TEST_F(GraphicsTest, ARecordingTakesWhatItsCameraDrewButAScreenPictureTheInterfaceToo) {
     testing_support::MediaTestFolder dir;
     Camera* cam = nullptr;
+    Camera* later = nullptr;
     {
         Engine::BuildScope build(e);
         cam = &camera(Color::blue());
+        // A second camera drawing after it, over the right quarter of the screen.
+        later = &camera(Color::green(), "Later");
+        later->depth = 1;
+        later->rect = Rect{0.75f, 0, 0.25f, 1};
         area(canvas(), "Red", {0, 0}, {0.5f, 1}).addComponent<Image>().color = Color::red();
     }
     e.step();
     MediaRecorder recorder(e, VideoSettings{.width = 64, .height = 48}, dir.path / "drawn.mp4");
+    MediaRecorder whole(e, VideoSettings{.width = 64, .height = 48}, dir.path / "screen.mp4");
     std::string error;
     ASSERT_TRUE(recorder.start(&error)) << error;
+    ASSERT_TRUE(whole.start(&error)) << error;
     recorder.attachCamera(*cam);
+    whole.attachScreen();
     for (int i = 0; i < 4; ++i) {
         e.step();
         recorder.captureFrame();
+        whole.captureFrame();
     }
+    // The screen itself still shows everything.
+    const Texture screen = screenPicture(e);
+    EXPECT_TRUE(near(rgbOf(screen.pixel(10, 24)), {255, 0, 0})) << rgbOf(screen.pixel(10, 24));
+    EXPECT_TRUE(near(rgbOf(screen.pixel(60, 24)), {0, 255, 0})) << rgbOf(screen.pixel(60, 24));
+    // A camera nobody keeps has no picture of its own.
+    EXPECT_EQ(graphics->cameraPicture(*later), nullptr);
+
     recorder.finishWriting();
-    for (int i = 0; i < 3 && !recorder.finished(); ++i) e.step();
+    whole.finishWriting();
+    recorder.waitUntilWritten();
+    whole.waitUntilWritten();
     ASSERT_FALSE(recorder.writtenFile().empty());
+    ASSERT_FALSE(whole.writtenFile().empty());
     int w = 0, h = 0;
-    const auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
+    auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
     ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
     const auto at = [&](int x, int y) { return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 | first[(y * w + x) * 4 + 2] << 8); };
-    EXPECT_TRUE(near(at(10, 24), {255, 0, 0}, 40)) << at(10, 24);  // the interface drawn over the camera
-    EXPECT_TRUE(near(at(54, 24), {0, 0, 255}, 40)) << at(54, 24);
+    for (int x : {10, 40, 60}) EXPECT_TRUE(near(at(x, 24), {0, 0, 255}, 40)) << x << ": " << at(x, 24);
+    // A recording of the screen has all of it.
+    first = decodeFirstFrame(whole.writtenFile(), &w, &h);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
+    EXPECT_TRUE(near(at(10, 24), {255, 0, 0}, 40)) << at(10, 24);
+    EXPECT_TRUE(near(at(40, 24), {0, 0, 255}, 40)) << at(40, 24);
+    EXPECT_TRUE(near(at(60, 24), {0, 255, 0}, 40)) << at(60, 24);
+    // Once the recorder lets go, the copy is no longer made.
+    recorder.endCamera();
+    e.step();
+    EXPECT_EQ(graphics->cameraPicture(*cam), nullptr);
 }
 
 }  // namespace
