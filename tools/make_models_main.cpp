@@ -1,10 +1,12 @@
-// Writes the app's 3D models (tools/models/ToyModels.h) into a folder, by default the bundled
-// resources' models/ folder: make_models [FOLDER]
+// make_models: writes the app's 3D models (tools/models/AppModels.h) into a folder, by default
+// the bundled resources' models/ folder.
+//
+//   cmake --build build --target make_models && build/make_models assets/Resources/models
 
 #include <iostream>
 
 #include "app/App.h"
-#include "models/ToyModels.h"
+#include "models/AppModels.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder =

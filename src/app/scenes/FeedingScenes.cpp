@@ -120,14 +120,15 @@ GameObject& mesh(GameObject& parent, const std::string& name, const std::string&
     return object;
 }
 
-// A food card: target -> "Model" -> the food (tagged "food"). No sound of its own.
+// A food card: target -> "Model" -> the food (tagged "food"), drawn with the model of the food's
+// name (the card's name unless given). No sound of its own.
 template <class Tracker>
-GameObject& foodCard(GameObject& parent, const std::string& name, int slot, Vector3 at) {
+GameObject& foodCard(GameObject& parent, const std::string& name, int slot, Vector3 at, const std::string& model = {}) {
     GameObject& target = cardTarget(parent, name, at);
     auto& tracker = target.addComponent<Tracker>();
     tracker.typeObject = FeedingEnums::food;
     tracker.objectPos = slot;
-    GameObject& food = mesh(target.createChild("Model"), name + "Food", name);
+    GameObject& food = mesh(target.createChild("Model"), name + "Food", model.empty() ? name : model);
     food.setTag("food");
     food.addComponent<engine::BoxCollider>();
     return food;
@@ -363,7 +364,7 @@ void buildCardboardFeedingScene(engine::Scene& scene) {
     float x = -cardSpacing;
     for (const Pair& p : pairs) {
         GameObject& food =
-            foodCard<faunix::ImageTrackerFeedingCustom>(targets, std::string("Edu") + p.food, p.slot, {x, 0, 8});
+            foodCard<faunix::ImageTrackerFeedingCustom>(targets, std::string("Edu") + p.food, p.slot, {x, 0, 8}, p.food);
         registry.foodObj[static_cast<std::size_t>(p.slot)] = food;
         // Every custom card tells the catalogue its class, food cards too: the pair's class.
         food.parent()->parent()->getComponent<faunix::ImageTrackerFeedingCustom>()->classAnimal = p.classAnimal;
