@@ -9,6 +9,7 @@
 #include "app/scenes/MainSceneCatalogue.h"
 #include "app/scenes/NavigationScenes.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowcaseCards.h"
 #include "catalogue/MainDataAnimal.h"
 #include "games/feeding/AnimalsAI.h"
 #include "games/feeding/BananaController.h"
@@ -310,6 +311,7 @@ void buildFeedingScene(engine::Scene& scene) {
         buildChase(s);
         return targets;
     });
+    buildShowcase(scene, *scene.findRoot("ImageTargets"), *scene.findRoot("Canvas"));
 }
 
 // ---- the variant feeding scene -----------------------------------------------------------------
