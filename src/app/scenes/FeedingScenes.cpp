@@ -308,10 +308,11 @@ void buildChase(engine::Scene& scene) {
 void buildFeedingScene(engine::Scene& scene) {
     buildArScene(scene, [](engine::Scene& s, const ArSounds& sounds) -> GameObject& {
         GameObject& targets = buildFeedingCards(s, sounds);
+        buildShowcase(s, targets);
         buildChase(s);
         return targets;
     });
-    buildShowcase(scene, *scene.findRoot("ImageTargets"), *scene.findRoot("Canvas"));
+    connectShowcase(scene);
 }
 
 // ---- the variant feeding scene -----------------------------------------------------------------

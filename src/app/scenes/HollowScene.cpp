@@ -1,10 +1,12 @@
 // The hollow mode scene "Hollowmode" (the AR menu's second tools panel): one animal at a time in
-// four views around the middle of the screen, for a see-through pyramid laid on the device.
+// four views around the middle of the screen, for a see-through pyramid laid on the device: each
+// view stands with its feet towards the middle and its head towards its own edge of the screen.
 //
 //   Sets        (hollowMode.objEdit3, hidden until the mode's start wait) a set per letter animal,
 //               named after it, only set 0 shown. Each set has four views "View0".."View3" turned
 //               a quarter turn apart about the middle: child 0 "Plate", child 1 "Holder" (scaled by
-//               a pinch) with "Model" and its HollowControl below it, so the four move together.
+//               a pinch) with "Model" (facing the viewer) and its HollowControl below it, so the
+//               four move together.
 //   Hollow      hollowMode; "Back" the back key (to scene index 1).
 //   Canvas      "PreviousButton" and "NextButton" (changeAnimal 1 and 0) and "BackButton"
 //               (backScene: straight back to the AR scene with the feeding cards), all icons.
@@ -30,19 +32,20 @@ using namespace scenekit;
 using engine::GameObject;
 
 constexpr int letterAnimals = 26;
-constexpr float viewDistance = 2.5f;  // from the middle to each view
-constexpr float depth = 12;           // the views' plane in front of the camera
+constexpr float viewDistance = 1.0f;  // from the middle to each view's feet
+constexpr float depth = 7;            // the views' plane in front of the camera
 
 void buildView(GameObject& set, const std::string& model, std::size_t index) {
     GameObject& view = set.createChild("View" + std::to_string(index));
     const float turn = 90.0f * static_cast<float>(index);
     view.transform().setLocalEulerAngles({0, 0, turn});
     GameObject& plate = view.createChild("Plate");
-    plate.transform().setLocalPosition({0, -viewDistance, 0});
+    plate.transform().setLocalPosition({0, viewDistance, 0});
     plate.addComponent<engine::MeshRenderer>().mesh = "NamePlate";
     GameObject& holder = view.createChild("Holder");
-    holder.transform().setLocalPosition({0, -viewDistance, 0});
+    holder.transform().setLocalPosition({0, viewDistance, 0});
     GameObject& animal = holder.createChild("Model");
+    animal.transform().setLocalEulerAngles({0, 180, 0});  // facing the viewer
     animal.addComponent<engine::SkinnedMeshRenderer>().mesh = model;
     animal.addComponent<faunix::HollowControl>();
 }

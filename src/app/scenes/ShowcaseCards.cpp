@@ -1,6 +1,7 @@
 #include "app/scenes/ShowcaseCards.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "app/scenes/SceneKit.h"
@@ -31,12 +32,9 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-// Interface text of the scene's hint.
-constexpr int scanHintText = 5;
-
 // The mascot of each product of the store, in the store's order.
 constexpr std::array<const char*, faunix::ProductStore::productCount> productModels{
-    "Lion", "Elephant", "Penguin", "Monkey", "Zebra"};
+    "Lion", "Elephant", "Kangaroo", "Monkey", "Zebra"};
 
 // Two animations cycled by taps: "anim" picks one, "action" plays it; each goes back to idle.
 engine::AnimatorController showcaseController(const std::string& model) {
@@ -89,6 +87,7 @@ GameObject& buildShowcaseObject(engine::Scene& scene) {
     GameObject& tap = uiObject(screen, "TapHint", {.5f, .5f}, {.5f, .5f}, {0, -260}, {96, 96});
     tap.addComponent<engine::Image>().raycastTarget = false;
     showFace(tap, iconFace("tap"));
+    tap.addComponent<faunix::aktifObject>();  // a passing hint, each time a product offers it
     carousel.UITap = tap;
     faceButton(screen, "PreviousButton", iconFace("previous"), {0, .5f}, {120, 0}, {120, 120}, carousel, "PrevObject");
     faceButton(screen, "NextButton", iconFace("next"), {1, .5f}, {-120, 0}, {120, 120}, carousel, "NextObject");
@@ -109,22 +108,26 @@ faunix::ImageTrackerShowcase& showcaseCard(GameObject& targets, const std::strin
 
 }  // namespace
 
-void buildShowcase(engine::Scene& scene, GameObject& targets, GameObject& canvas) {
-    // The scene's passing hint.
-    GameObject& hint = uiObject(canvas, "ScanHint", {.5f, 1}, {.5f, 1}, {0, -220}, {900, 90});
-    interfaceLabel(hint, scanHintText, 34);
-    hint.addComponent<faunix::aktifObject>();
-
+void buildShowcase(engine::Scene& scene, GameObject& targets) {
     GameObject& showcase = buildShowcaseObject(scene);
-    showcase.addComponent<faunix::onenabledependency>().obj = {engine::Ref<GameObject>(hint)};
-
-    GameObject& captureBar = *canvas.findChild("CaptureBar");
+    showcase.addComponent<faunix::onenabledependency>();
     auto& product = showcaseCard(targets, "Showcase", {-150, 0, 20}, "NamePlate");
     auto& leaf = showcaseCard(targets, "ShowcaseLeaf", {-73, 0, 8}, "Leaf");
     leaf.typeObject = faunix::FeedingEnums::food;
     leaf.objectPos = faunix::FeedingEnums::leaf;
-    for (faunix::ImageTrackerShowcase* card : {&product, &leaf}) {
-        card->showase = showcase;
+    for (faunix::ImageTrackerShowcase* card : {&product, &leaf}) card->showase = showcase;
+}
+
+void connectShowcase(engine::Scene& scene) {
+    auto part = [&scene](const char* path) -> GameObject& {
+        GameObject* object = scene.find(path);
+        if (!object) throw std::runtime_error(std::string("the showcase needs ") + path);
+        return *object;
+    };
+    GameObject& captureBar = part("Canvas/CaptureBar");
+    for (auto* card : part("ImageTargets").getComponentsInChildren<faunix::ImageTrackerShowcase>(true))
         card->grupCapture = captureBar;
-    }
+    // The showcase's screen covers the scanning instructions.
+    part("ARCamera/Showcase").getComponent<faunix::onenabledependency>()->obj = {
+        engine::Ref<GameObject>(part("Canvas/AROverlay/Instructions"))};
 }
