@@ -27,9 +27,10 @@ void ImageTrackerShowcase::OnTracked() {
     if (!showase)
         throw engine::MissingReference("ImageTrackerShowcase: the card '" + target.path() + "' has no showase");
     engine::GameObject& root = modelRoot();
+    engine::GameObject& buttons = grupCapture.require();
     showase->setActive(true);
     if (root.childCount() > 0) root.setActive(true);
-    grupCapture.require().setActive(false);
+    buttons.setActive(false);
     switchCardContent(target, true);
     if (typeObject == MainData::food) {
         MainData::flag(objectPos) = true;
@@ -45,8 +46,9 @@ void ImageTrackerShowcase::OnUntracked() {
     engine::GameObject& target = gameObject();
     engine::GameObject& root = modelRoot();
     if (showase) {
+        engine::GameObject& buttons = grupCapture.require();
         showase->setActive(false);
-        grupCapture.require().setActive(true);
+        buttons.setActive(true);
     }
     if (root.childCount() > 0) root.setActive(false);
     switchCardContent(target, false);

@@ -12,7 +12,8 @@
 //
 // It ignores the library view and plays no sound, switches no deck and keeps no tracking flag.
 // Without `showase` the first found fails, logged; so does a target without a model root, and a
-// food slot outside 0..8. A lost report without `showase` leaves the capture buttons alone.
+// food slot outside 0..8; the references and the model root are checked before anything changes.
+// A lost report without `showase` leaves the capture buttons alone.
 //
 // It reads the feeding game's registry, so it lives with the game (what it shares with the other
 // card kinds is in tracking/CardContent.h).
