@@ -1,11 +1,25 @@
 #include "tracking/CardContent.h"
 
+#include <string>
+
 #include "audio/voiceover_Module_Script.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/ImageTargetTracker.h"
 #include "platform/Renderer.h"
 
 namespace faunix {
+
+engine::ImageTarget& subscribeToTarget(engine::Component& card, std::function<void()> found,
+                                       std::function<void()> lost) {
+    engine::ImageTarget* target = card.getComponent<engine::ImageTarget>();
+    if (!target)
+        throw engine::MissingReference(std::string(card.className()) + ": '" + card.gameObject().path() +
+                                       "' has no ImageTarget");
+    target->onTargetFound.add(card, std::move(found));
+    target->onTargetLost.add(card, std::move(lost));
+    return *target;
+}
 
 void switchCardContent(engine::GameObject& target, bool on) {
     target.forEachInTree([on](engine::GameObject& object) {

@@ -13,10 +13,7 @@ namespace faunix {
 ENGINE_ACTIONS(ImageTracker, OnTracked, OnUntracked, HandleOnOpenLibrary, HandleOnCloseLibrary)
 
 void ImageTracker::awake() {
-    _imageTarget = getComponent<engine::ImageTarget>();
-    if (!_imageTarget) throw engine::MissingReference("ImageTracker: '" + gameObject().path() + "' has no ImageTarget");
-    _imageTarget->onTargetFound.add(*this, [this] { OnTracked(); });
-    _imageTarget->onTargetLost.add(*this, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
 }
 
 void ImageTracker::start() {

@@ -1,7 +1,10 @@
 #pragma once
-// ImageTrackerDetective: the simplest card. While the card is seen its first child shows, with
-// every renderer and collider below the target; lost (and when the object is created) they are
-// all switched off again. It takes no notice of the library view and plays no sound.
+// ImageTrackerDetective: the simplest card (the quiz's answer cards). While the card is seen its
+// first child shows, with every renderer and collider below the target; lost, and when the object
+// is created, they are all switched off again.
+//
+// It takes no notice of the library view, plays no sound, switches no deck and keeps no tracking
+// flag. A target without a first child fails its handlers, logged (the other cards go on).
 
 #include "platform/Actions.h"
 #include "platform/Component.h"
@@ -23,7 +26,7 @@ public:
     void OnUntracked();
 
 private:
-    void switchContent(bool on);
+    void show(bool on);
 
     engine::Ref<engine::ImageTarget> _imageTarget;
 };

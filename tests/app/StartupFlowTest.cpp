@@ -140,4 +140,10 @@ TEST_F(StartupFlowTest, TheQuizScenarioAnswersWrongThenRightByCardSkipsAndLights
     EXPECT_EQ(quiz.transcript.find("warning:"), std::string::npos) << quiz.transcript;
 }
 
+TEST_F(StartupFlowTest, TheHollowScenarioShowsTheShowcaseAndStepsPinchesAndLeavesHollowMode) {
+    const Played hollow = play("hollow.scn");
+    EXPECT_EQ(hollow.status, 0) << hollow.transcript << hollow.errors;
+    EXPECT_EQ(hollow.transcript.find("error:"), std::string::npos) << hollow.transcript;
+}
+
 }  // namespace

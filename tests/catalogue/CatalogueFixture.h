@@ -19,6 +19,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/ImageTargetTracker.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -129,6 +131,18 @@ protected:
 
     std::string sidebarPictureName() const { return sidebarImage->sprite ? sidebarImage->sprite->name() : "none"; }
     bool loggedPart(const std::string& fragment) { return e.log().containsPart(fragment); }
+    // The tracker reports the card `name` found or lost; the next frame delivers it.
+    void report(const std::string& name, bool found) {
+        e.service<engine::ImageTargetTracker>().report(name, found);
+        e.step();
+    }
+    // Every error logged so far, a line each.
+    std::string errors() {
+        std::string out;
+        for (const auto& line : e.log().lines())
+            if (line.level == engine::LogLevel::Error) out += line.text + "\n";
+        return out;
+    }
 
     fs::path resources;
     engine::Engine e;

@@ -62,16 +62,6 @@ protected:
         c.renderer = &c.content->addComponent<engine::MeshRenderer>();
         return c;
     }
-    void report(const std::string& name, bool found) {
-        e.service<engine::ImageTargetTracker>().report(name, found);
-        e.step();
-    }
-    std::string errors() {
-        std::string out;
-        for (const auto& line : e.log().lines())
-            if (line.level == engine::LogLevel::Error) out += line.text + "\n";
-        return out;
-    }
 };
 
 TEST_F(ImageTrackerFeedingTest, AnAnimalCardShowsItsAnimalBackOnTheCardAndQueuesItsSounds) {

@@ -71,15 +71,16 @@ void pressBack(engine::Engine& e) {
 }
 
 // The scenes the menu opens go back to build index 1 on the back key, and through their back
-// button 1.5 s after it is pressed.
+// button: 1.5 s after it is pressed, behind the loading panel, or at once from hollow mode.
 TEST_F(SceneTransitionTest, OpenedScenesHaveAWayBack) {
     struct Case {
         const char* scene;
         const char* buttonLeadsTo;
+        bool loadingPanel;
     };
-    for (const Case& c : std::vector<Case>{{"CardboardFeeding", arSceneName},
-                                           {"animalquiz", arSceneName},
-                                           {"Hollowmode", "CardBoardPlusNewAnimalFeeding"}}) {
+    for (const Case& c : std::vector<Case>{{"CardboardFeeding", arSceneName, true},
+                                           {"animalquiz", arSceneName, true},
+                                           {"Hollowmode", "CardBoardPlusNewAnimalFeeding", false}}) {
         e.scenes().loadScene(c.scene);
         e.step();
         ASSERT_EQ(sceneName(), c.scene);
@@ -91,10 +92,14 @@ TEST_F(SceneTransitionTest, OpenedScenesHaveAWayBack) {
         engine::GameObject* back = e.findObject("Canvas/BackButton");
         ASSERT_NE(back, nullptr);
         ASSERT_TRUE(back->getComponent<engine::Button>()->press());
-        EXPECT_TRUE(e.findObject("Canvas/LoadingPanel")->activeSelf());
-        e.runFor(1.4);
-        EXPECT_EQ(sceneName(), c.scene);
-        e.runFor(0.2);
+        if (c.loadingPanel) {
+            EXPECT_TRUE(e.findObject("Canvas/LoadingPanel")->activeSelf());
+            e.runFor(1.4);
+            EXPECT_EQ(sceneName(), c.scene);
+            e.runFor(0.2);
+        } else {
+            e.step();
+        }
         EXPECT_EQ(sceneName(), c.buttonLeadsTo) << c.scene;
     }
 }

@@ -109,6 +109,19 @@ void restart(Canvas& c, Rgb disc) {
     c.rect(50, 24, 76, 50, disc);
     c.triangle(48, 18, 48, 38, 62, 28, white);
 }
+void next(Canvas& c, Rgb) {  // a chevron to the right
+    c.stroke(42, 32, 62, 50, 9, white);
+    c.stroke(62, 50, 42, 68, 9, white);
+}
+void previous(Canvas& c, Rgb) {
+    c.stroke(58, 32, 38, 50, 9, white);
+    c.stroke(38, 50, 58, 68, 9, white);
+}
+void tap(Canvas& c, Rgb disc) {  // a touch and its ripple
+    c.circle(50, 50, 24, white);
+    c.circle(50, 50, 18, disc);
+    c.circle(50, 50, 10, white);
+}
 
 const Icon icons[] = {
     {"camera", 0x1E88E5, camera},     {"record", 0x424242, record},     {"tools", 0x546E7A, tools},
@@ -116,7 +129,8 @@ const Icon icons[] = {
     {"selfie", 0xFB8C00, selfie},     {"hollow", 0x00897B, hollow},     {"stereo", 0x3949AB, stereo},
     {"language", 0x039BE5, language}, {"back", 0x5C6BC0, back},         {"sidebar", 0x546E7A, sidebar},
     {"support", 0xE53935, support},   {"close", 0x757575, close},       {"shop", 0xF4511E, shop},
-    {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart},
+    {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart},   {"next", 0x00897B, next},
+    {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},
 };
 
 }  // namespace

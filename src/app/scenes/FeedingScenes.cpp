@@ -9,6 +9,7 @@
 #include "app/scenes/MainSceneCatalogue.h"
 #include "app/scenes/NavigationScenes.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowcaseCards.h"
 #include "catalogue/MainDataAnimal.h"
 #include "games/feeding/AnimalsAI.h"
 #include "games/feeding/BananaController.h"
@@ -308,9 +309,11 @@ void buildChase(engine::Scene& scene) {
 void buildFeedingScene(engine::Scene& scene) {
     buildArScene(scene, [](engine::Scene& s, const ArSounds& sounds) -> GameObject& {
         GameObject& targets = buildFeedingCards(s, sounds);
+        buildShowcase(s, targets);
         buildChase(s);
         return targets;
     });
+    connectShowcase(scene);
 }
 
 // ---- the variant feeding scene -----------------------------------------------------------------

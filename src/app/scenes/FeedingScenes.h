@@ -6,7 +6,8 @@
 // the registry MainData on "MainControl"; under "ImageTargets" a feeding card for each letter
 // animal (named like the animal: "Lion") with its targetDetector, the herd card "Herd" (horse,
 // yak and zebra on one card), the nine food cards ("Banana", "Flower", "Mouse", "Mosquito",
-// "Meat", "Leaf", "Carrot", "Grass", "Banana2"); and under "Chase" a chaser among obstacles.
+// "Meat", "Leaf", "Carrot", "Grass", "Banana2"), the showcase cards (ShowcaseCards.h); and under
+// "Chase" a chaser among obstacles.
 //
 // "CardboardFeeding" (ARMenu.openScene(2)): the variant set on a lean hub: MainDataModuleJapan on
 // "main_edu", cards "EduMonkey", "EduRabbit", "EduCow" (ImageTrackerFeedingCustom with their

@@ -55,11 +55,3 @@ faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, 
     flag.loadingPanel = loading;
     return flag;
 }
-
-namespace {
-
-constexpr const char* feedingScene = feedingSceneName;
-
-}  // namespace
-
-void buildHollowScene(engine::Scene& scene) { buildPlaceholderScene(scene, "Hollow mode", feedingScene); }

@@ -1,9 +1,10 @@
 #pragma once
-// The scene the AR menu opens still without its game, "Hollowmode" (openLockSceneObj): its title,
-// the back key to scene index 1 (backCardboard), and a back button that opens the AR scene with the
-// feeding card sets after the loading panel's 1.5 s. "CardboardFeeding" (openScene 2) is built in
-// FeedingScenes.h on the same base, the quiz "animalquiz" (3) in QuizScene.cpp and the selfie scene
-// in CaptureScenes.h, with the same ways back.
+// The ways back the AR menu's other scenes share: a placeholder scene's title, the back key to
+// scene index 1 (backCardboard), and a back button that opens the scene it leads to after the
+// loading panel's 1.5 s. "CardboardFeeding" (openScene 2) is built in FeedingScenes.h on the
+// placeholder base, the quiz "animalquiz" (3) in QuizScene.cpp and the selfie scene in
+// CaptureScenes.h, with the same ways back; hollow mode "Hollowmode" (openLockSceneObj) in
+// HollowScene.cpp, whose back button opens the feeding AR scene at once.
 
 #include "shell/SceneNames.h"
 

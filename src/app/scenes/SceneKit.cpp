@@ -1,6 +1,7 @@
 #include "app/scenes/SceneKit.h"
 
 #include "app/scenes/LanguagePanel.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -52,6 +53,16 @@ void showFace(engine::GameObject& button, Face face, int fontSize) {
         image->sprite = button.engine().service<engine::Resources>().loadSprite(std::string("icons/") + face.icon);
         if (!image->sprite) button.engine().log().warning(std::string("There is no icon 'icons/") + face.icon + "'");
     }
+}
+
+engine::GameObject& faceButton(engine::GameObject& parent, std::string name, Face face, engine::Vector2 anchor,
+                               engine::Vector2 position, engine::Vector2 size, engine::Component& target,
+                               std::string action, engine::ActionArg arg) {
+    engine::GameObject& button = uiObject(parent, std::move(name), anchor, anchor, position, size);
+    button.addComponent<engine::Image>();
+    button.addComponent<engine::Button>().addCall(target, std::move(action), std::move(arg));
+    showFace(button, face);
+    return button;
 }
 
 engine::GameObject& screenCanvas(engine::Scene& scene) {

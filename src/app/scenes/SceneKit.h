@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/Actions.h"
 #include "platform/Math.h"
 #include "platform/Text.h"
 
 namespace engine {
+class Component;
 class GameObject;
 class RectTransform;
 class Scene;
@@ -38,6 +40,12 @@ engine::Text& interfaceLabel(engine::GameObject& object, int idx, int size,
 // Puts the face on `button` (an object with an Image): a label child "Label" (with the interface
 // text, or empty), or the icon as the Image's sprite.
 void showFace(engine::GameObject& button, Face face, int fontSize = 26);
+
+// A button with that face at `position` from the anchor point `anchor` of `parent`, calling
+// `action` (with `arg`) on `target` when pressed.
+engine::GameObject& faceButton(engine::GameObject& parent, std::string name, Face face, engine::Vector2 anchor,
+                               engine::Vector2 position, engine::Vector2 size, engine::Component& target,
+                               std::string action, engine::ActionArg arg = {});
 
 // The scene's root "Canvas", filling the screen.
 engine::GameObject& screenCanvas(engine::Scene& scene);

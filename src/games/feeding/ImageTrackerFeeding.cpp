@@ -14,11 +14,7 @@ ENGINE_ACTIONS(ImageTrackerFeeding, OnTracked, OnUntracked, HandleOnOpenLibrary,
 ENGINE_ACTIONS(ImageTrackerFeedingCustom, OnTracked, OnUntracked, HandleOnOpenLibrary, HandleOnCloseLibrary)
 
 void FeedingCardTarget::awake() {
-    _imageTarget = getComponent<engine::ImageTarget>();
-    if (!_imageTarget)
-        throw engine::MissingReference(std::string(className()) + ": '" + gameObject().path() + "' has no ImageTarget");
-    _imageTarget->onTargetFound.add(*this, [this] { OnTracked(); });
-    _imageTarget->onTargetLost.add(*this, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
 }
 
 void FeedingCardTarget::start() {
