@@ -78,14 +78,11 @@ engine::GameObject& MainDataAnimal::panel(MenuSlot slot) const {
 }
 
 engine::GameObject* MainDataAnimal::panelIfSet(MenuSlot slot) const {
-    const auto index = static_cast<std::size_t>(slot);
-    return index < menu.size() ? menu[index].get() : nullptr;
+    return engine::slotIfSet(menu, static_cast<std::size_t>(slot));
 }
 
 void MainDataAnimal::setPanel(MenuSlot slot, engine::Ref<engine::GameObject> panel) {
-    const auto index = static_cast<std::size_t>(slot);
-    if (menu.size() <= index) menu.resize(index + 1);
-    menu[index] = std::move(panel);
+    engine::setSlot(menu, static_cast<std::size_t>(slot), std::move(panel));
 }
 
 void MainDataAnimal::awake() {

@@ -116,6 +116,20 @@ T& requiredSlot(const std::vector<Ref<T>>& slots, std::size_t index, std::string
     return required(slots[index], std::string(list) + "[" + std::to_string(index) + "]");
 }
 
+// The target in slot `index` of a list a scene fills, or nullptr when the list is shorter or the
+// entry is empty or gone.
+template <class T>
+T* slotIfSet(const std::vector<Ref<T>>& slots, std::size_t index) {
+    return index < slots.size() ? slots[index].get() : nullptr;
+}
+
+// Puts `target` in slot `index` of a list a scene fills, growing the list to hold it.
+template <class T>
+void setSlot(std::vector<Ref<T>>& slots, std::size_t index, Ref<T> target) {
+    if (slots.size() <= index) slots.resize(index + 1);
+    slots[index] = std::move(target);
+}
+
 // A Ref to the same target seen as another type; empty when the target is not a To.
 template <class To, class From>
 Ref<To> refCast(const Ref<From>& from) {

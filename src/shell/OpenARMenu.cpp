@@ -12,12 +12,21 @@ namespace faunix {
 
 ENGINE_ACTIONS(OpenARMenu, Clickue)
 
+engine::GameObject* OpenARMenu::panelIfSet(BackSlot slot) const {
+    return engine::slotIfSet(menu, static_cast<std::size_t>(slot));
+}
+
+void OpenARMenu::setPanel(BackSlot slot, engine::Ref<engine::GameObject> panel) {
+    engine::setSlot(menu, static_cast<std::size_t>(slot), std::move(panel));
+}
+
 void OpenARMenu::Clickue() {
-    auto show = [this](std::size_t slot, bool active) {
-        if (slot < menu.size() && menu[slot]) menu[slot]->setActive(active);
+    auto show = [this](BackSlot slot, bool active) {
+        if (engine::GameObject* panel = panelIfSet(slot)) panel->setActive(active);
     };
-    for (std::size_t slot : {0, 2, 3, 4}) show(slot, true);
-    for (std::size_t slot : {1, 6}) show(slot, false);
+    for (BackSlot slot : {BackSlot::MenuBar, BackSlot::ToolsBar, BackSlot::InfoBar, BackSlot::AROverlay})
+        show(slot, true);
+    for (BackSlot slot : {BackSlot::AnimalControls, BackSlot::LibraryView}) show(slot, false);
 
     MainDataAnimal& data = *MainDataAnimal::current;
     data.viewData = false;

@@ -1,7 +1,8 @@
 #pragma once
 // OpenARMenu: back from the library's animal view to the camera view.
 //
-//   Clickue()   shows menu 0, 2, 3 and 4 and hides menu 1 and 6 (an unset entry is skipped);
+//   Clickue()   shows the menu bar, tools bar, info bar and AR overlay and hides the animal
+//               controls and the library view (BackSlot; an unset entry is skipped);
 //               ends library view (MainDataAnimal::current->viewData = false); stops the reading
 //               and disables the voice-over's audio source; scrolls the list back to its start;
 //               switches card tracking back on (the library switched it off); raises
@@ -23,15 +24,30 @@ class Scrollbar;
 
 namespace faunix {
 
+// Slots of OpenARMenu::menu: what going back shows and hides. Slot 5 is not used.
+enum class BackSlot : std::size_t {
+    MenuBar = 0,         // shown
+    AnimalControls = 1,  // hidden
+    ToolsBar = 2,        // shown
+    InfoBar = 3,         // shown
+    AROverlay = 4,       // shown
+    LibraryView = 6,     // hidden
+};
+
 class OpenARMenu : public engine::Component {
     ENGINE_COMPONENT(OpenARMenu)
 
 public:
-    std::vector<engine::Ref<engine::GameObject>> menu;
+    std::vector<engine::Ref<engine::GameObject>> menu;  // by BackSlot
     engine::Ref<engine::Scrollbar> Scrollval;  // the library list's scroll bar
     engine::Event<> onCloseLibrary;
 
     void Clickue();
+
+    // The object in a slot, or nullptr when the scene has not set it.
+    engine::GameObject* panelIfSet(BackSlot slot) const;
+    // Puts an object in a slot (the list grows to hold it).
+    void setPanel(BackSlot slot, engine::Ref<engine::GameObject> panel);
 };
 
 }  // namespace faunix

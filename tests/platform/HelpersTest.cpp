@@ -35,4 +35,18 @@ TEST(HelpersTest, RequiredSlotNamesTheListAndTheEntry) {
     }
 }
 
+TEST(HelpersTest, SetSlotGrowsTheListAndSlotIfSetSkipsWhatIsMissing) {
+    engine::Engine e;
+    engine::GameObject& panel = e.activeScene().createObject("Panel");
+    engine::GameObject& gone = e.activeScene().createObject("Gone");
+    std::vector<engine::Ref<engine::GameObject>> slots;
+    engine::setSlot(slots, 3, engine::Ref<engine::GameObject>(panel));
+    engine::setSlot(slots, 1, engine::Ref<engine::GameObject>(gone));
+    ASSERT_EQ(slots.size(), 4u);  // a lower slot does not shrink the list
+    gone.destroy();
+    e.step();  // destroys land at the end of the frame
+    EXPECT_EQ(engine::slotIfSet(slots, 3), &panel);
+    for (std::size_t missing : {0, 1, 4}) EXPECT_EQ(engine::slotIfSet(slots, missing), nullptr) << missing;
+}
+
 }  // namespace

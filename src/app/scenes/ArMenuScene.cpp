@@ -207,8 +207,12 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     auto& scrollbar = listScroll.addComponent<engine::Scrollbar>();
     scrollbar.direction = engine::Scrollbar::Direction::BottomToTop;
     auto& back = control.addComponent<faunix::OpenARMenu>();
-    back.menu = {menuBar,   data.panel(faunix::MenuSlot::AnimalControls), data.panel(faunix::MenuSlot::ToolsBar), infoBar,
-                 arOverlay, {},                     data.panel(faunix::MenuSlot::LibraryView)};
+    back.setPanel(faunix::BackSlot::MenuBar, menuBar);
+    back.setPanel(faunix::BackSlot::AnimalControls, data.panel(faunix::MenuSlot::AnimalControls));
+    back.setPanel(faunix::BackSlot::ToolsBar, data.panel(faunix::MenuSlot::ToolsBar));
+    back.setPanel(faunix::BackSlot::InfoBar, infoBar);
+    back.setPanel(faunix::BackSlot::AROverlay, arOverlay);
+    back.setPanel(faunix::BackSlot::LibraryView, data.panel(faunix::MenuSlot::LibraryView));
     back.Scrollval = scrollbar;
     data.openARMenu = back;
 

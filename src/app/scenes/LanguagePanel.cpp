@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "catalogue/MainDataAnimal.h"
+#include "localisation/ChangeFont.h"
 #include "localisation/ShapedRtl.h"
 #include "localisation/TextUI.h"
 #include "localisation/changelanguagebtn.h"
@@ -91,6 +92,14 @@ faunix::TextUI& addInterfaceText(engine::GameObject& object, int idx, int fontSi
     text._fontDefSize = fontSize;
     text.Fdefault = {defaultFont, thaiFont};
     return text;
+}
+
+faunix::ChangeFont& addFontSwitch(engine::GameObject& object, int fontSize) {
+    auto& font = object.addComponent<faunix::ChangeFont>();
+    font._fontSize = fontSize;
+    font._fontDefSize = fontSize;
+    font.Fdefault = {defaultFont, thaiFont};
+    return font;
 }
 
 void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data) {

@@ -191,6 +191,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         GameObject& name = cell.createChild("Name");
         label(name, "", 22, engine::TextAnchor::MiddleCenter).raycastTarget = false;
         name.addComponent<faunix::InsertDataLanguage>();
+        addFontSwitch(name, 22);
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
@@ -211,6 +212,9 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     GameObject& descLabel = view.createChild("Description");
     place(descLabel, {.5f, .5f}, {.5f, .5f}, {0, -100}, {800, 400});
     data.DescAnimal = label(descLabel, "", 24, engine::TextAnchor::UpperLeft);
+    // The catalogue's titles and descriptions take the Thai font in Thai.
+    addFontSwitch(titleLabel, 40);
+    addFontSwitch(descLabel, 24);
     GameObject& scroll = view.createChild("Scrollbar");
     place(scroll, {1, 0}, {1, 1}, {-20, 0}, {20, -200});
     auto& bar = scroll.addComponent<engine::Scrollbar>();

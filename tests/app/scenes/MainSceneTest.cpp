@@ -29,6 +29,7 @@
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "services/FirebaseManager.h"
 #include "tracking/ImageTracker.h"
 
@@ -175,6 +176,27 @@ TEST_F(MainSceneTest, TheFileAddressClientsAreInTheScene) {
     ASSERT_TRUE(faunix::GetTokenURL::getTokenURL);
     EXPECT_EQ(faunix::GetTokenURL::getTokenURL->gameObject().path(), "GetTokenURL");
     EXPECT_NE(e.findObject("APIGetFileSample"), nullptr);
+}
+
+// The library's catalogue texts (the list's names, the view's title and description) take the
+// Thai font in Thai, and the default font back in any other language, when they are next shown.
+TEST_F(MainSceneTest, TheLibraryTextsFollowTheLanguagesFont) {
+    const struct {
+        const char* language;
+        const char* font;
+    } cases[] = {{"thai", "Loma"}, {"english", "DejaVuSans"}};
+    engine::GameObject& cell = *data->RectObj->child(0).findChild("Name");
+    engine::GameObject& view = data->panel(faunix::MenuSlot::LibraryView);
+    for (const auto& c : cases) {
+        e.prefs().setString("Language", c.language);
+        for (engine::GameObject* shown : {&cell, &view}) {
+            shown->setActive(false);
+            shown->setActive(true);
+        }
+        for (const engine::Text* text : {cell.getComponent<engine::Text>(), data->TitleAnimal.get(), data->DescAnimal.get()})
+            EXPECT_EQ(text->font, c.font) << c.language << " " << text->gameObject().path();
+        EXPECT_EQ(data->TitleAnimal->fontSize, 40) << c.language;
+    }
 }
 
 }  // namespace
