@@ -13,11 +13,15 @@
 #include "announcements/AnnouncementSettings.h"
 #include "app/Scenes.h"
 #include "audio/VoicePack.h"
+#include "catalogue/ProductStore.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Prefs.h"
+#include "platform/Resources.h"
 #include "platform/Web.h"
+#include "services/DownloadLimits.h"
+#include "shell/AppSettings.h"
 
 namespace faunix {
 
@@ -176,11 +180,24 @@ App::App(AppOptions options)
     engineValue.web().setPackageAssetsFolder(assets / "StreamingAssets");
     preparePrefs();
     prepareDataFolder();
+    registerServices();
     registerScenes = ::registerScenes;  // the app's own scene catalogue (app/Scenes.h)
 }
 
 App::~App() {
     if (services) services->stop();
+}
+
+// The app's settings and content services, made here before any scene or component runs, so that
+// none of them is set up by whichever piece of the app happens to touch it first. The built-in
+// resources are the package's "Resources" folder (the scene builders keep a root already set).
+void App::registerServices() {
+    engineValue.service<engine::Resources>().setRoot(assets / "Resources");
+    engineValue.service<AppSettings>();
+    engineValue.service<ProductStore>();
+    engineValue.service<DownloadLimits>();
+    engineValue.service<MakerServiceSettings>();
+    engineValue.service<AnnouncementSettings>();
 }
 
 void App::prepareServices() {

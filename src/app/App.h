@@ -90,6 +90,7 @@ private:
 
     void preparePrefs();
     void prepareDataFolder();
+    void registerServices();
     void prepareServices();
 
     AppOptions settings;

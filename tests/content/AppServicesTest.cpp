@@ -4,7 +4,10 @@
 
 #include "app/App.h"
 #include "content/MakerServiceSettings.h"
+#include "platform/Engine.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 
 namespace faunix {
 namespace {
@@ -29,6 +32,25 @@ TEST(AppServices, RunsStartTheLoopbackServicesAndPointTheSettingsAtThem) {
     auto pack = client.Get("/storage/vo_korean_3rdgrade");
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->status, 200);
+}
+
+// Whichever scene opens first finds the built-in resources set up (the main scene's builder is
+// not the one that decides where they are).
+TEST(AppServices, TheFirstSceneFindsTheBuiltInResources) {
+    App app;
+    std::filesystem::path root;
+    bool listRead = false;
+    app.registerScenes = [&](engine::SceneManager& scenes) {
+        scenes.add("First", [&](engine::Scene& scene) {
+            const engine::Resources& resources = scene.engine().service<engine::Resources>();
+            root = resources.root();
+            listRead = resources.loadText("listlanguage").has_value();
+        });
+    };
+    app.start();
+    app.engine().step();
+    EXPECT_EQ(root, app.assetsFolder() / "Resources");
+    EXPECT_TRUE(listRead);
 }
 
 TEST(AppServices, ServicesOptionPointsElsewhere) {
