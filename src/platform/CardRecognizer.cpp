@@ -11,35 +11,79 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 
 // ---- matching ----------------------------------------------------------------------------------
 
 namespace {
 
-// The best row of one card for each query, packed as distance << 24 | row. Built twice: for
-// processors with a popcount instruction, and for the plain x86-64 baseline.
+constexpr std::uint32_t noRow = 0xFFFFFFFFu;
+
+[[gnu::always_inline]] inline std::uint32_t distance4(const std::uint64_t* a, const std::uint64_t* b) {
+    return static_cast<std::uint32_t>(std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) +
+                                      std::popcount(a[2] ^ b[2]) + std::popcount(a[3] ^ b[3]));
+}
+
+// The best row of one card for each query, packed as distance << 24 | row (the lowest row of a
+// tie). Built twice: for processors with a popcount instruction, and for the plain x86-64 baseline.
 [[gnu::always_inline]] inline void bestRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
                                                   const std::uint64_t* rows, std::size_t rowCount, std::uint32_t* best) {
     for (std::size_t q = 0; q < queryCount; ++q) {
-        const std::uint64_t a0 = queries[q * 4], a1 = queries[q * 4 + 1], a2 = queries[q * 4 + 2], a3 = queries[q * 4 + 3];
-        std::uint32_t found = 0xFFFFFFFFu;
+        const std::uint64_t a[4] = {queries[q * 4], queries[q * 4 + 1], queries[q * 4 + 2], queries[q * 4 + 3]};
+        std::uint32_t found = noRow;
         for (std::size_t r = 0; r < rowCount; ++r) {
-            const std::uint64_t* b = rows + r * 4;
-            const auto d = static_cast<std::uint32_t>(std::popcount(a0 ^ b[0]) + std::popcount(a1 ^ b[1]) +
-                                                      std::popcount(a2 ^ b[2]) + std::popcount(a3 ^ b[3]));
-            const std::uint32_t packed = d << 24 | static_cast<std::uint32_t>(r);
+            const std::uint32_t packed = distance4(a, rows + r * 4) << 24 | static_cast<std::uint32_t>(r);
             found = packed < found ? packed : found;
         }
         best[q] = found;
     }
 }
 
+// The same over the rows whose first word is within `quick` bits of the query's: a cheap pass over
+// the first words lists those rows, and only they are compared whole.
+[[gnu::always_inline]] inline std::uint32_t bestOfListed(const std::uint64_t* a, const std::uint64_t* rows,
+                                                         const std::uint32_t* listed, std::size_t count) {
+    std::uint32_t found = noRow;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t r = listed[i];
+        const std::uint32_t packed = distance4(a, rows + static_cast<std::size_t>(r) * 4) << 24 | r;
+        found = packed < found ? packed : found;
+    }
+    return found;
+}
+
+[[gnu::always_inline]] inline void quickRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
+                                                   const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                   std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                                                   std::uint32_t* listed) {
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
 using BestRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, std::size_t, std::uint32_t*);
+using QuickRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, const std::uint64_t*, std::size_t,
+                           std::uint32_t, std::uint32_t*, std::uint32_t*);
 
 void bestRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
                    std::size_t rowCount, std::uint32_t* best) {
     bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+void quickRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
+                    const std::uint64_t* firstWords, std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                    std::uint32_t* listed) {
+    quickRowsKernel(queries, queryCount, rows, firstWords, rowCount, quick, best, listed);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -49,15 +93,79 @@ __attribute__((target("popcnt,avx2"))) void bestRowsPopcount(const std::uint64_t
     bestRowsKernel(queries, queryCount, rows, rowCount, best);
 }
 
-BestRows chooseBestRows() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2") ? bestRowsPopcount : bestRowsPlain;
+// The cheap pass four first words at a time: nibble-table popcounts (vpshufb), summed per word
+// (vpsadbw), and the rows within reach appended without a branch.
+__attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* queries, std::size_t queryCount,
+                                                            const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                            std::size_t rowCount, std::uint32_t quick,
+                                                            std::uint32_t* best, std::uint32_t* listed) {
+    struct Lanes {
+        alignas(16) std::uint32_t of[16][4]{};
+        constexpr Lanes() {
+            for (unsigned mask = 0; mask < 16; ++mask)
+                for (unsigned lane = 0, n = 0; lane < 4; ++lane)
+                    if (mask >> lane & 1) of[mask][n++] = lane;
+        }
+    };
+    static constexpr Lanes lanes;
+    const __m256i nibbles = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1,
+                                             2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i limit = _mm256_set1_epi64x(static_cast<long long>(quick));
+    const std::size_t whole = rowCount & ~std::size_t{3};
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        const __m256i first = _mm256_set1_epi64x(static_cast<long long>(a[0]));
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < whole; r += 4) {
+            const __m256i x = _mm256_xor_si256(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstWords + r)));
+            const __m256i bits = _mm256_add_epi8(_mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
+                                                 _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+            const __m256i far = _mm256_cmpgt_epi64(_mm256_sad_epu8(bits, zero), limit);
+            // A lane's index is the first row of the group plus its place; the entry for a mask
+            // lists the near lanes first.
+            const auto near = static_cast<unsigned>(~_mm256_movemask_pd(_mm256_castsi256_pd(far)) & 0xF);
+            const __m128i at = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(r)),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.of[near])));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(listed + n), at);
+            n += static_cast<std::size_t>(std::popcount(near));
+        }
+        for (std::size_t r = whole; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
 }
+
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2");
+}
+const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
+const QuickRows quickRows = hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
 #else
-BestRows chooseBestRows() { return bestRowsPlain; }
+const BestRows bestRows = bestRowsPlain;
+const QuickRows quickRows = quickRowsPlain;
 #endif
 
-const BestRows bestRows = chooseBestRows();
+// Folds one card's best rows into the matches so far.
+void fold(std::span<const std::uint32_t> best, int card, std::vector<HammingMatch>& out) {
+    for (std::size_t q = 0; q < best.size(); ++q) {
+        if (best[q] == noRow) continue;
+        HammingMatch& m = out[q];
+        const int d = static_cast<int>(best[q] >> 24);
+        if (d < m.distance) {
+            m.otherDistance = m.distance;
+            m.distance = d;
+            m.target = card;
+            m.row = static_cast<int>(best[q] & 0xFFFFFF);
+        } else if (d < m.otherDistance) {
+            m.otherDistance = d;
+        }
+    }
+}
 
 }  // namespace
 
@@ -72,18 +180,37 @@ void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::u
         const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
         if (count == 0 || start * 4 + count * 4 > rows.size()) continue;
         bestRows(queries.data(), queryCount, rows.data() + start * 4, count, best.data());
-        for (std::size_t q = 0; q < queryCount; ++q) {
-            HammingMatch& m = out[q];
-            const int d = static_cast<int>(best[q] >> 24);
-            if (d < m.distance) {
-                m.otherDistance = m.distance;
-                m.distance = d;
-                m.target = static_cast<int>(card);
-                m.row = static_cast<int>(best[q] & 0xFFFFFF);
-            } else if (d < m.otherDistance) {
-                m.otherDistance = d;
-            }
-        }
+        fold(best, static_cast<int>(card), out);
+    }
+}
+
+void HammingIndex::clear() {
+    rows.clear();
+    firstWords.clear();
+    cardStarts.assign(1, 0);
+}
+
+void HammingIndex::add(const std::array<std::uint8_t, 32>& descriptor) {
+    std::uint64_t words[4];
+    std::memcpy(words, descriptor.data(), 32);
+    rows.insert(rows.end(), words, words + 4);
+    firstWords.push_back(words[0]);
+}
+
+void HammingIndex::endCard() { cardStarts.push_back(static_cast<int>(firstWords.size())); }
+
+void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, std::vector<HammingMatch>& out) {
+    const std::size_t queryCount = queries.size() / 4;
+    out.assign(queryCount, HammingMatch{});
+    best.resize(queryCount);
+    for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
+        const auto start = static_cast<std::size_t>(cardStarts[card]);
+        const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
+        if (count == 0) continue;
+        if (listed.size() < count + 4) listed.resize(count + 4);
+        quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
+                  static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
+        fold(best, static_cast<int>(card), out);
     }
 }
 
@@ -161,8 +288,7 @@ struct CardRecognizer::Impl {
     };
 
     std::vector<Card> cards;
-    std::vector<std::uint64_t> rows;
-    std::vector<int> cardStarts;
+    HammingIndex index;
     std::vector<cv::Point2f> rowPoints;
 
     cv::Ptr<cv::ORB> orb;
@@ -191,9 +317,8 @@ std::size_t CardRecognizer::indexRows() const { return impl->rowPoints.size(); }
 void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> models) {
     Impl& m = *impl;
     m.cards.clear();
-    m.rows.clear();
+    m.index.clear();
     m.rowPoints.clear();
-    m.cardStarts.assign(1, 0);
     states.clear();
     for (std::shared_ptr<const TargetModel>& model : models) {
         Impl::Card card;
@@ -202,12 +327,10 @@ void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> 
         const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
         cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
         for (const TargetModel::Feature& f : model->features) {
-            std::uint64_t words[4];
-            std::memcpy(words, f.descriptor.data(), 32);
-            m.rows.insert(m.rows.end(), words, words + 4);
+            m.index.add(f.descriptor);
             m.rowPoints.emplace_back(f.x, f.y);
         }
-        m.cardStarts.push_back(static_cast<int>(m.rowPoints.size()));
+        m.index.endCard();
         states.push_back({model->name, false, false, {}});
         card.model = std::move(model);
         m.cards.push_back(std::move(card));
@@ -431,7 +554,7 @@ void CardRecognizer::process(const cv::Mat& frame) {
                 m.queries.resize(m.keypoints.size() * 4);
                 for (int r = 0; r < m.descriptors.rows; ++r)
                     std::memcpy(&m.queries[static_cast<std::size_t>(r) * 4], m.descriptors.ptr(r), 32);
-                matchHamming(m.queries, m.rows, m.cardStarts, m.matches);
+                m.index.match(m.queries, config.quickBits, m.matches);
 
                 std::vector<std::vector<int>> votes(m.cards.size());
                 for (std::size_t q = 0; q < m.matches.size(); ++q) {
@@ -454,7 +577,7 @@ void CardRecognizer::process(const cv::Mat& frame) {
                     std::vector<cv::Point2f> modelPts, framePts;
                     for (int q : votes[i]) {
                         const HammingMatch& match = m.matches[static_cast<std::size_t>(q)];
-                        modelPts.push_back(m.rowPoints[static_cast<std::size_t>(m.cardStarts[i] + match.row)]);
+                        modelPts.push_back(m.rowPoints[static_cast<std::size_t>(m.index.cardStart(i) + match.row)]);
                         framePts.push_back(m.keypoints[static_cast<std::size_t>(q)].pt);
                     }
                     std::vector<std::uint8_t> inliers;

@@ -38,6 +38,7 @@ struct RecognizerSettings {
     int frameLevels = 4;       // ORB pyramid levels on the frame
     int fastThreshold = 12;
     int maxDistance = 64;      // Hamming bits for a usable match
+    int quickBits = 22;        // rows further than this over the descriptors' first 64 bits are skipped
     float ratio = 0.85f;       // best row against the best row of another card
     int minVotes = 8;
     int maxCandidates = 4;     // cards that get a RANSAC per detection
@@ -95,7 +96,31 @@ struct HammingMatch {
     int distance = 256;
     int otherDistance = 256;  // best distance among the other cards' rows
 };
+// Every query against every row: the exact answer.
 void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
                   std::span<const int> cardStarts, std::vector<HammingMatch>& out);
+
+// The rows of every card, for the recogniser's matching. match() compares a query whole only with
+// the rows whose first 64 bits (ORB's most telling tests come first) are within `quickBits` of the
+// query's; its answer is the exact answer over those rows. Rows a true match or a close rival is
+// found in are hardly ever further off than that, and the quick pass over the first words is a
+// fraction of the work of comparing every row whole.
+class HammingIndex {
+public:
+    void clear();
+    void add(const std::array<std::uint8_t, 32>& descriptor);
+    void endCard();  // the rows added since the last card are a card's
+    std::size_t cards() const { return cardStarts.size() - 1; }
+    int cardStart(std::size_t card) const { return cardStarts.at(card); }
+    std::span<const std::uint64_t> allRows() const { return rows; }
+    std::span<const int> starts() const { return cardStarts; }
+    void match(std::span<const std::uint64_t> queries, int quickBits, std::vector<HammingMatch>& out);
+
+private:
+    std::vector<std::uint64_t> rows;        // four words a row
+    std::vector<std::uint64_t> firstWords;  // each row's first word, side by side for the quick pass
+    std::vector<int> cardStarts{0};
+    std::vector<std::uint32_t> best, listed;
+};
 
 }  // namespace engine
