@@ -46,6 +46,7 @@ struct RecognizerSettings {
     double ransacPixels = 3;
     double minNcc = 0.55;
     int detectEvery = 5;       // frames between detections while a card is followed
+    int detectFrames = 2;      // frames one detection's matching is spread over
     int trackPoints = 80;      // optical-flow points per card
     int refineEvery = 2;
     int foundAfter = 2;        // K
@@ -114,7 +115,8 @@ public:
     int cardStart(std::size_t card) const { return cardStarts.at(card); }
     std::span<const std::uint64_t> allRows() const { return rows; }
     std::span<const int> starts() const { return cardStarts; }
-    void match(std::span<const std::uint64_t> queries, int quickBits, std::vector<HammingMatch>& out);
+    // out: one match a query.
+    void match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out);
 
 private:
     std::vector<std::uint64_t> rows;        // four words a row
