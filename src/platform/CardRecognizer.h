@@ -38,7 +38,7 @@ struct RecognizerSettings {
     int frameLevels = 4;       // ORB pyramid levels on the frame
     int fastThreshold = 12;
     int maxDistance = 64;      // Hamming bits for a usable match
-    int quickBits = 22;        // rows further than this over the descriptors' first 64 bits are skipped
+    int quickBits = 20;        // rows further than this over the descriptors' first 64 bits are skipped
     float ratio = 0.85f;       // best row against the best row of another card
     int minVotes = 8;
     int maxCandidates = 4;     // cards that get a RANSAC per detection
