@@ -123,6 +123,9 @@ public:
         std::vector<faunix::cards::Sighting> found;
         for (const Reference& r : references) {
             if (descriptors.empty() || r.descriptors.empty()) continue;
+            // knnMatch appends to what the vector holds: without the clear every card would be
+            // matched with the matches of the cards before it too.
+            knn.clear();
             matcher.knnMatch(r.descriptors, descriptors, knn, 2);
             std::vector<cv::Point2f> from, to;
             for (const auto& pair : knn)

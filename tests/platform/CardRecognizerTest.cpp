@@ -197,6 +197,18 @@ TEST_F(VideoRecognition, EmptyGreyAndHugeFramesAreHandled) {
     // Found again within a detection period and the frames to confirm it.
     for (int i = 0; i < period; ++i) recognizer->process(grey);
     EXPECT_TRUE(recognizer->targets()[11].found);
+
+    // While it is followed, a picture of another shape (a 4K camera after 4:3 pictures): what was
+    // followed at the old size does not carry over, and the lion is found in the new one too.
+    cv::Mat wide;
+    cv::resize(frame, wide, cv::Size(3840, 2160), 0, 0, cv::INTER_AREA);
+    for (int i = 0; i < period; ++i) ASSERT_NO_THROW(recognizer->process(wide));
+    const cv::Point2f stretch(3840.0f / 640, 2160.0f / 480);
+    ASSERT_TRUE(recognizer->targets()[11].found);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const cv::Point2f want(lion.corners[k].x * stretch.x, lion.corners[k].y * stretch.y);
+        EXPECT_LT(cv::norm(recognizer->targets()[11].corners[k] - want), 6 * 3.0) << k;
+    }
 }
 
 // Poses from corners made by projecting a card of known pose.
