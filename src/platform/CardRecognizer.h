@@ -6,15 +6,20 @@
 //              a homography refit (RANSAC); every few frames, and whenever points run short, a
 //              refinement renders the card under its homography onto the frame and flows from the
 //              rendering to the frame, which stops drift and reseeds the points.
-//   detection  ORB on the frame (cards being followed masked out), one brute-force Hamming index
-//              over every row of every card: a frame feature votes for the card of its best row when
-//              that row is clearly closer than the best row of any other card (repeated texture
-//              inside one card is then no ambiguity). RANSAC runs on the few best-voted cards
-//              only; a card is accepted when enough inliers agree, its refinement holds, and the
-//              frame warped back into the card's picture matches the card's thumbnail (normalised
-//              cross-correlation). Detection runs on every frame while no card is followed, and
-//              on every Nth frame while one is.
-//   hysteresis a card is found after K consecutive good frames and lost after M frames without one.
+//   detection  ORB on the frame (cards being followed masked out), one Hamming index over every
+//              row of every card: a frame feature votes for the card of its best row when that row
+//              is clearly closer than the best row of any other card (repeated texture inside one
+//              card is then no ambiguity). The matching of one frame's features is spread over a
+//              few frames, a share each, so no frame carries all of it. Then RANSAC runs on the few
+//              best-voted cards only; a card is accepted when enough inliers agree, its refinement
+//              holds, and the frame warped back into the card's picture matches the card's
+//              thumbnail (normalised cross-correlation), all in the frame the features came from;
+//              a card accepted there is followed by optical flow into the current frame and must
+//              hold there too. A detection begins on the frame after the last one ended while no
+//              card is followed, and every Nth frame while one is.
+//   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
+//              a card a spread detection accepts has held in two frames, its features' frame and
+//              the current one, and counts both.
 // Corners are the card picture's top left, top right, bottom right and bottom left in the pixels
 // of the frame as given.
 
