@@ -2,8 +2,10 @@
 // database, one core): our recogniser against the planar-tracking pipeline most OpenCV users start
 // from (ORB 1000 on every frame, one brute-force Hamming kNN per card, ratio 0.8, RANSAC 2.5 px,
 // found at 15 inliers). Both report per frame time (median, p95), recall, precision and corner
-// error against the video's truth, side by side; and the start-up (reading both datasets and
-// building the index).
+// error against the video's truth; and the start-up (reading both datasets and building the index).
+// The usual pipeline takes the better part of a second a frame, so the side-by-side run gives it
+// every 10th frame of the pan (it looks at each frame on its own) and compares it with our times
+// on those same frames, our recogniser having followed the whole video.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/calib3d.hpp>
@@ -54,16 +56,123 @@ const PanVideo& panVideo() {
     return video;
 }
 
-void report(benchmark::State& state, std::vector<double> ms, const faunix::cards::TrackingScore& score) {
+constexpr std::size_t peerEvery = 10;
+
+struct Figures {
+    std::vector<double> ms;     // per frame processed
+    std::vector<double> sampled;  // the frames the peer sees too
+    faunix::cards::TrackingScore score;
+};
+
+double median(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    state.counters["max_ms"] = ms.back();
-    state.counters["recall"] = score.recall();
-    state.counters["precision"] = score.precision();
-    state.counters["corner_px"] = score.cornerError();
-    state.counters["worst_corner_px"] = score.worstCornerError;
-    state.counters["wrong_card"] = score.wrongCard;
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+double p95(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+void report(benchmark::State& state, const std::string& prefix, const Figures& figures) {
+    state.counters[prefix + "median_ms"] = median(figures.ms);
+    state.counters[prefix + "p95_ms"] = p95(figures.ms);
+    state.counters[prefix + "max_ms"] = figures.ms.empty() ? 0 : *std::max_element(figures.ms.begin(), figures.ms.end());
+    state.counters[prefix + "recall"] = figures.score.recall();
+    state.counters[prefix + "precision"] = figures.score.precision();
+    state.counters[prefix + "corner_px"] = figures.score.cornerError();
+    state.counters[prefix + "worst_corner_px"] = figures.score.worstCornerError;
+    state.counters[prefix + "wrong_card"] = figures.score.wrongCard;
+}
+
+// Our recogniser over every frame of the pan.
+Figures runRecognizer(engine::CardRecognizer& recognizer, const PanVideo& video) {
+    Figures out;
+    recognizer.reset();
+    for (std::size_t f = 0; f < video.frames.size(); ++f) {
+        const auto start = Clock::now();
+        recognizer.process(video.frames[f]);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        out.ms.push_back(ms);
+        if (f % peerEvery == 0) out.sampled.push_back(ms);
+        std::vector<faunix::cards::Sighting> found;
+        for (const auto& t : recognizer.targets())
+            if (t.found) found.push_back({t.name, t.corners});
+        out.score.add(video.truth, static_cast<int>(f), found);
+    }
+    return out;
+}
+
+// The peer: every frame on its own, every card matched on its own.
+class PlanarPeer {
+public:
+    explicit PlanarPeer(const std::vector<std::shared_ptr<const engine::TargetModel>>& models)
+        : orb(cv::ORB::create(1000)), matcher(cv::NORM_HAMMING) {
+        for (const auto& m : models) {
+            const cv::Mat picture(m->height, m->width, CV_8UC1, const_cast<std::uint8_t*>(m->picture.data()));
+            std::vector<cv::KeyPoint> keypoints;
+            Reference r{m->name, {}, {}, static_cast<float>(m->width), static_cast<float>(m->height)};
+            orb->detectAndCompute(picture, cv::noArray(), keypoints, r.descriptors);
+            for (const cv::KeyPoint& k : keypoints) r.points.push_back(k.pt);
+            references.push_back(std::move(r));
+        }
+    }
+
+    std::vector<faunix::cards::Sighting> process(const cv::Mat& frame) {
+        cv::cvtColor(frame, grey, cv::COLOR_RGB2GRAY);
+        orb->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+        std::vector<faunix::cards::Sighting> found;
+        for (const Reference& r : references) {
+            if (descriptors.empty() || r.descriptors.empty()) continue;
+            // knnMatch appends to what the vector holds: without the clear every card would be
+            // matched with the matches of the cards before it too.
+            knn.clear();
+            matcher.knnMatch(r.descriptors, descriptors, knn, 2);
+            std::vector<cv::Point2f> from, to;
+            for (const auto& pair : knn)
+                if (pair.size() == 2 && pair[0].distance < 0.8f * pair[1].distance) {
+                    from.push_back(r.points[static_cast<std::size_t>(pair[0].queryIdx)]);
+                    to.push_back(keypoints[static_cast<std::size_t>(pair[0].trainIdx)].pt);
+                }
+            if (from.size() < 15) continue;
+            std::vector<std::uint8_t> inliers;
+            const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 2.5, inliers);
+            if (h.empty() || cv::countNonZero(inliers) < 15) continue;
+            std::vector<cv::Point2f> corners;
+            cv::perspectiveTransform(std::vector<cv::Point2f>{{0, 0}, {r.width, 0}, {r.width, r.height}, {0, r.height}},
+                                     corners, h);
+            faunix::cards::Sighting s{r.name, {}};
+            std::copy(corners.begin(), corners.end(), s.corners.begin());
+            found.push_back(s);
+        }
+        return found;
+    }
+
+private:
+    struct Reference {
+        std::string name;
+        std::vector<cv::Point2f> points;
+        cv::Mat descriptors;
+        float width, height;
+    };
+    cv::Ptr<cv::ORB> orb;
+    cv::BFMatcher matcher;
+    std::vector<Reference> references;
+    cv::Mat grey, descriptors;
+    std::vector<cv::KeyPoint> keypoints;
+    std::vector<std::vector<cv::DMatch>> knn;
+};
+
+// The peer on every `every`th frame of the pan.
+Figures runPeer(PlanarPeer& peer, const PanVideo& video, std::size_t every) {
+    Figures out;
+    for (std::size_t f = 0; f < video.frames.size(); f += every) {
+        const auto start = Clock::now();
+        const auto found = peer.process(video.frames[f]);
+        out.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        out.score.add(video.truth, static_cast<int>(f), found);
+    }
+    out.sampled = out.ms;
+    return out;
 }
 
 void cardRecognizerPan(benchmark::State& state) {
@@ -71,89 +180,36 @@ void cardRecognizerPan(benchmark::State& state) {
     const PanVideo& video = panVideo();
     engine::CardRecognizer recognizer;
     recognizer.setTargets(loadBothDecks());
-    std::vector<double> ms;
-    faunix::cards::TrackingScore score;
-    for (auto _ : state) {
-        recognizer.reset();
-        ms.clear();
-        score = {};
-        for (std::size_t f = 0; f < video.frames.size(); ++f) {
-            const auto start = Clock::now();
-            recognizer.process(video.frames[f]);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            std::vector<faunix::cards::Sighting> found;
-            for (const auto& t : recognizer.targets())
-                if (t.found) found.push_back({t.name, t.corners});
-            score.add(video.truth, static_cast<int>(f), found);
-        }
-    }
-    report(state, ms, score);
+    Figures figures;
+    for (auto _ : state) figures = runRecognizer(recognizer, video);
+    report(state, "", figures);
     state.counters["index_rows"] = static_cast<double>(recognizer.indexRows());
 }
 BENCHMARK(cardRecognizerPan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The peer: every frame on its own, every card matched on its own.
-void planarPeerPan(benchmark::State& state) {
+// Both on the same core, one after the other; the peer on every 10th frame, our times on those
+// frames beside its, and how many times faster we are there at the median and at p95.
+void sideBySidePan(benchmark::State& state) {
     cv::setNumThreads(1);
     const PanVideo& video = panVideo();
     const auto models = loadBothDecks();
-    cv::Ptr<cv::ORB> orb = cv::ORB::create(1000);
-    struct Reference {
-        std::string name;
-        std::vector<cv::Point2f> points;
-        cv::Mat descriptors;
-        float width, height;
-    };
-    std::vector<Reference> references;
-    for (const auto& m : models) {
-        const cv::Mat picture(m->height, m->width, CV_8UC1, const_cast<std::uint8_t*>(m->picture.data()));
-        std::vector<cv::KeyPoint> keypoints;
-        Reference r{m->name, {}, {}, static_cast<float>(m->width), static_cast<float>(m->height)};
-        orb->detectAndCompute(picture, cv::noArray(), keypoints, r.descriptors);
-        for (const cv::KeyPoint& k : keypoints) r.points.push_back(k.pt);
-        references.push_back(std::move(r));
-    }
-    cv::BFMatcher matcher(cv::NORM_HAMMING);
-    std::vector<double> ms;
-    faunix::cards::TrackingScore score;
+    engine::CardRecognizer recognizer;
+    recognizer.setTargets(models);
+    PlanarPeer peer(models);
+    Figures ours, theirs;
     for (auto _ : state) {
-        ms.clear();
-        score = {};
-        cv::Mat grey, descriptors;
-        std::vector<cv::KeyPoint> keypoints;
-        std::vector<std::vector<cv::DMatch>> knn;
-        for (std::size_t f = 0; f < video.frames.size(); ++f) {
-            const auto start = Clock::now();
-            cv::cvtColor(video.frames[f], grey, cv::COLOR_RGB2GRAY);
-            orb->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
-            std::vector<faunix::cards::Sighting> found;
-            for (const Reference& r : references) {
-                if (descriptors.empty() || r.descriptors.empty()) continue;
-                matcher.knnMatch(r.descriptors, descriptors, knn, 2);
-                std::vector<cv::Point2f> from, to;
-                for (const auto& pair : knn)
-                    if (pair.size() == 2 && pair[0].distance < 0.8f * pair[1].distance) {
-                        from.push_back(r.points[static_cast<std::size_t>(pair[0].queryIdx)]);
-                        to.push_back(keypoints[static_cast<std::size_t>(pair[0].trainIdx)].pt);
-                    }
-                if (from.size() < 15) continue;
-                std::vector<std::uint8_t> inliers;
-                const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 2.5, inliers);
-                if (h.empty() || cv::countNonZero(inliers) < 15) continue;
-                std::vector<cv::Point2f> corners;
-                cv::perspectiveTransform(std::vector<cv::Point2f>{{0, 0}, {r.width, 0}, {r.width, r.height}, {0, r.height}},
-                                         corners, h);
-                faunix::cards::Sighting s{r.name, {}};
-                std::copy(corners.begin(), corners.end(), s.corners.begin());
-                found.push_back(s);
-            }
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            score.add(video.truth, static_cast<int>(f), found);
-        }
+        ours = runRecognizer(recognizer, video);
+        theirs = runPeer(peer, video, peerEvery);
     }
-    report(state, ms, score);
+    report(state, "ours_", ours);
+    state.counters["ours_sampled_median_ms"] = median(ours.sampled);
+    state.counters["ours_sampled_p95_ms"] = p95(ours.sampled);
+    report(state, "peer_", theirs);
+    state.counters["peer_frames"] = static_cast<double>(theirs.ms.size());
+    state.counters["speedup_median"] = median(theirs.sampled) / median(ours.sampled);
+    state.counters["speedup_p95"] = p95(theirs.sampled) / p95(ours.sampled);
 }
-BENCHMARK(planarPeerPan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(sideBySidePan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Start-up: both datasets read and checked, and the index built.
 void cardDatabaseStartup(benchmark::State& state) {

@@ -11,35 +11,79 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 
 // ---- matching ----------------------------------------------------------------------------------
 
 namespace {
 
-// The best row of one card for each query, packed as distance << 24 | row. Built twice: for
-// processors with a popcount instruction, and for the plain x86-64 baseline.
+constexpr std::uint32_t noRow = 0xFFFFFFFFu;
+
+[[gnu::always_inline]] inline std::uint32_t distance4(const std::uint64_t* a, const std::uint64_t* b) {
+    return static_cast<std::uint32_t>(std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) +
+                                      std::popcount(a[2] ^ b[2]) + std::popcount(a[3] ^ b[3]));
+}
+
+// The best row of one card for each query, packed as distance << 24 | row (the lowest row of a
+// tie). Built twice: for processors with a popcount instruction, and for the plain x86-64 baseline.
 [[gnu::always_inline]] inline void bestRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
                                                   const std::uint64_t* rows, std::size_t rowCount, std::uint32_t* best) {
     for (std::size_t q = 0; q < queryCount; ++q) {
-        const std::uint64_t a0 = queries[q * 4], a1 = queries[q * 4 + 1], a2 = queries[q * 4 + 2], a3 = queries[q * 4 + 3];
-        std::uint32_t found = 0xFFFFFFFFu;
+        const std::uint64_t a[4] = {queries[q * 4], queries[q * 4 + 1], queries[q * 4 + 2], queries[q * 4 + 3]};
+        std::uint32_t found = noRow;
         for (std::size_t r = 0; r < rowCount; ++r) {
-            const std::uint64_t* b = rows + r * 4;
-            const auto d = static_cast<std::uint32_t>(std::popcount(a0 ^ b[0]) + std::popcount(a1 ^ b[1]) +
-                                                      std::popcount(a2 ^ b[2]) + std::popcount(a3 ^ b[3]));
-            const std::uint32_t packed = d << 24 | static_cast<std::uint32_t>(r);
+            const std::uint32_t packed = distance4(a, rows + r * 4) << 24 | static_cast<std::uint32_t>(r);
             found = packed < found ? packed : found;
         }
         best[q] = found;
     }
 }
 
+// The same over the rows whose first word is within `quick` bits of the query's: a cheap pass over
+// the first words lists those rows, and only they are compared whole.
+[[gnu::always_inline]] inline std::uint32_t bestOfListed(const std::uint64_t* a, const std::uint64_t* rows,
+                                                         const std::uint32_t* listed, std::size_t count) {
+    std::uint32_t found = noRow;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t r = listed[i];
+        const std::uint32_t packed = distance4(a, rows + static_cast<std::size_t>(r) * 4) << 24 | r;
+        found = packed < found ? packed : found;
+    }
+    return found;
+}
+
+[[gnu::always_inline]] inline void quickRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
+                                                   const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                   std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                                                   std::uint32_t* listed) {
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
 using BestRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, std::size_t, std::uint32_t*);
+using QuickRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, const std::uint64_t*, std::size_t,
+                           std::uint32_t, std::uint32_t*, std::uint32_t*);
 
 void bestRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
                    std::size_t rowCount, std::uint32_t* best) {
     bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+void quickRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
+                    const std::uint64_t* firstWords, std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                    std::uint32_t* listed) {
+    quickRowsKernel(queries, queryCount, rows, firstWords, rowCount, quick, best, listed);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -49,15 +93,79 @@ __attribute__((target("popcnt,avx2"))) void bestRowsPopcount(const std::uint64_t
     bestRowsKernel(queries, queryCount, rows, rowCount, best);
 }
 
-BestRows chooseBestRows() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2") ? bestRowsPopcount : bestRowsPlain;
+// The cheap pass four first words at a time: nibble-table popcounts (vpshufb), summed per word
+// (vpsadbw), and the rows within reach appended without a branch.
+__attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* queries, std::size_t queryCount,
+                                                            const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                            std::size_t rowCount, std::uint32_t quick,
+                                                            std::uint32_t* best, std::uint32_t* listed) {
+    struct Lanes {
+        alignas(16) std::uint32_t of[16][4]{};
+        constexpr Lanes() {
+            for (unsigned mask = 0; mask < 16; ++mask)
+                for (unsigned lane = 0, n = 0; lane < 4; ++lane)
+                    if (mask >> lane & 1) of[mask][n++] = lane;
+        }
+    };
+    static constexpr Lanes lanes;
+    const __m256i nibbles = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1,
+                                             2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i limit = _mm256_set1_epi64x(static_cast<long long>(quick));
+    const std::size_t whole = rowCount & ~std::size_t{3};
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        const __m256i first = _mm256_set1_epi64x(static_cast<long long>(a[0]));
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < whole; r += 4) {
+            const __m256i x = _mm256_xor_si256(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstWords + r)));
+            const __m256i bits = _mm256_add_epi8(_mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
+                                                 _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+            const __m256i far = _mm256_cmpgt_epi64(_mm256_sad_epu8(bits, zero), limit);
+            // A lane's index is the first row of the group plus its place; the entry for a mask
+            // lists the near lanes first.
+            const auto near = static_cast<unsigned>(~_mm256_movemask_pd(_mm256_castsi256_pd(far)) & 0xF);
+            const __m128i at = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(r)),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.of[near])));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(listed + n), at);
+            n += static_cast<std::size_t>(std::popcount(near));
+        }
+        for (std::size_t r = whole; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
 }
+
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2");
+}
+const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
+const QuickRows quickRows = hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
 #else
-BestRows chooseBestRows() { return bestRowsPlain; }
+const BestRows bestRows = bestRowsPlain;
+const QuickRows quickRows = quickRowsPlain;
 #endif
 
-const BestRows bestRows = chooseBestRows();
+// Folds one card's best rows into the matches so far.
+void fold(std::span<const std::uint32_t> best, int card, std::span<HammingMatch> out) {
+    for (std::size_t q = 0; q < best.size(); ++q) {
+        if (best[q] == noRow) continue;
+        HammingMatch& m = out[q];
+        const int d = static_cast<int>(best[q] >> 24);
+        if (d < m.distance) {
+            m.otherDistance = m.distance;
+            m.distance = d;
+            m.target = card;
+            m.row = static_cast<int>(best[q] & 0xFFFFFF);
+        } else if (d < m.otherDistance) {
+            m.otherDistance = d;
+        }
+    }
+}
 
 }  // namespace
 
@@ -72,18 +180,37 @@ void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::u
         const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
         if (count == 0 || start * 4 + count * 4 > rows.size()) continue;
         bestRows(queries.data(), queryCount, rows.data() + start * 4, count, best.data());
-        for (std::size_t q = 0; q < queryCount; ++q) {
-            HammingMatch& m = out[q];
-            const int d = static_cast<int>(best[q] >> 24);
-            if (d < m.distance) {
-                m.otherDistance = m.distance;
-                m.distance = d;
-                m.target = static_cast<int>(card);
-                m.row = static_cast<int>(best[q] & 0xFFFFFF);
-            } else if (d < m.otherDistance) {
-                m.otherDistance = d;
-            }
-        }
+        fold(best, static_cast<int>(card), out);
+    }
+}
+
+void HammingIndex::clear() {
+    rows.clear();
+    firstWords.clear();
+    cardStarts.assign(1, 0);
+}
+
+void HammingIndex::add(const std::array<std::uint8_t, 32>& descriptor) {
+    std::uint64_t words[4];
+    std::memcpy(words, descriptor.data(), 32);
+    rows.insert(rows.end(), words, words + 4);
+    firstWords.push_back(words[0]);
+}
+
+void HammingIndex::endCard() { cardStarts.push_back(static_cast<int>(firstWords.size())); }
+
+void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out) {
+    const std::size_t queryCount = std::min(queries.size() / 4, out.size());
+    std::fill(out.begin(), out.end(), HammingMatch{});
+    best.resize(queryCount);
+    for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
+        const auto start = static_cast<std::size_t>(cardStarts[card]);
+        const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
+        if (count == 0) continue;
+        if (listed.size() < count + 4) listed.resize(count + 4);
+        quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
+                  static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
+        fold(best, static_cast<int>(card), out);
     }
 }
 
@@ -160,23 +287,40 @@ struct CardRecognizer::Impl {
         bool goodNow = false;
     };
 
+    // A detection under way: the features of the frame it started on, matched a share a frame.
+    struct Detection {
+        bool active = false;
+        long frame = 0;             // the frame its features come from
+        std::size_t matched = 0;    // queries matched so far
+        cv::Mat work;               // that frame, when the detection spans frames
+        cv::Mat descriptors;
+        std::vector<cv::KeyPoint> keypoints;
+        std::vector<std::uint64_t> queries;
+        std::vector<HammingMatch> matches;
+    };
+
     std::vector<Card> cards;
-    std::vector<std::uint64_t> rows;
-    std::vector<int> cardStarts;
+    HammingIndex index;
     std::vector<cv::Point2f> rowPoints;
 
     cv::Ptr<cv::ORB> orb;
-    cv::Mat grey, work, mask, descriptors;
+    cv::Mat grey, work, mask;
     std::vector<cv::Mat> previousPyramid, pyramid;
-    std::vector<cv::KeyPoint> keypoints;
-    std::vector<std::uint64_t> queries;
-    std::vector<HammingMatch> matches;
+    Detection detection;
     long frameNumber = 0;
     long lastDetection = -1000;
     double scale = 1;
 
     explicit Impl(const RecognizerSettings& s)
         : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s.fastThreshold)) {}
+
+    void follow(const RecognizerSettings& config);
+    void startDetection(const RecognizerSettings& config);
+    void continueDetection(const RecognizerSettings& config);
+    void finishDetection(const RecognizerSettings& config);
+    bool refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
+               double ransacPixels) const;
+    bool carry(Card& card, const RecognizerSettings& config) const;
 };
 
 CardRecognizer::CardRecognizer(RecognizerSettings settings)
@@ -191,9 +335,8 @@ std::size_t CardRecognizer::indexRows() const { return impl->rowPoints.size(); }
 void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> models) {
     Impl& m = *impl;
     m.cards.clear();
-    m.rows.clear();
+    m.index.clear();
     m.rowPoints.clear();
-    m.cardStarts.assign(1, 0);
     states.clear();
     for (std::shared_ptr<const TargetModel>& model : models) {
         Impl::Card card;
@@ -202,12 +345,10 @@ void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> 
         const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
         cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
         for (const TargetModel::Feature& f : model->features) {
-            std::uint64_t words[4];
-            std::memcpy(words, f.descriptor.data(), 32);
-            m.rows.insert(m.rows.end(), words, words + 4);
+            m.index.add(f.descriptor);
             m.rowPoints.emplace_back(f.x, f.y);
         }
-        m.cardStarts.push_back(static_cast<int>(m.rowPoints.size()));
+        m.index.endCard();
         states.push_back({model->name, false, false, {}});
         card.model = std::move(model);
         m.cards.push_back(std::move(card));
@@ -222,6 +363,7 @@ void CardRecognizer::reset() {
     }
     for (Target& t : states) t.found = t.seen = false;
     impl->previousPyramid.clear();
+    impl->detection.active = false;
     impl->lastDetection = -1000;
 }
 
@@ -312,6 +454,183 @@ double correlation(const cv::Mat& frame, const cv::Matx33d& h, const cv::Mat& pi
 
 }  // namespace
 
+// Fits the card's homography to points followed into the frame: false when too few agree or the
+// fit could be no card; else the card keeps the points that agree.
+bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
+                                 double ransacPixels) const {
+    if (model.size() < 8) return false;
+    std::vector<std::uint8_t> inliers;
+    const cv::Mat fitted = cv::findHomography(model, seen, cv::RANSAC, ransacPixels, inliers, 500, 0.995);
+    if (fitted.empty()) return false;
+    const int count = cv::countNonZero(inliers);
+    const cv::Matx33d h(fitted);
+    if (count < 8 || count * 10 < static_cast<int>(model.size()) * 6 ||
+        !plausible(h, static_cast<float>(card.model->width), static_cast<float>(card.model->height), work.size()))
+        return false;
+    card.h = h;
+    card.modelPoints.clear();
+    card.framePoints.clear();
+    for (std::size_t k = 0; k < inliers.size(); ++k)
+        if (inliers[k]) {
+            card.modelPoints.push_back(model[k]);
+            card.framePoints.push_back(seen[k]);
+        }
+    return true;
+}
+
+// The cards seen in the previous frame, followed into this one.
+void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
+    if (previousPyramid.empty()) return;
+    std::vector<cv::Point2f> from, to;
+    for (const Card& card : cards)
+        if (card.following) from.insert(from.end(), card.framePoints.begin(), card.framePoints.end());
+    if (from.empty()) return;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, from, to, status, error, cv::Size(21, 21), 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    const cv::Size size = work.size();
+    std::size_t at = 0;
+    for (Card& card : cards) {
+        if (!card.following) continue;
+        std::vector<cv::Point2f> modelKept, frameKept;
+        for (std::size_t k = 0; k < card.framePoints.size(); ++k, ++at) {
+            const cv::Point2f p = to[at];
+            if (status[at] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
+                modelKept.push_back(card.modelPoints[k]);
+                frameKept.push_back(p);
+            }
+        }
+        bool held = refit(card, modelKept, frameKept, config.ransacPixels);
+        if (held && (++card.sinceRefine >= config.refineEvery ||
+                     static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+            card.sinceRefine = 0;
+            held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+                   correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+        }
+        card.following = held;
+        card.goodNow = held;
+    }
+}
+
+// ORB on this frame, the cards being followed masked out; the matching starts at once.
+void CardRecognizer::Impl::startDetection(const RecognizerSettings& config) {
+    const cv::Mat* masked = nullptr;
+    if (std::any_of(cards.begin(), cards.end(), [](const Card& c) { return c.following; })) {
+        mask.create(work.size(), CV_8UC1);
+        mask.setTo(255);
+        for (const Card& card : cards) {
+            if (!card.following) continue;
+            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            std::vector<cv::Point> quad;
+            for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
+            cv::fillConvexPoly(mask, quad, cv::Scalar(0));
+        }
+        masked = &mask;
+    }
+    Detection& d = detection;
+    d.active = true;
+    d.frame = frameNumber;
+    d.matched = 0;
+    d.keypoints.clear();
+    orb->detectAndCompute(work, masked ? cv::InputArray(*masked) : cv::noArray(), d.keypoints, d.descriptors);
+    if (d.keypoints.empty() || d.descriptors.cols != 32 || d.descriptors.rows != static_cast<int>(d.keypoints.size()))
+        d.keypoints.clear();
+    d.queries.resize(d.keypoints.size() * 4);
+    for (std::size_t r = 0; r < d.keypoints.size(); ++r)
+        std::memcpy(&d.queries[r * 4], d.descriptors.ptr(static_cast<int>(r)), 32);
+    d.matches.resize(d.keypoints.size());
+    if (config.detectFrames > 1) work.copyTo(d.work);
+}
+
+// The next share of the detection's features matched; the last share ends it.
+void CardRecognizer::Impl::continueDetection(const RecognizerSettings& config) {
+    Detection& d = detection;
+    const std::size_t count = d.keypoints.size();
+    const auto shares = static_cast<std::size_t>(std::max(1, config.detectFrames));
+    const std::size_t end = std::min(count, d.matched + (count + shares - 1) / shares);
+    if (end > d.matched)
+        index.match(std::span(d.queries).subspan(d.matched * 4, (end - d.matched) * 4), config.quickBits,
+                    std::span(d.matches).subspan(d.matched, end - d.matched));
+    d.matched = end;
+    if (d.matched < count) return;
+    d.active = false;
+    finishDetection(config);
+}
+
+// A card found in the detection's frame, followed from there into this one.
+bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) const {
+    std::vector<cv::Point2f> to;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    std::vector<cv::Point2f> modelKept, frameKept;
+    for (std::size_t k = 0; k < to.size(); ++k)
+        if (status[k] && to[k].x >= 0 && to[k].y >= 0 && to[k].x < work.cols && to[k].y < work.rows) {
+            modelKept.push_back(card.modelPoints[k]);
+            frameKept.push_back(to[k]);
+        }
+    return refit(card, modelKept, frameKept, config.ransacPixels) &&
+           refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+           correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+}
+
+// Votes, then RANSAC and the checks on the best-voted cards, in the detection's frame; a card that
+// holds there and, when that frame has passed, in this one too, is followed from now on.
+void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
+    const Detection& d = detection;
+    const cv::Mat& seen = d.frame == frameNumber ? work : d.work;
+    std::vector<std::vector<int>> votes(cards.size());
+    for (std::size_t q = 0; q < d.matches.size(); ++q) {
+        const HammingMatch& match = d.matches[q];
+        if (match.target < 0 || match.distance > config.maxDistance || match.distance >= config.ratio * match.otherDistance)
+            continue;
+        if (cards[static_cast<std::size_t>(match.target)].following) continue;
+        votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));
+    }
+    std::vector<int> order(cards.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return votes[static_cast<std::size_t>(a)].size() > votes[static_cast<std::size_t>(b)].size();
+    });
+    for (int tried = 0; tried < config.maxCandidates && tried < static_cast<int>(order.size()); ++tried) {
+        const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(tried)]);
+        if (static_cast<int>(votes[i].size()) < config.minVotes) break;
+        Card& card = cards[i];
+        std::vector<cv::Point2f> modelPts, framePts;
+        for (int q : votes[i]) {
+            const HammingMatch& match = d.matches[static_cast<std::size_t>(q)];
+            modelPts.push_back(rowPoints[static_cast<std::size_t>(index.cardStart(i) + match.row)]);
+            framePts.push_back(d.keypoints[static_cast<std::size_t>(q)].pt);
+        }
+        std::vector<std::uint8_t> inliers;
+        const cv::Mat fitted = cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels, inliers, 1000, 0.995);
+        if (fitted.empty() || cv::countNonZero(inliers) < config.minInliers) continue;
+        cv::Matx33d h(fitted);
+        const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
+        if (!plausible(h, w, ht, seen.size())) continue;
+        std::vector<cv::Point2f> modelPoints, framePoints;
+        if (!refine(seen, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
+        if (correlation(seen, h, card.picture, card.thumb) < config.minNcc) continue;
+        const cv::Matx33d before = card.h;
+        card.h = h;
+        card.modelPoints = std::move(modelPoints);
+        card.framePoints = std::move(framePoints);
+        if (d.frame != frameNumber) {
+            if (!carry(card, config)) {
+                card.h = before;
+                continue;
+            }
+            // It held in the detection's frame as well as in this one.
+            card.hits = std::max(card.hits, 1);
+        }
+        card.following = true;
+        card.sinceRefine = 0;
+        card.goodNow = true;
+    }
+}
+
 void CardRecognizer::process(const cv::Mat& frame) {
     Impl& m = *impl;
     ++m.frameNumber;
@@ -336,144 +655,29 @@ void CardRecognizer::process(const cv::Mat& frame) {
     } else {
         m.work.release();
     }
-
-    if (m.work.empty()) {
+    // A picture of another size: what was followed or begun in the old one does not carry over.
+    if (m.work.empty() || (!m.previousPyramid.empty() && m.previousPyramid[0].size() != m.work.size())) {
         for (Impl::Card& card : m.cards) card.following = false;
         m.previousPyramid.clear();
-    } else {
+        m.detection.active = false;
+    }
+
+    if (!m.work.empty()) {
         cv::buildOpticalFlowPyramid(m.work, m.pyramid, cv::Size(21, 21), 3);
-        const cv::Size size = m.work.size();
+        m.follow(config);
 
-        // Follow the cards seen in the previous frame.
-        std::vector<cv::Point2f> from, to;
-        std::vector<int> owner;
-        if (!m.previousPyramid.empty()) {
-            for (std::size_t i = 0; i < m.cards.size(); ++i) {
-                const Impl::Card& card = m.cards[i];
-                if (!card.following) continue;
-                from.insert(from.end(), card.framePoints.begin(), card.framePoints.end());
-                owner.insert(owner.end(), card.framePoints.size(), static_cast<int>(i));
-            }
-        }
-        if (!from.empty()) {
-            std::vector<std::uint8_t> status;
-            std::vector<float> error;
-            cv::calcOpticalFlowPyrLK(m.previousPyramid, m.pyramid, from, to, status, error, cv::Size(21, 21), 3,
-                                     cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
-            std::size_t at = 0;
-            for (std::size_t i = 0; i < m.cards.size(); ++i) {
-                Impl::Card& card = m.cards[i];
-                if (!card.following) continue;
-                std::vector<cv::Point2f> modelKept, frameKept;
-                for (std::size_t k = 0; k < card.framePoints.size(); ++k, ++at) {
-                    const cv::Point2f p = to[at];
-                    if (status[at] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
-                        modelKept.push_back(card.modelPoints[k]);
-                        frameKept.push_back(p);
-                    }
-                }
-                bool held = false;
-                if (modelKept.size() >= 8) {
-                    std::vector<std::uint8_t> inliers;
-                    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, config.ransacPixels,
-                                                              inliers, 500, 0.995);
-                    if (!fitted.empty()) {
-                        const int count = cv::countNonZero(inliers);
-                        const cv::Matx33d h(fitted);
-                        if (count >= 8 && count * 10 >= static_cast<int>(modelKept.size()) * 6 &&
-                            plausible(h, static_cast<float>(card.model->width), static_cast<float>(card.model->height), size)) {
-                            card.h = h;
-                            card.modelPoints.clear();
-                            card.framePoints.clear();
-                            for (std::size_t k = 0; k < inliers.size(); ++k)
-                                if (inliers[k]) {
-                                    card.modelPoints.push_back(modelKept[k]);
-                                    card.framePoints.push_back(frameKept[k]);
-                                }
-                            held = true;
-                        }
-                    }
-                }
-                if (held && (++card.sinceRefine >= config.refineEvery ||
-                             static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
-                    card.sinceRefine = 0;
-                    held = refine(m.work, card.picture, card.trackModel, card.h, card.modelPoints,
-                                  card.framePoints) &&
-                           correlation(m.work, card.h, card.picture, card.thumb) >= config.minNcc;
-                }
-                card.following = held;
-                card.goodNow = held;
-            }
-        }
-
-        // Look for new cards.
-        const bool anyFollowed = std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
-        const bool allFollowed = std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
-        if (!m.cards.empty() && !allFollowed && (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+        // Go on with the detection under way, or begin one when it is time.
+        if (m.detection.active) {
             ranDetection = true;
-            m.lastDetection = m.frameNumber;
-            const cv::Mat* mask = nullptr;
-            if (anyFollowed) {
-                m.mask.create(size, CV_8UC1);
-                m.mask.setTo(255);
-                for (const Impl::Card& card : m.cards) {
-                    if (!card.following) continue;
-                    const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
-                    std::vector<cv::Point> quad;
-                    for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
-                    cv::fillConvexPoly(m.mask, quad, cv::Scalar(0));
-                }
-                mask = &m.mask;
-            }
-            m.keypoints.clear();
-            m.orb->detectAndCompute(m.work, mask ? cv::InputArray(*mask) : cv::noArray(), m.keypoints, m.descriptors);
-            if (!m.keypoints.empty() && m.descriptors.cols == 32) {
-                m.queries.resize(m.keypoints.size() * 4);
-                for (int r = 0; r < m.descriptors.rows; ++r)
-                    std::memcpy(&m.queries[static_cast<std::size_t>(r) * 4], m.descriptors.ptr(r), 32);
-                matchHamming(m.queries, m.rows, m.cardStarts, m.matches);
-
-                std::vector<std::vector<int>> votes(m.cards.size());
-                for (std::size_t q = 0; q < m.matches.size(); ++q) {
-                    const HammingMatch& match = m.matches[q];
-                    if (match.target < 0 || match.distance > config.maxDistance ||
-                        match.distance >= config.ratio * match.otherDistance)
-                        continue;
-                    if (m.cards[static_cast<std::size_t>(match.target)].following) continue;
-                    votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));
-                }
-                std::vector<int> order(m.cards.size());
-                std::iota(order.begin(), order.end(), 0);
-                std::sort(order.begin(), order.end(), [&](int a, int b) {
-                    return votes[static_cast<std::size_t>(a)].size() > votes[static_cast<std::size_t>(b)].size();
-                });
-                for (int tried = 0; tried < config.maxCandidates && tried < static_cast<int>(order.size()); ++tried) {
-                    const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(tried)]);
-                    if (static_cast<int>(votes[i].size()) < config.minVotes) break;
-                    Impl::Card& card = m.cards[i];
-                    std::vector<cv::Point2f> modelPts, framePts;
-                    for (int q : votes[i]) {
-                        const HammingMatch& match = m.matches[static_cast<std::size_t>(q)];
-                        modelPts.push_back(m.rowPoints[static_cast<std::size_t>(m.cardStarts[i] + match.row)]);
-                        framePts.push_back(m.keypoints[static_cast<std::size_t>(q)].pt);
-                    }
-                    std::vector<std::uint8_t> inliers;
-                    const cv::Mat fitted = cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels,
-                                                              inliers, 1000, 0.995);
-                    if (fitted.empty() || cv::countNonZero(inliers) < config.minInliers) continue;
-                    cv::Matx33d h(fitted);
-                    const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
-                    if (!plausible(h, w, ht, size)) continue;
-                    std::vector<cv::Point2f> modelPoints, framePoints;
-                    if (!refine(m.work, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
-                    if (correlation(m.work, h, card.picture, card.thumb) < config.minNcc) continue;
-                    card.h = h;
-                    card.modelPoints = std::move(modelPoints);
-                    card.framePoints = std::move(framePoints);
-                    card.following = true;
-                    card.sinceRefine = 0;
-                    card.goodNow = true;
-                }
+            m.continueDetection(config);
+        } else {
+            const bool anyFollowed = std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            const bool allFollowed = std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            if (!m.cards.empty() && !allFollowed && (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+                ranDetection = true;
+                m.lastDetection = m.frameNumber;
+                m.startDetection(config);
+                m.continueDetection(config);
             }
         }
         std::swap(m.previousPyramid, m.pyramid);

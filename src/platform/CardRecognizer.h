@@ -6,15 +6,20 @@
 //              a homography refit (RANSAC); every few frames, and whenever points run short, a
 //              refinement renders the card under its homography onto the frame and flows from the
 //              rendering to the frame, which stops drift and reseeds the points.
-//   detection  ORB on the frame (cards being followed masked out), one brute-force Hamming index
-//              over every row of every card: a frame feature votes for the card of its best row when
-//              that row is clearly closer than the best row of any other card (repeated texture
-//              inside one card is then no ambiguity). RANSAC runs on the few best-voted cards
-//              only; a card is accepted when enough inliers agree, its refinement holds, and the
-//              frame warped back into the card's picture matches the card's thumbnail (normalised
-//              cross-correlation). Detection runs on every frame while no card is followed, and
-//              on every Nth frame while one is.
-//   hysteresis a card is found after K consecutive good frames and lost after M frames without one.
+//   detection  ORB on the frame (cards being followed masked out), one Hamming index over every
+//              row of every card: a frame feature votes for the card of its best row when that row
+//              is clearly closer than the best row of any other card (repeated texture inside one
+//              card is then no ambiguity). The matching of one frame's features is spread over a
+//              few frames, a share each, so no frame carries all of it. Then RANSAC runs on the few
+//              best-voted cards only; a card is accepted when enough inliers agree, its refinement
+//              holds, and the frame warped back into the card's picture matches the card's
+//              thumbnail (normalised cross-correlation), all in the frame the features came from;
+//              a card accepted there is followed by optical flow into the current frame and must
+//              hold there too. A detection begins on the frame after the last one ended while no
+//              card is followed, and every Nth frame while one is.
+//   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
+//              a card a spread detection accepts has held in two frames, its features' frame and
+//              the current one, and counts both.
 // Corners are the card picture's top left, top right, bottom right and bottom left in the pixels
 // of the frame as given.
 
@@ -38,6 +43,7 @@ struct RecognizerSettings {
     int frameLevels = 4;       // ORB pyramid levels on the frame
     int fastThreshold = 12;
     int maxDistance = 64;      // Hamming bits for a usable match
+    int quickBits = 20;        // rows further than this over the descriptors' first 64 bits are skipped
     float ratio = 0.85f;       // best row against the best row of another card
     int minVotes = 8;
     int maxCandidates = 4;     // cards that get a RANSAC per detection
@@ -45,6 +51,7 @@ struct RecognizerSettings {
     double ransacPixels = 3;
     double minNcc = 0.55;
     int detectEvery = 5;       // frames between detections while a card is followed
+    int detectFrames = 2;      // frames one detection's matching is spread over
     int trackPoints = 80;      // optical-flow points per card
     int refineEvery = 2;
     int foundAfter = 2;        // K
@@ -95,7 +102,32 @@ struct HammingMatch {
     int distance = 256;
     int otherDistance = 256;  // best distance among the other cards' rows
 };
+// Every query against every row: the exact answer.
 void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
                   std::span<const int> cardStarts, std::vector<HammingMatch>& out);
+
+// The rows of every card, for the recogniser's matching. match() compares a query whole only with
+// the rows whose first 64 bits (ORB's most telling tests come first) are within `quickBits` of the
+// query's; its answer is the exact answer over those rows. Rows a true match or a close rival is
+// found in are hardly ever further off than that, and the quick pass over the first words is a
+// fraction of the work of comparing every row whole.
+class HammingIndex {
+public:
+    void clear();
+    void add(const std::array<std::uint8_t, 32>& descriptor);
+    void endCard();  // the rows added since the last card are a card's
+    std::size_t cards() const { return cardStarts.size() - 1; }
+    int cardStart(std::size_t card) const { return cardStarts.at(card); }
+    std::span<const std::uint64_t> allRows() const { return rows; }
+    std::span<const int> starts() const { return cardStarts; }
+    // out: one match a query.
+    void match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out);
+
+private:
+    std::vector<std::uint64_t> rows;        // four words a row
+    std::vector<std::uint64_t> firstWords;  // each row's first word, side by side for the quick pass
+    std::vector<int> cardStarts{0};
+    std::vector<std::uint32_t> best, listed;
+};
 
 }  // namespace engine

@@ -251,6 +251,29 @@ TargetModel build(std::string name, int width, int height, std::span<const std::
         soften(rendering);
         addFeatures(rendering, settings.tiltedFeatures, unpad * toView.inv(), width, height, model);
     }
+
+    if (settings.smallScale > 0 && settings.smallFeatures > 0) {
+        const double small = settings.smallScale;
+        const int margin = 32;  // ORB's edge threshold, in the view's own pixels
+        const cv::Mat frame = (cv::Mat_<double>(3, 3) << 1, 0, margin, 0, 1, margin, 0, 0, 1);
+        const cv::Mat scaleDown = (cv::Mat_<double>(3, 3) << small, 0, 0, 0, small, 0, 0, 0, 1);
+        const auto view = [&](const cv::Mat& toView, cv::Size size) {
+            const cv::Mat placed = frame * toView;
+            cv::Mat rendering;
+            cv::warpPerspective(padded, rendering, placed, size + cv::Size(2 * margin, 2 * margin), cv::INTER_AREA,
+                                cv::BORDER_CONSTANT, cv::Scalar(128));
+            soften(rendering);
+            addFeatures(rendering, settings.smallFeatures, unpad * placed.inv(), width, height, model);
+        };
+        view(scaleDown, cv::Size(cvRound(padded.cols * small), cvRound(padded.rows * small)));
+        for (std::size_t t = 0; t < settings.smallTilts.size(); ++t)
+            for (int v = 0; v < settings.tiltedViews; ++v) {
+                cv::Size size;
+                const cv::Mat tilt = tiltHomography(padded.cols, padded.rows, settings.smallTilts[t],
+                                                    360.0 * (v + 0.5) / settings.tiltedViews, size);
+                view(scaleDown * tilt, cv::Size(cvRound(size.width * small), cvRound(size.height * small)));
+            }
+    }
     return model;
 }
 

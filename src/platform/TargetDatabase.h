@@ -60,16 +60,23 @@ std::optional<std::vector<TargetModel>> read(std::span<const std::uint8_t> bytes
 std::optional<std::vector<TargetModel>> readFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // How the recognition data of one card is gathered.
-// The card is seen frontally at full size and at viewScale, and at each tilt in tiltedViews
-// directions at viewScale, softened a little as a camera sees it; each view gets its own ORB features.
+// The card is seen frontally at full size and at viewScale, and at each tilt in tiltDegrees in
+// tiltedViews directions at viewScale; then frontally and at each of smallTilts at smallScale, for
+// cards far from the camera. Every view is softened a little as a camera sees it and gets its own
+// ORB features.
 struct BuildSettings {
     int frontalFeatures = 400;  // split between the two frontal views
-    int tiltedFeatures = 100;   // on each tilted rendering
+    int tiltedFeatures = 60;    // on each tilted rendering
     int tiltedViews = 8;        // directions round the card, evenly spaced, at each tilt
     std::vector<double> tiltDegrees = {35, 55};
     double viewScale = 0.6;
     double softening = 0.8;     // Gaussian sigma in pixels on the scaled views
     int padding = 32;           // grey margin round the card so features reach its edge
+    // Cards seen small: the card frontally and tilted at smallScale, on a margin wide enough for
+    // ORB to reach the card's edge at that size.
+    double smallScale = 0.35;
+    int smallFeatures = 60;     // on each small view
+    std::vector<double> smallTilts = {45};
 };
 
 // The model of a card from its grey picture (width * height bytes from the top).

@@ -5,8 +5,11 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <random>
 
 #include "cards/CardVideo.h"
 #include "platform/CameraTracker.h"
@@ -47,6 +50,62 @@ TEST(HammingMatch, BestRowAndTheBestOfEveryOtherCard) {
         EXPECT_EQ(out[0].row, c.row);
         EXPECT_EQ(out[0].distance, c.distance);
         EXPECT_EQ(out[0].otherDistance, c.other);
+    }
+}
+
+TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
+    // Cards of sizes that leave every remainder of the four-row groups; queries near some rows
+    // (flips in the first word too) and far from all.
+    std::mt19937_64 random(24);
+    const int sizes[] = {7, 1, 13, 4, 6, 30};
+    HammingIndex index;
+    std::vector<std::array<std::uint8_t, 32>> all;
+    for (int size : sizes) {
+        for (int r = 0; r < size; ++r) {
+            std::array<std::uint8_t, 32> d;
+            for (auto& byte : d) byte = static_cast<std::uint8_t>(random());
+            index.add(d);
+            all.push_back(d);
+        }
+        index.endCard();
+    }
+    std::vector<std::uint64_t> queries;
+    for (int q = 0; q < 40; ++q) {
+        std::array<std::uint8_t, 32> d = all[random() % all.size()];
+        for (int flip = 0, flips = q % 3 == 2 ? 128 : static_cast<int>(random() % 40); flip < flips; ++flip)
+            d[random() % 32] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        std::uint64_t words[4];
+        std::memcpy(words, d.data(), 32);
+        queries.insert(queries.end(), words, words + 4);
+    }
+    const auto rows = index.allRows();
+    const auto starts = index.starts();
+    std::vector<HammingMatch> exact, quick(queries.size() / 4);
+    for (int quickBits : {64, 22, 12, 0}) {
+        SCOPED_TRACE(quickBits);
+        index.match(queries, quickBits, quick);
+        for (std::size_t q = 0; q < quick.size(); ++q) {
+            // The exact matcher over the rows whose first word is within reach.
+            std::vector<std::uint64_t> kept;
+            std::vector<int> keptStarts = {0};
+            std::vector<int> keptRow;
+            for (std::size_t card = 0; card + 1 < starts.size(); ++card) {
+                for (int r = starts[card]; r < starts[card + 1]; ++r)
+                    if (std::popcount(rows[static_cast<std::size_t>(r) * 4] ^ queries[q * 4]) <= quickBits) {
+                        kept.insert(kept.end(), rows.begin() + r * 4, rows.begin() + r * 4 + 4);
+                        keptRow.push_back(r - starts[card]);
+                    }
+                keptStarts.push_back(static_cast<int>(kept.size() / 4));
+            }
+            matchHamming(std::span(queries).subspan(q * 4, 4), kept, keptStarts, exact);
+            const HammingMatch& want = exact[0];
+            const HammingMatch& got = quick[q];
+            EXPECT_EQ(got.target, want.target) << q;
+            EXPECT_EQ(got.distance, want.distance) << q;
+            EXPECT_EQ(got.otherDistance, want.otherDistance) << q;
+            if (want.target >= 0)
+                EXPECT_EQ(got.row, keptRow[static_cast<std::size_t>(keptStarts[static_cast<std::size_t>(want.target)] + want.row)]) << q;
+        }
     }
 }
 
@@ -138,6 +197,18 @@ TEST_F(VideoRecognition, EmptyGreyAndHugeFramesAreHandled) {
     // Found again within a detection period and the frames to confirm it.
     for (int i = 0; i < period; ++i) recognizer->process(grey);
     EXPECT_TRUE(recognizer->targets()[11].found);
+
+    // While it is followed, a picture of another shape (a 4K camera after 4:3 pictures): what was
+    // followed at the old size does not carry over, and the lion is found in the new one too.
+    cv::Mat wide;
+    cv::resize(frame, wide, cv::Size(3840, 2160), 0, 0, cv::INTER_AREA);
+    for (int i = 0; i < period; ++i) ASSERT_NO_THROW(recognizer->process(wide));
+    const cv::Point2f stretch(3840.0f / 640, 2160.0f / 480);
+    ASSERT_TRUE(recognizer->targets()[11].found);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const cv::Point2f want(lion.corners[k].x * stretch.x, lion.corners[k].y * stretch.y);
+        EXPECT_LT(cv::norm(recognizer->targets()[11].corners[k] - want), 6 * 3.0) << k;
+    }
 }
 
 // Poses from corners made by projecting a card of known pose.
