@@ -110,11 +110,12 @@ struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };
 
-enum class Source { White, Texture, RenderTexture, Atlas, CameraPicture };
+// Untextured quads sample the text atlas's solid point, so they batch with the text around them.
+enum class Source { Texture, RenderTexture, Atlas };
 enum class StencilOp { Test, Push, Pop };
 
 struct UiBatch {
-    Source source = Source::White;
+    Source source = Source::Atlas;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<RenderTexture> renderTexture;
     int first = 0, count = 0;  // vertices
@@ -145,7 +146,9 @@ struct CameraItem {
     Rect viewport;
     Matrix4x4 viewProjection;
     Color clear;
-    UiPass background, labels;
+    bool showFeed = false;  // the camera's picture behind the view, cut to `feedUv` (from its top-left)
+    Rect feedUv;
+    UiPass labels;
 };
 
 struct GpuMesh {
@@ -246,8 +249,9 @@ struct Graphics::Impl {
     std::uint64_t atlasUploaded = 0;
 
     GLuint meshProgram = 0, uiProgram = 0;
+    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1;
     GLuint white = 0, atlasTexture = 0;
-    GLuint cameraTexture = 0;
+    GLuint cameraTexture = 0, cameraFramebuffer = 0;
     int cameraWidth = 0, cameraHeight = 0;
     std::uint64_t cameraSequence = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -282,6 +286,7 @@ struct Graphics::Impl {
         glDeleteTextures(4, ids);
         glDeleteRenderbuffers(1, &screenDepth);
         glDeleteFramebuffers(1, &screenFramebuffer);
+        glDeleteFramebuffers(1, &cameraFramebuffer);
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
@@ -342,6 +347,11 @@ struct Graphics::Impl {
             if (error) *error = "shaders: " + problem;
             return false;
         }
+        glUseProgram(uiProgram);
+        glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+        uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
+        uiCoverage = glGetUniformLocation(uiProgram, "uCoverage");
+        uiMask = glGetUniformLocation(uiProgram, "uMask");
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
         white = newTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel);
         glGenTextures(1, &atlasTexture);
@@ -510,6 +520,11 @@ struct Graphics::Impl {
         return batches.back();
     }
 
+    Rect solidUv() {
+        const float s = textAtlas().solidPoint();
+        return {s, s, 0, 0};
+    }
+
     void quad(UiBatch& batch, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
         const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
         const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
@@ -606,7 +621,7 @@ struct Graphics::Impl {
             Color c = image->color;
             c.a *= alpha;
             Rect area = r;
-            Rect uv{0, 0, 1, 1};
+            Rect uv = solidUv();
             const std::shared_ptr<Texture>* texture = nullptr;
             if (image->sprite && image->sprite->texture()) {
                 const Sprite& s = *image->sprite;
@@ -624,22 +639,23 @@ struct Graphics::Impl {
                     }
                 }
             }
-            UiBatch& batch = batchFor(texture ? Source::Texture : Source::White, texture, nullptr, stencil, op, colorWrite);
+            UiBatch& batch = batchFor(texture ? Source::Texture : Source::Atlas, texture, nullptr, stencil, op, colorWrite);
             picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
             drewMask = mask != nullptr;
         } else if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled()) {
             Color c = raw->color;
             c.a *= alpha;
-            const Rect& uv = raw->uvRect;
+            const Rect uv = raw->renderTexture || raw->texture ? raw->uvRect : solidUv();
             UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
                              : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
-                                                : batchFor(Source::White, nullptr, nullptr, stencil, op, colorWrite);
+                                                : batchFor(Source::Atlas, nullptr, nullptr, stencil, op, colorWrite);
             quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
             drewMask = mask != nullptr;
         }
         if (mask && !drewMask) {  // a mask without a picture clips to its rectangle
-            UiBatch& batch = batchFor(Source::White, nullptr, nullptr, stencil, StencilOp::Push, false);
-            quad(batch, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, Color::white());
+            UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencil, StencilOp::Push, false);
+            const Rect uv = solidUv();
+            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.x, uv.y, Color::white());
         }
         if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
             Color c = label->color;
@@ -695,8 +711,8 @@ struct Graphics::Impl {
             item.clear = c.backgroundColor;
             const Rect& v = item.viewport;
 
-            item.background.firstBatch = static_cast<int>(batches.size());
-            if (c.showCameraFeed && feed && v.width > 0 && v.height > 0) {
+            item.showFeed = c.showCameraFeed && feed && v.width > 0 && v.height > 0;
+            if (item.showFeed) {
                 // Aspect fill: the picture covers the view, its overflow cut evenly on both sides.
                 const float viewAspect = v.width / v.height;
                 const float frameAspect = static_cast<float>(feed->width) / static_cast<float>(feed->height);
@@ -708,11 +724,8 @@ struct Graphics::Impl {
                     uv.height = frameAspect / viewAspect;
                     uv.y = (1 - uv.height) / 2;
                 }
-                // The picture's rows run from the top: its texture is used upside down.
-                UiBatch& batch = batchFor(Source::CameraPicture, nullptr, nullptr, 0, StencilOp::Test, true);
-                quad(batch, v.x, v.y, v.xMax(), v.yMax(), uv.x, 1 - uv.y, uv.xMax(), 1 - uv.yMax(), Color::white());
+                item.feedUv = uv;
             }
-            item.background.lastBatch = static_cast<int>(batches.size());
 
             item.labels.firstBatch = static_cast<int>(batches.size());
             for (const SceneItem& s : items) {
@@ -854,6 +867,12 @@ struct Graphics::Impl {
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
             cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            if (!cameraFramebuffer) glGenFramebuffers(1, &cameraFramebuffer);
+            GLint drawing = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+            glBindFramebuffer(GL_FRAMEBUFFER, cameraFramebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cameraTexture, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
             cameraWidth = p.width;
             cameraHeight = p.height;
         }
@@ -879,46 +898,64 @@ struct Graphics::Impl {
     void drawUi(const UiPass& pass, int targetWidth, int targetHeight) {
         if (pass.firstBatch == pass.lastBatch) return;
         glUseProgram(uiProgram);
-        glUniform2f(glGetUniformLocation(uiProgram, "uTargetSize"), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-        glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
-        const GLint coverage = glGetUniformLocation(uiProgram, "uCoverage");
-        const GLint maskMode = glGetUniformLocation(uiProgram, "uMask");
+        glUniform2f(uiTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
         glBindVertexArray(uiVao);
         glDisable(GL_DEPTH_TEST);
-        glEnable(GL_STENCIL_TEST);
+        glActiveTexture(GL_TEXTURE0);
+        // What is set already, so that a run of like batches changes no state between draws.
+        GLuint bound = 0;
+        int coverage = -1, maskMode = -1, stencilOn = -1, stencilRef = -1;
+        StencilOp stencilOp = StencilOp::Test;
+        bool colorWrite = true;
         for (int i = pass.firstBatch; i < pass.lastBatch; ++i) {
             const UiBatch& b = batches[static_cast<std::size_t>(i)];
             if (b.count == 0) continue;
-            GLuint id = white;
+            GLuint id = atlasTexture;
             if (b.source == Source::Texture) id = textureId(b.texture);
             else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
-            else if (b.source == Source::Atlas) id = atlasTexture;
-            else if (b.source == Source::CameraPicture) id = cameraPictureId();
             if (id == 0) continue;
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glUniform1i(coverage, b.source == Source::Atlas ? 1 : 0);
-            glUniform1i(maskMode, b.stencil == StencilOp::Test ? 0 : 1);
-            switch (b.stencil) {
-                case StencilOp::Test:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                    break;
-                case StencilOp::Push:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-                    break;
-                case StencilOp::Pop:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-                    break;
+            if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
+            if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
+            if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            // Outside every mask the stencil is 0 and nothing marks it: no test is needed there.
+            const int stencil = b.stencil != StencilOp::Test || b.stencilRef != 0;
+            if (stencil != stencilOn) {
+                if (stencil) glEnable(GL_STENCIL_TEST);
+                else glDisable(GL_STENCIL_TEST);
+                stencilOn = stencil;
             }
-            const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
-            glColorMask(write, write, write, write);
+            if (stencil && (b.stencilRef != stencilRef || b.stencil != stencilOp)) {
+                glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, b.stencil == StencilOp::Push ? GL_INCR : b.stencil == StencilOp::Pop ? GL_DECR : GL_KEEP);
+                stencilRef = b.stencilRef;
+                stencilOp = b.stencil;
+            }
+            if (b.colorWrite != colorWrite) {
+                const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
+                glColorMask(write, write, write, write);
+                colorWrite = b.colorWrite;
+            }
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+    }
+
+    // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
+    // Sampled point by point when it maps texel to pixel, filtered when it is scaled.
+    void drawFeed(const CameraItem& c) {
+        if (!cameraPictureId()) return;
+        const Rect& uv = c.feedUv;
+        const Rect& v = c.viewport;
+        const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
+        // The picture's rows run from the top: its first row goes to the view's top edge.
+        const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)), sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
+        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.y) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h));
+        const GLint dx0 = static_cast<GLint>(std::lround(v.x)), dx1 = static_cast<GLint>(std::lround(v.xMax()));
+        const GLint dy0 = static_cast<GLint>(std::lround(v.y)), dy1 = static_cast<GLint>(std::lround(v.yMax()));
+        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy0 - sy1 == dy1 - dy0;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
+        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
     }
 
     void drawScene(const CameraItem& camera) {
@@ -990,9 +1027,15 @@ struct Graphics::Impl {
         glDisable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         glDisable(GL_SCISSOR_TEST);
+        // Clearing is a large share of a software-drawn frame: colour is not cleared where the
+        // camera's picture will cover it anyway.
+        bool screenCovered = false;
+        for (const CameraItem& c : cameras)
+            screenCovered |= !c.target && c.showFeed && cameraPictureId() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
+                             c.viewport.xMax() >= static_cast<float>(screenWidth) && c.viewport.yMax() >= static_cast<float>(screenHeight);
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
         for (const CameraItem& c : cameras) {
             if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
@@ -1005,9 +1048,8 @@ struct Graphics::Impl {
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, vw, vh);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glViewport(0, 0, w, h);
-            drawUi(c.background, w, h);
+            glClear((c.showFeed && cameraPictureId() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (c.showFeed) drawFeed(c);
             glViewport(x, y, vw, vh);
             drawScene(c);
             glViewport(0, 0, w, h);
