@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CameraFrame.h"
 #include "platform/Canvas.h"
@@ -37,15 +38,27 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 uniform vec4 uUvRect;
+uniform int uPosed;
+uniform mat4 uPalette[PALETTE_SIZE];
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormal * aNormal;
+    vec4 position = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uPosed == 1) {
+        mat4 skin = aWeights.x * uPalette[int(aJoints.x)] + aWeights.y * uPalette[int(aJoints.y)] +
+                    aWeights.z * uPalette[int(aJoints.z)] + aWeights.w * uPalette[int(aJoints.w)];
+        position = skin * position;
+        normal = mat3(skin) * normal;
+    }
+    gl_Position = uMvp * position;
+    vNormal = uNormal * normal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     vColor = aColor;
 }
@@ -129,6 +142,8 @@ struct UiPass {
     int firstBatch = 0, lastBatch = 0;
 };
 
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "palettes are handed to OpenGL as plain floats");
+
 struct SceneItem {
     Matrix4x4 model;
     Matrix4x4 normal;
@@ -137,6 +152,7 @@ struct SceneItem {
     std::shared_ptr<Texture> texture;
     Rect uv{0, 0, 1, 1};
     const std::string* label = nullptr;  // a placeholder's mesh name
+    int paletteFirst = -1;                // a posed model's joint matrices in `palettes`
 };
 
 struct CameraItem {
@@ -235,6 +251,7 @@ struct Graphics::Impl {
     UiPass overlay;
     std::vector<GlyphQuad> glyphScratch;
     std::vector<const GuiDraw*> guiOrder;
+    std::vector<Matrix4x4> palettes, poseNodes, pose;
     std::vector<std::pair<int, const Canvas*>> canvases;
     FrameStats stats;
 
@@ -341,7 +358,9 @@ struct Graphics::Impl {
             return false;
         }
         std::string problem;
-        meshProgram = program(meshVertexShader, meshFragmentShader, problem);
+        std::string meshVertex = meshVertexShader;
+        meshVertex.replace(meshVertex.find("PALETTE_SIZE"), 12, std::to_string(maxPaletteSize));
+        meshProgram = program(meshVertex.c_str(), meshFragmentShader, problem);
         uiProgram = program(uiVertexShader, uiFragmentShader, problem);
         if (!problem.empty()) {
             if (error) *error = "shaders: " + problem;
@@ -371,7 +390,7 @@ struct Graphics::Impl {
         MeshVertex quad[6] = {};
         const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 6; ++i) {
-            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}};
+            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
         }
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
@@ -392,6 +411,10 @@ struct Graphics::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
     }
 
     static GLuint newTexture(int width, int height, GLint internal, GLenum format, const void* pixels) {
@@ -437,6 +460,23 @@ struct Graphics::Impl {
         meshByName.emplace(name, slot);
         return slot;
     }
+    // Appends the rig's palette, posed by the clip named after the animator's current state (the
+    // rest pose without an animator or such a clip). One pass of the state plays the clip once.
+    void posePalette(const ModelRig& rig, const Animator* animator) {
+        const AnimationClip* clip = nullptr;
+        float time = 0;
+        if (animator && animator->enabled()) {
+            const Animator::Playback playing = animator->playback();
+            clip = rig.clipFor(playing.stateHash);
+            if (clip) {
+                const float passes = std::max(0.f, playing.normalizedTime);
+                time = clip->duration * (playing.loop ? passes - std::floor(passes) : std::min(passes, 1.f));
+            }
+        }
+        poseRig(rig, clip, time, poseNodes, pose);
+        palettes.insert(palettes.end(), pose.begin(), pose.end());
+    }
+
     void collectRenderers(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         if (const Renderer* r = object.getComponent<Renderer>(); r && r->enabled()) {
@@ -464,6 +504,10 @@ struct Graphics::Impl {
             if (item.mesh >= 0) {
                 item.model = world;
                 item.normal = world.inverse().transpose();
+                if (const ModelRig& rig = meshes[static_cast<std::size_t>(item.mesh)].data.rig; rig.posed()) {
+                    item.paletteFirst = static_cast<int>(palettes.size());
+                    posePalette(rig, object.getComponent<Animator>());
+                }
                 if (meshes[static_cast<std::size_t>(item.mesh)].placeholder) item.label = &meshes[static_cast<std::size_t>(item.mesh)].name;
                 items.push_back(std::move(item));
             }
@@ -689,6 +733,7 @@ struct Graphics::Impl {
         const std::int64_t frame = engine.frameCount();
         cameras.clear();
         items.clear();
+        palettes.clear();
         vertices.clear();
         batches.clear();
         canvases.clear();
@@ -965,6 +1010,8 @@ struct Graphics::Impl {
         const GLint uvRect = glGetUniformLocation(meshProgram, "uUvRect");
         const GLint color = glGetUniformLocation(meshProgram, "uColor");
         const GLint lit = glGetUniformLocation(meshProgram, "uLit");
+        const GLint posed = glGetUniformLocation(meshProgram, "uPosed");
+        const GLint palette = glGetUniformLocation(meshProgram, "uPalette");
         glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
         const Lighting& lighting = settings.lighting;
         const Vector3 d = lighting.direction.normalized();
@@ -986,6 +1033,10 @@ struct Graphics::Impl {
                 glBindTexture(GL_TEXTURE_2D, white);
                 glUniform4f(uvRect, 0, 0, 1, 1);
                 glUniform1i(lit, 1);
+                glUniform1i(posed, s.paletteFirst >= 0);
+                if (s.paletteFirst >= 0)
+                    glUniformMatrix4fv(palette, static_cast<GLsizei>(mesh.data.rig.paletteNodes.size()), GL_FALSE,
+                                       palettes[static_cast<std::size_t>(s.paletteFirst)].m);
                 glBindVertexArray(gpuMesh(mesh));
                 glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
             } else {
@@ -994,6 +1045,7 @@ struct Graphics::Impl {
                 glBindTexture(GL_TEXTURE_2D, id);
                 glUniform4f(uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
                 glUniform1i(lit, 0);
+                glUniform1i(posed, 0);
                 glBindVertexArray(spriteVao);
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
