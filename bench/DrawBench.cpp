@@ -88,6 +88,19 @@ void arabicDescription(benchmark::State& state) {
 }
 BENCHMARK(arabicDescription)->Unit(benchmark::kMicrosecond);
 
+// The floor under the two above: a 1280x720 frame with nothing in it but its clear, drawn and
+// waited for. On a software renderer this is mostly memory bandwidth and thread hand-offs.
+void emptyFrame(benchmark::State& state) {
+    engine::Engine e;
+    auto& graphics = bench::startGraphics(e);
+    e.runFrames(2);
+    for (auto _ : state) {
+        e.step();
+        graphics.finish();
+    }
+}
+BENCHMARK(emptyFrame)->Unit(benchmark::kMicrosecond);
+
 // The layout alone (shaping, wrapping, glyph placement; glyphs already in the atlas).
 void arabicDescriptionLayout(benchmark::State& state) {
     engine::Engine e;

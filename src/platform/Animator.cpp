@@ -152,6 +152,12 @@ int Animator::currentStateHash() const {
     return fullPathHash(stateName);
 }
 
+Animator::Playback Animator::playback() const {
+    bindIfNeeded();
+    const AnimatorState* state = controller.findState(stateName);
+    return {fullPathHash(stateName), stateTime, state ? state->loop : true};
+}
+
 void Animator::bindIfNeeded() const {
     if (bound) return;
     bound = true;

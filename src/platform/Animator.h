@@ -145,6 +145,14 @@ public:
     // The full-path hash of the current state alone: the cheap per-frame snapshot (no copy of the
     // name).
     int currentStateHash() const;
+    // The current state as drawing needs it each frame (the clip of that name, how far through
+    // it, whether it loops), without copying the name.
+    struct Playback {
+        int stateHash = 0;
+        float normalizedTime = 0;
+        bool loop = true;
+    };
+    Playback playback() const;
 
     // Starts over from the controller: default state, default parameters. Call after replacing
     // `controller` once the animator has run.

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CameraFrame.h"
 #include "platform/Canvas.h"
@@ -37,15 +38,27 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 uniform vec4 uUvRect;
+uniform int uPosed;
+uniform mat4 uPalette[PALETTE_SIZE];
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormal * aNormal;
+    vec4 position = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uPosed == 1) {
+        mat4 skin = aWeights.x * uPalette[int(aJoints.x)] + aWeights.y * uPalette[int(aJoints.y)] +
+                    aWeights.z * uPalette[int(aJoints.z)] + aWeights.w * uPalette[int(aJoints.w)];
+        position = skin * position;
+        normal = mat3(skin) * normal;
+    }
+    gl_Position = uMvp * position;
+    vNormal = uNormal * normal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     vColor = aColor;
 }
@@ -110,11 +123,12 @@ struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };
 
-enum class Source { White, Texture, RenderTexture, Atlas, CameraPicture };
+// Untextured quads sample the text atlas's solid point, so they batch with the text around them.
+enum class Source { Texture, RenderTexture, Atlas };
 enum class StencilOp { Test, Push, Pop };
 
 struct UiBatch {
-    Source source = Source::White;
+    Source source = Source::Atlas;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<RenderTexture> renderTexture;
     int first = 0, count = 0;  // vertices
@@ -128,6 +142,8 @@ struct UiPass {
     int firstBatch = 0, lastBatch = 0;
 };
 
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "palettes are handed to OpenGL as plain floats");
+
 struct SceneItem {
     Matrix4x4 model;
     Matrix4x4 normal;
@@ -136,6 +152,7 @@ struct SceneItem {
     std::shared_ptr<Texture> texture;
     Rect uv{0, 0, 1, 1};
     const std::string* label = nullptr;  // a placeholder's mesh name
+    int paletteFirst = -1;                // a posed model's joint matrices in `palettes`
 };
 
 struct CameraItem {
@@ -145,7 +162,9 @@ struct CameraItem {
     Rect viewport;
     Matrix4x4 viewProjection;
     Color clear;
-    UiPass background, labels;
+    bool showFeed = false;  // the camera's picture behind the view, cut to `feedUv` (from its top-left)
+    Rect feedUv;
+    UiPass labels;
 };
 
 struct GpuMesh {
@@ -210,6 +229,80 @@ GLuint program(const char* vertex, const char* fragment, std::string& error) {
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
+// What the markup of an immediate-mode label asks for: the first <size=N> and <color=...> apply
+// to the whole label (one size and colour a label); <b> and <i> have no faces of their own here.
+struct Markup {
+    int size = 0;
+    bool hasColor = false;
+    Color color;
+};
+
+// "#RRGGBB", "#RRGGBBAA" or a plain colour name.
+bool parseColor(std::string_view text, Color& out) {
+    static constexpr std::pair<std::string_view, std::uint32_t> names[] = {
+        {"black", 0x000000ff}, {"white", 0xffffffff}, {"red", 0xff0000ff},    {"green", 0x008000ff}, {"blue", 0x0000ffff},
+        {"yellow", 0xffff00ff}, {"orange", 0xffa500ff}, {"grey", 0x808080ff}, {"gray", 0x808080ff},
+    };
+    std::uint32_t rgba = 0;
+    if (!text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9)) {
+        for (char c : text.substr(1)) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) return false;
+            rgba = rgba << 4 | static_cast<std::uint32_t>(digit);
+        }
+        if (text.size() == 7) rgba = rgba << 8 | 0xff;
+    } else {
+        const auto* known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == text; });
+        if (known == std::end(names)) return false;
+        rgba = known->second;
+    }
+    out = {static_cast<float>(rgba >> 24) / 255.f, static_cast<float>((rgba >> 16) & 255) / 255.f,
+           static_cast<float>((rgba >> 8) & 255) / 255.f, static_cast<float>(rgba & 255) / 255.f};
+    return true;
+}
+
+// The text without its <size>, <color>, <b> and <i> tags (into `out`, whose storage is reused);
+// anything else in angle brackets is text.
+Markup stripMarkup(std::string_view text, std::string& out) {
+    Markup markup;
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const std::size_t end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, end - i - 1);
+                const bool closing = !tag.empty() && tag[0] == '/';
+                if (closing) tag.remove_prefix(1);
+                const std::size_t eq = tag.find('=');
+                const std::string_view name = tag.substr(0, eq), value = eq == std::string_view::npos ? std::string_view() : tag.substr(eq + 1);
+                bool known = false;
+                if (name == "b" || name == "i") {
+                    known = value.empty();
+                } else if (name == "size") {
+                    int size = 0;
+                    bool number = !value.empty() && value.size() < 5;
+                    for (char c : value) {
+                        number = number && c >= '0' && c <= '9';
+                        size = size * 10 + (c - '0');
+                    }
+                    known = closing ? value.empty() : number;
+                    if (!closing && number && markup.size == 0) markup.size = size;
+                } else if (name == "color") {
+                    Color c;
+                    known = closing ? value.empty() : parseColor(value, c);
+                    if (!closing && known && !markup.hasColor) markup.hasColor = true, markup.color = c;
+                }
+                if (known) {
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return markup;
+}
+
 // A stable sort that never allocates (std::stable_sort may): the lists are short.
 template <class T, class Less>
 void insertionSort(std::vector<T>& items, Less less) {
@@ -232,6 +325,8 @@ struct Graphics::Impl {
     UiPass overlay;
     std::vector<GlyphQuad> glyphScratch;
     std::vector<const GuiDraw*> guiOrder;
+    std::vector<Matrix4x4> palettes, poseNodes, pose;
+    std::string plainText;  // a rich-text label without its markup
     std::vector<std::pair<int, const Canvas*>> canvases;
     FrameStats stats;
 
@@ -246,8 +341,9 @@ struct Graphics::Impl {
     std::uint64_t atlasUploaded = 0;
 
     GLuint meshProgram = 0, uiProgram = 0;
+    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1;
     GLuint white = 0, atlasTexture = 0;
-    GLuint cameraTexture = 0;
+    GLuint cameraTexture = 0, cameraFramebuffer = 0;
     int cameraWidth = 0, cameraHeight = 0;
     std::uint64_t cameraSequence = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -282,6 +378,7 @@ struct Graphics::Impl {
         glDeleteTextures(4, ids);
         glDeleteRenderbuffers(1, &screenDepth);
         glDeleteFramebuffers(1, &screenFramebuffer);
+        glDeleteFramebuffers(1, &cameraFramebuffer);
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
@@ -336,12 +433,19 @@ struct Graphics::Impl {
             return false;
         }
         std::string problem;
-        meshProgram = program(meshVertexShader, meshFragmentShader, problem);
+        std::string meshVertex = meshVertexShader;
+        meshVertex.replace(meshVertex.find("PALETTE_SIZE"), 12, std::to_string(maxPaletteSize));
+        meshProgram = program(meshVertex.c_str(), meshFragmentShader, problem);
         uiProgram = program(uiVertexShader, uiFragmentShader, problem);
         if (!problem.empty()) {
             if (error) *error = "shaders: " + problem;
             return false;
         }
+        glUseProgram(uiProgram);
+        glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+        uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
+        uiCoverage = glGetUniformLocation(uiProgram, "uCoverage");
+        uiMask = glGetUniformLocation(uiProgram, "uMask");
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
         white = newTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel);
         glGenTextures(1, &atlasTexture);
@@ -361,7 +465,7 @@ struct Graphics::Impl {
         MeshVertex quad[6] = {};
         const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 6; ++i) {
-            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}};
+            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
         }
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
@@ -382,6 +486,10 @@ struct Graphics::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
     }
 
     static GLuint newTexture(int width, int height, GLint internal, GLenum format, const void* pixels) {
@@ -427,6 +535,23 @@ struct Graphics::Impl {
         meshByName.emplace(name, slot);
         return slot;
     }
+    // Appends the rig's palette, posed by the clip named after the animator's current state (the
+    // rest pose without an animator or such a clip). One pass of the state plays the clip once.
+    void posePalette(const ModelRig& rig, const Animator* animator) {
+        const AnimationClip* clip = nullptr;
+        float time = 0;
+        if (animator && animator->enabled()) {
+            const Animator::Playback playing = animator->playback();
+            clip = rig.clipFor(playing.stateHash);
+            if (clip) {
+                const float passes = std::max(0.f, playing.normalizedTime);
+                time = clip->duration * (playing.loop ? passes - std::floor(passes) : std::min(passes, 1.f));
+            }
+        }
+        poseRig(rig, clip, time, poseNodes, pose);
+        palettes.insert(palettes.end(), pose.begin(), pose.end());
+    }
+
     void collectRenderers(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         if (const Renderer* r = object.getComponent<Renderer>(); r && r->enabled()) {
@@ -454,6 +579,10 @@ struct Graphics::Impl {
             if (item.mesh >= 0) {
                 item.model = world;
                 item.normal = world.inverse().transpose();
+                if (const ModelRig& rig = meshes[static_cast<std::size_t>(item.mesh)].data.rig; rig.posed()) {
+                    item.paletteFirst = static_cast<int>(palettes.size());
+                    posePalette(rig, object.getComponent<Animator>());
+                }
                 if (meshes[static_cast<std::size_t>(item.mesh)].placeholder) item.label = &meshes[static_cast<std::size_t>(item.mesh)].name;
                 items.push_back(std::move(item));
             }
@@ -508,6 +637,11 @@ struct Graphics::Impl {
         b.colorWrite = colorWrite;
         batches.push_back(std::move(b));
         return batches.back();
+    }
+
+    Rect solidUv() {
+        const float s = textAtlas().solidPoint();
+        return {s, s, 0, 0};
     }
 
     void quad(UiBatch& batch, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
@@ -581,8 +715,17 @@ struct Graphics::Impl {
         layout.usedFrame = frame;
         if (layout.quads.empty()) return;
         UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencilRef, StencilOp::Test, true);
-        for (const GlyphQuad& g : layout.quads)
-            quad(batch, r.x + g.x0, r.y + g.y0, r.x + g.x1, r.y + g.y1, g.u0, g.v0, g.u1, g.v1, c);
+        for (const GlyphQuad& g : layout.quads) {
+            // A word longer than the box is cut at its sides, like the rest of what overflows it.
+            float x0 = g.x0, x1 = g.x1, u0 = g.u0, u1 = g.u1;
+            if (r.width > 0 && (x0 < 0 || x1 > r.width) && x1 > x0) {
+                const float du = (g.u1 - g.u0) / (g.x1 - g.x0);
+                x0 = std::max(x0, 0.f), x1 = std::min(x1, r.width);
+                if (x1 <= x0) continue;
+                u0 = g.u0 + (x0 - g.x0) * du, u1 = g.u0 + (x1 - g.x0) * du;
+            }
+            quad(batch, r.x + x0, r.y + g.y0, r.x + x1, r.y + g.y1, u0, g.v0, u1, g.v1, c);
+        }
     }
 
     // One object of a canvas and what is below it.
@@ -606,7 +749,7 @@ struct Graphics::Impl {
             Color c = image->color;
             c.a *= alpha;
             Rect area = r;
-            Rect uv{0, 0, 1, 1};
+            Rect uv = solidUv();
             const std::shared_ptr<Texture>* texture = nullptr;
             if (image->sprite && image->sprite->texture()) {
                 const Sprite& s = *image->sprite;
@@ -624,22 +767,23 @@ struct Graphics::Impl {
                     }
                 }
             }
-            UiBatch& batch = batchFor(texture ? Source::Texture : Source::White, texture, nullptr, stencil, op, colorWrite);
+            UiBatch& batch = batchFor(texture ? Source::Texture : Source::Atlas, texture, nullptr, stencil, op, colorWrite);
             picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
             drewMask = mask != nullptr;
         } else if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled()) {
             Color c = raw->color;
             c.a *= alpha;
-            const Rect& uv = raw->uvRect;
+            const Rect uv = raw->renderTexture || raw->texture ? raw->uvRect : solidUv();
             UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
                              : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
-                                                : batchFor(Source::White, nullptr, nullptr, stencil, op, colorWrite);
+                                                : batchFor(Source::Atlas, nullptr, nullptr, stencil, op, colorWrite);
             quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
             drewMask = mask != nullptr;
         }
         if (mask && !drewMask) {  // a mask without a picture clips to its rectangle
-            UiBatch& batch = batchFor(Source::White, nullptr, nullptr, stencil, StencilOp::Push, false);
-            quad(batch, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, Color::white());
+            UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencil, StencilOp::Push, false);
+            const Rect uv = solidUv();
+            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.x, uv.y, Color::white());
         }
         if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
             Color c = label->color;
@@ -673,6 +817,7 @@ struct Graphics::Impl {
         const std::int64_t frame = engine.frameCount();
         cameras.clear();
         items.clear();
+        palettes.clear();
         vertices.clear();
         batches.clear();
         canvases.clear();
@@ -695,8 +840,8 @@ struct Graphics::Impl {
             item.clear = c.backgroundColor;
             const Rect& v = item.viewport;
 
-            item.background.firstBatch = static_cast<int>(batches.size());
-            if (c.showCameraFeed && feed && v.width > 0 && v.height > 0) {
+            item.showFeed = c.showCameraFeed && feed && v.width > 0 && v.height > 0;
+            if (item.showFeed) {
                 // Aspect fill: the picture covers the view, its overflow cut evenly on both sides.
                 const float viewAspect = v.width / v.height;
                 const float frameAspect = static_cast<float>(feed->width) / static_cast<float>(feed->height);
@@ -708,11 +853,8 @@ struct Graphics::Impl {
                     uv.height = frameAspect / viewAspect;
                     uv.y = (1 - uv.height) / 2;
                 }
-                // The picture's rows run from the top: its texture is used upside down.
-                UiBatch& batch = batchFor(Source::CameraPicture, nullptr, nullptr, 0, StencilOp::Test, true);
-                quad(batch, v.x, v.y, v.xMax(), v.yMax(), uv.x, 1 - uv.y, uv.xMax(), 1 - uv.yMax(), Color::white());
+                item.feedUv = uv;
             }
-            item.background.lastBatch = static_cast<int>(batches.size());
 
             item.labels.firstBatch = static_cast<int>(batches.size());
             for (const SceneItem& s : items) {
@@ -746,9 +888,16 @@ struct Graphics::Impl {
                     static const std::string defaultFont = "DejaVuSans";
                     const GuiStyle* style = d->style ? &*d->style : nullptr;
                     const std::string& font = style && !style->font.empty() ? style->font : defaultFont;
-                    const int size = style && style->fontSize > 0 ? style->fontSize : 14;
-                    text(d, frame, d->text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
-                         style ? style->color : Color::white(), 0);
+                    int size = style && style->fontSize > 0 ? style->fontSize : 14;
+                    Color color = style ? style->color : Color::white();
+                    const std::string* shown = &d->text;
+                    if ((!style || style->richText) && d->text.find('<') != std::string::npos) {
+                        const Markup markup = stripMarkup(d->text, plainText);
+                        if (markup.size > 0) size = markup.size;
+                        if (markup.hasColor) color = markup.color;
+                        shown = &plainText;
+                    }
+                    text(d, frame, *shown, font, size, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
                 }
             }
         }
@@ -854,6 +1003,12 @@ struct Graphics::Impl {
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
             cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            if (!cameraFramebuffer) glGenFramebuffers(1, &cameraFramebuffer);
+            GLint drawing = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+            glBindFramebuffer(GL_FRAMEBUFFER, cameraFramebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cameraTexture, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
             cameraWidth = p.width;
             cameraHeight = p.height;
         }
@@ -879,46 +1034,64 @@ struct Graphics::Impl {
     void drawUi(const UiPass& pass, int targetWidth, int targetHeight) {
         if (pass.firstBatch == pass.lastBatch) return;
         glUseProgram(uiProgram);
-        glUniform2f(glGetUniformLocation(uiProgram, "uTargetSize"), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-        glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
-        const GLint coverage = glGetUniformLocation(uiProgram, "uCoverage");
-        const GLint maskMode = glGetUniformLocation(uiProgram, "uMask");
+        glUniform2f(uiTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
         glBindVertexArray(uiVao);
         glDisable(GL_DEPTH_TEST);
-        glEnable(GL_STENCIL_TEST);
+        glActiveTexture(GL_TEXTURE0);
+        // What is set already, so that a run of like batches changes no state between draws.
+        GLuint bound = 0;
+        int coverage = -1, maskMode = -1, stencilOn = -1, stencilRef = -1;
+        StencilOp stencilOp = StencilOp::Test;
+        bool colorWrite = true;
         for (int i = pass.firstBatch; i < pass.lastBatch; ++i) {
             const UiBatch& b = batches[static_cast<std::size_t>(i)];
             if (b.count == 0) continue;
-            GLuint id = white;
+            GLuint id = atlasTexture;
             if (b.source == Source::Texture) id = textureId(b.texture);
             else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
-            else if (b.source == Source::Atlas) id = atlasTexture;
-            else if (b.source == Source::CameraPicture) id = cameraPictureId();
             if (id == 0) continue;
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glUniform1i(coverage, b.source == Source::Atlas ? 1 : 0);
-            glUniform1i(maskMode, b.stencil == StencilOp::Test ? 0 : 1);
-            switch (b.stencil) {
-                case StencilOp::Test:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                    break;
-                case StencilOp::Push:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-                    break;
-                case StencilOp::Pop:
-                    glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-                    break;
+            if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
+            if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
+            if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            // Outside every mask the stencil is 0 and nothing marks it: no test is needed there.
+            const int stencil = b.stencil != StencilOp::Test || b.stencilRef != 0;
+            if (stencil != stencilOn) {
+                if (stencil) glEnable(GL_STENCIL_TEST);
+                else glDisable(GL_STENCIL_TEST);
+                stencilOn = stencil;
             }
-            const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
-            glColorMask(write, write, write, write);
+            if (stencil && (b.stencilRef != stencilRef || b.stencil != stencilOp)) {
+                glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, b.stencil == StencilOp::Push ? GL_INCR : b.stencil == StencilOp::Pop ? GL_DECR : GL_KEEP);
+                stencilRef = b.stencilRef;
+                stencilOp = b.stencil;
+            }
+            if (b.colorWrite != colorWrite) {
+                const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
+                glColorMask(write, write, write, write);
+                colorWrite = b.colorWrite;
+            }
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+    }
+
+    // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
+    // Sampled point by point when it maps texel to pixel, filtered when it is scaled.
+    void drawFeed(const CameraItem& c) {
+        if (!cameraPictureId()) return;
+        const Rect& uv = c.feedUv;
+        const Rect& v = c.viewport;
+        const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
+        // The picture's rows run from the top: its first row goes to the view's top edge.
+        const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)), sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
+        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.y) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h));
+        const GLint dx0 = static_cast<GLint>(std::lround(v.x)), dx1 = static_cast<GLint>(std::lround(v.xMax()));
+        const GLint dy0 = static_cast<GLint>(std::lround(v.y)), dy1 = static_cast<GLint>(std::lround(v.yMax()));
+        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy0 - sy1 == dy1 - dy0;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
+        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
     }
 
     void drawScene(const CameraItem& camera) {
@@ -928,6 +1101,8 @@ struct Graphics::Impl {
         const GLint uvRect = glGetUniformLocation(meshProgram, "uUvRect");
         const GLint color = glGetUniformLocation(meshProgram, "uColor");
         const GLint lit = glGetUniformLocation(meshProgram, "uLit");
+        const GLint posed = glGetUniformLocation(meshProgram, "uPosed");
+        const GLint palette = glGetUniformLocation(meshProgram, "uPalette");
         glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
         const Lighting& lighting = settings.lighting;
         const Vector3 d = lighting.direction.normalized();
@@ -949,6 +1124,10 @@ struct Graphics::Impl {
                 glBindTexture(GL_TEXTURE_2D, white);
                 glUniform4f(uvRect, 0, 0, 1, 1);
                 glUniform1i(lit, 1);
+                glUniform1i(posed, s.paletteFirst >= 0);
+                if (s.paletteFirst >= 0)
+                    glUniformMatrix4fv(palette, static_cast<GLsizei>(mesh.data.rig.paletteNodes.size()), GL_FALSE,
+                                       palettes[static_cast<std::size_t>(s.paletteFirst)].m);
                 glBindVertexArray(gpuMesh(mesh));
                 glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
             } else {
@@ -957,6 +1136,7 @@ struct Graphics::Impl {
                 glBindTexture(GL_TEXTURE_2D, id);
                 glUniform4f(uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
                 glUniform1i(lit, 0);
+                glUniform1i(posed, 0);
                 glBindVertexArray(spriteVao);
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
@@ -990,9 +1170,15 @@ struct Graphics::Impl {
         glDisable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         glDisable(GL_SCISSOR_TEST);
+        // Clearing is a large share of a software-drawn frame: colour is not cleared where the
+        // camera's picture will cover it anyway.
+        bool screenCovered = false;
+        for (const CameraItem& c : cameras)
+            screenCovered |= !c.target && c.showFeed && cameraPictureId() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
+                             c.viewport.xMax() >= static_cast<float>(screenWidth) && c.viewport.yMax() >= static_cast<float>(screenHeight);
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
         for (const CameraItem& c : cameras) {
             if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
@@ -1005,9 +1191,8 @@ struct Graphics::Impl {
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, vw, vh);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glViewport(0, 0, w, h);
-            drawUi(c.background, w, h);
+            glClear((c.showFeed && cameraPictureId() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (c.showFeed) drawFeed(c);
             glViewport(x, y, vw, vh);
             drawScene(c);
             glViewport(0, 0, w, h);

@@ -5,12 +5,15 @@
 #define TINYGLTF_USE_CPP14
 #include "platform/render/Models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include <tiny_gltf.h>
 
+#include "platform/Animator.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -69,6 +72,27 @@ public:
         std::memcpy(&value, base + stride * i + static_cast<std::size_t>(component) * 4, 4);
         return value;
     }
+    // A float, or an unsigned byte or short read as a fraction of its largest value.
+    float fractionAt(std::size_t i, int component) const {
+        const unsigned char* p = base + stride * i + static_cast<std::size_t>(component * componentSize);
+        switch (componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return static_cast<float>(*p) / 255.f;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                return static_cast<float>(v) / 65535.f;
+            }
+            default: return floatAt(i, component);
+        }
+    }
+    // An unsigned byte or short.
+    std::uint32_t uintAt(std::size_t i, int component) const {
+        const unsigned char* p = base + stride * i + static_cast<std::size_t>(component * componentSize);
+        if (componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) return *p;
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
     std::uint32_t indexAt(std::size_t i) const {
         const unsigned char* p = base + stride * i;
         switch (componentType) {
@@ -94,6 +118,30 @@ private:
     int componentSize = 0;
 };
 
+// A node's own translation, rotation and scale (a matrix is taken apart; it holds no shear).
+ModelNode nodeParts(const tinygltf::Node& node) {
+    ModelNode out;
+    if (node.matrix.size() == 16) {
+        Matrix4x4 m;
+        for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+        const Vector3 x{m.m[0], m.m[1], m.m[2]}, y{m.m[4], m.m[5], m.m[6]}, z{m.m[8], m.m[9], m.m[10]};
+        out.translation = m.getPosition();
+        out.scale = {x.magnitude(), y.magnitude(), z.magnitude()};
+        if (out.scale.y > 0 && out.scale.z > 0) out.rotation = Quaternion::lookRotation(z / out.scale.z, y / out.scale.y);
+        return out;
+    }
+    if (node.translation.size() == 3)
+        out.translation = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                           static_cast<float>(node.translation[2])};
+    if (node.scale.size() == 3)
+        out.scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]), static_cast<float>(node.scale[2])};
+    if (node.rotation.size() == 4)
+        out.rotation = Quaternion{static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]),
+                                  static_cast<float>(node.rotation[2]), static_cast<float>(node.rotation[3])}
+                           .normalized();
+    return out;
+}
+
 Matrix4x4 nodeMatrix(const tinygltf::Node& node) {
     if (node.matrix.size() == 16) {
         Matrix4x4 m;
@@ -114,8 +162,15 @@ Matrix4x4 nodeMatrix(const tinygltf::Node& node) {
     return Matrix4x4::trs(t, r, s);
 }
 
+// How the vertices of a posed model's part hang on its palette: a skin's joints from `offset`
+// (count of them), or wholly on the entry `rigid`.
+struct PaletteBinding {
+    int offset = 0, count = 0;
+    int rigid = -1;
+};
+
 void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const Matrix4x4& transform,
-                  std::size_t budget, MeshData& out) {
+                  std::size_t budget, MeshData& out, const PaletteBinding* binding = nullptr) {
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) return;
     auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end()) throw ModelError("a mesh part without positions");
@@ -131,6 +186,19 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     if (auto t = primitive.attributes.find("TEXCOORD_0"); t != primitive.attributes.end()) {
         uvs.emplace(model, t->second, TINYGLTF_TYPE_VEC2, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
         if (uvs->size() != positions.size()) throw ModelError("texture coordinates and positions differ in number");
+    }
+    std::optional<AccessorReader> joints, weights;
+    if (binding && binding->rigid < 0) {
+        auto j = primitive.attributes.find("JOINTS_0");
+        auto w = primitive.attributes.find("WEIGHTS_0");
+        if (j == primitive.attributes.end() || w == primitive.attributes.end()) throw ModelError("a skinned mesh part without joints or weights");
+        joints.emplace(model, j->second, TINYGLTF_TYPE_VEC4,
+                       std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+        weights.emplace(model, w->second, TINYGLTF_TYPE_VEC4,
+                        std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+        if (joints->size() != positions.size() || weights->size() != positions.size())
+            throw ModelError("joints, weights and positions differ in number");
     }
     float color[4] = {1, 1, 1, 1};
     if (primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < model.materials.size()) {
@@ -150,6 +218,23 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
         if (uvs) v.uv[0] = uvs->floatAt(i, 0), v.uv[1] = uvs->floatAt(i, 1);
         std::memcpy(v.color, color, sizeof color);
+        if (joints) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t joint = joints->uintAt(i, k);
+                v.weights[k] = std::max(0.f, weights->fractionAt(i, k));
+                if (v.weights[k] > 0 && joint >= static_cast<std::uint32_t>(binding->count)) throw ModelError("a vertex weighted to a joint its skin lacks");
+                v.joints[k] = static_cast<float>(binding->offset + static_cast<int>(std::min<std::uint32_t>(joint, static_cast<std::uint32_t>(binding->count - 1))));
+                sum += v.weights[k];
+            }
+            if (sum > 0) {
+                for (float& weight : v.weights) weight /= sum;
+            } else {
+                v.joints[0] = static_cast<float>(binding->offset), v.weights[0] = 1;
+            }
+        } else if (binding) {
+            v.joints[0] = static_cast<float>(binding->rigid), v.weights[0] = 1;
+        }
         out.vertices.push_back(v);
     }
     const std::uint32_t count = static_cast<std::uint32_t>(positions.size());
@@ -166,6 +251,112 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     } else {
         if (count % 3 != 0) throw ModelError("a triangle list with a partial triangle");
         for (std::uint32_t i = 0; i < count; ++i) out.indices.push_back(first + i);
+    }
+}
+
+// A model with skins or animations: its scene's nodes (parents first), every mesh part weighted
+// to the palette, and its clips.
+void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::size_t budget, MeshData& data) {
+    ModelRig& rig = data.rig;
+    std::vector<int> rigIndex(model.nodes.size(), -1);
+    std::vector<int> order;  // glTF node of each rig node
+    std::function<void(int, int)> visit = [&](int index, int parent) {
+        if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
+        if (rigIndex[static_cast<std::size_t>(index)] >= 0) throw ModelError("a node placed twice or containing itself");
+        const int self = static_cast<int>(rig.nodes.size());
+        rigIndex[static_cast<std::size_t>(index)] = self;
+        ModelNode node = nodeParts(model.nodes[static_cast<std::size_t>(index)]);
+        node.parent = parent;
+        rig.nodes.push_back(node);
+        order.push_back(index);
+        for (int child : model.nodes[static_cast<std::size_t>(index)].children) visit(child, self);
+    };
+    for (int root : roots) visit(root, -1);
+
+    std::vector<int> skinOffset(model.skins.size(), -1);
+    auto paletteEntry = [&](int rigNode, const Matrix4x4& inverseBind) {
+        if (rig.paletteNodes.size() >= maxPaletteSize)
+            throw ModelError("more than " + std::to_string(maxPaletteSize) + " joints and moving parts");
+        rig.paletteNodes.push_back(rigNode);
+        rig.inverseBind.push_back(inverseBind);
+        return static_cast<int>(rig.paletteNodes.size()) - 1;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(order[i])];
+        if (node.mesh < 0) continue;
+        if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
+        PaletteBinding binding;
+        if (node.skin >= 0) {
+            if (static_cast<std::size_t>(node.skin) >= model.skins.size()) throw ModelError("a node names a missing skin");
+            const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
+            if (skin.joints.empty()) throw ModelError("a skin without joints");
+            int& offset = skinOffset[static_cast<std::size_t>(node.skin)];
+            if (offset < 0) {
+                std::optional<AccessorReader> inverse;
+                if (skin.inverseBindMatrices >= 0) {
+                    inverse.emplace(model, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
+                    if (inverse->size() < skin.joints.size()) throw ModelError("a skin with fewer inverse bind matrices than joints");
+                }
+                for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+                    const int joint = skin.joints[j];
+                    if (joint < 0 || static_cast<std::size_t>(joint) >= model.nodes.size() || rigIndex[static_cast<std::size_t>(joint)] < 0)
+                        throw ModelError("a skin joint that is not in the scene");
+                    Matrix4x4 m = Matrix4x4::identity();
+                    if (inverse)
+                        for (int k = 0; k < 16; ++k) m.m[k] = inverse->floatAt(j, k);
+                    const int entry = paletteEntry(rigIndex[static_cast<std::size_t>(joint)], m);
+                    if (j == 0) offset = entry;
+                }
+            }
+            binding.offset = offset;
+            binding.count = static_cast<int>(skin.joints.size());
+        } else {
+            binding.rigid = paletteEntry(static_cast<int>(i), Matrix4x4::identity());
+        }
+        for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+            addPrimitive(model, p, Matrix4x4::identity(), budget, data, &binding);
+    }
+
+    for (std::size_t a = 0; a < model.animations.size(); ++a) {
+        const tinygltf::Animation& animation = model.animations[a];
+        AnimationClip clip;
+        clip.name = animation.name.empty() ? "clip " + std::to_string(a) : animation.name;
+        clip.stateHash = Animator::fullPathHash(clip.name);
+        for (const tinygltf::AnimationChannel& c : animation.channels) {
+            if (c.target_node < 0 || static_cast<std::size_t>(c.target_node) >= model.nodes.size() ||
+                rigIndex[static_cast<std::size_t>(c.target_node)] < 0)
+                continue;  // moves nothing that is drawn
+            AnimationChannel channel;
+            channel.node = rigIndex[static_cast<std::size_t>(c.target_node)];
+            int type = TINYGLTF_TYPE_VEC3;
+            if (c.target_path == "translation") channel.path = AnimationChannel::Path::Translation;
+            else if (c.target_path == "scale") channel.path = AnimationChannel::Path::Scale;
+            else if (c.target_path == "rotation") channel.path = AnimationChannel::Path::Rotation, type = TINYGLTF_TYPE_VEC4;
+            else continue;  // morph weights are not drawn
+            if (c.sampler < 0 || static_cast<std::size_t>(c.sampler) >= animation.samplers.size())
+                throw ModelError("an animation channel names a missing sampler");
+            const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<std::size_t>(c.sampler)];
+            channel.step = sampler.interpolation == "STEP";
+            // Cubic splines keep (in-tangent, value, out-tangent) a key: their values are used, linearly.
+            const std::size_t perKey = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+            const AccessorReader times(model, sampler.input, TINYGLTF_TYPE_SCALAR, {TINYGLTF_COMPONENT_TYPE_FLOAT});
+            const AccessorReader values(model, sampler.output, type, {TINYGLTF_COMPONENT_TYPE_FLOAT});
+            if (times.size() == 0 || values.size() != times.size() * perKey)
+                throw ModelError("an animation sampler whose keys and values differ in number");
+            const int components = type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const float t = times.floatAt(k, 0);
+                if (!std::isfinite(t) || (k > 0 && t < channel.times.back())) throw ModelError("animation key times that do not rise");
+                channel.times.push_back(t);
+                for (int v = 0; v < components; ++v) channel.values.push_back(values.floatAt(k * perKey + (perKey == 3 ? 1 : 0), v));
+            }
+            clip.duration = std::max(clip.duration, channel.times.back());
+            clip.channels.push_back(std::move(channel));
+        }
+        // Channels by node, so posing meets them in the order it walks the nodes.
+        std::stable_sort(clip.channels.begin(), clip.channels.end(),
+                         [](const AnimationChannel& x, const AnimationChannel& y) { return x.node < y.node; });
+        rig.clips.push_back(std::move(clip));
     }
 }
 
@@ -186,25 +377,31 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
     }
     try {
         MeshData data;
-        std::vector<bool> visiting(model.nodes.size(), false);
-        std::function<void(int, const Matrix4x4&)> visit = [&](int index, const Matrix4x4& parent) {
-            if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
-            if (visiting[static_cast<std::size_t>(index)]) throw ModelError("a node that contains itself");
-            visiting[static_cast<std::size_t>(index)] = true;
-            const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
-            const Matrix4x4 transform = parent * nodeMatrix(node);
-            if (node.mesh >= 0) {
-                if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
-                for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
-                    addPrimitive(model, p, transform, vertexBudget, data);
-            }
-            for (int child : node.children) visit(child, transform);
-            visiting[static_cast<std::size_t>(index)] = false;
-        };
+        std::vector<int> roots;
         if (!model.scenes.empty()) {
             const std::size_t scene = model.defaultScene >= 0 ? static_cast<std::size_t>(model.defaultScene) : 0;
             if (scene >= model.scenes.size()) throw ModelError("the default scene does not exist");
-            for (int node : model.scenes[scene].nodes) visit(node, Matrix4x4::identity());
+            roots = model.scenes[scene].nodes;
+        }
+        if (!roots.empty() && (!model.skins.empty() || !model.animations.empty())) {
+            loadRig(model, roots, vertexBudget, data);
+        } else if (!model.scenes.empty()) {
+            std::vector<bool> visiting(model.nodes.size(), false);
+            std::function<void(int, const Matrix4x4&)> visit = [&](int index, const Matrix4x4& parent) {
+                if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
+                if (visiting[static_cast<std::size_t>(index)]) throw ModelError("a node that contains itself");
+                visiting[static_cast<std::size_t>(index)] = true;
+                const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
+                const Matrix4x4 transform = parent * nodeMatrix(node);
+                if (node.mesh >= 0) {
+                    if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
+                    for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+                        addPrimitive(model, p, transform, vertexBudget, data);
+                }
+                for (int child : node.children) visit(child, transform);
+                visiting[static_cast<std::size_t>(index)] = false;
+            };
+            for (int node : roots) visit(node, Matrix4x4::identity());
         } else {
             for (const tinygltf::Mesh& mesh : model.meshes)
                 for (const tinygltf::Primitive& p : mesh.primitives) addPrimitive(model, p, Matrix4x4::identity(), vertexBudget, data);
@@ -243,6 +440,64 @@ const MeshData& placeholderBox() {
         return data;
     }();
     return box;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const AnimationClip* ModelRig::clipFor(int stateHash) const {
+    for (const AnimationClip& clip : clips)
+        if (clip.stateHash == stateHash) return &clip;
+    return nullptr;
+}
+
+namespace {
+
+// The channel's value at `time` (clamped to its keys) into `out` (3 or 4 floats).
+void sample(const AnimationChannel& c, float time, float* out) {
+    const int n = c.path == AnimationChannel::Path::Rotation ? 4 : 3;
+    const std::size_t keys = c.times.size();
+    auto at = [&](std::size_t k) { return &c.values[k * static_cast<std::size_t>(n)]; };
+    if (time <= c.times.front() || keys == 1) return static_cast<void>(std::copy_n(at(0), n, out));
+    if (time >= c.times.back()) return static_cast<void>(std::copy_n(at(keys - 1), n, out));
+    const std::size_t next = static_cast<std::size_t>(std::upper_bound(c.times.begin(), c.times.end(), time) - c.times.begin());
+    const std::size_t k = next - 1;
+    const float span = c.times[next] - c.times[k];
+    const float f = c.step || span <= 0 ? 0.f : (time - c.times[k]) / span;
+    const float* a = at(k);
+    const float* b = at(next);
+    if (n == 4) {
+        const Quaternion q = Quaternion::slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f).normalized();
+        out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+    } else {
+        for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * f;
+    }
+}
+
+}  // namespace
+
+void poseRig(const ModelRig& rig, const AnimationClip* clip, float time, std::vector<Matrix4x4>& nodes,
+             std::vector<Matrix4x4>& palette) {
+    nodes.resize(rig.nodes.size());
+    std::size_t next = 0;  // channels are sorted by node
+    for (std::size_t i = 0; i < rig.nodes.size(); ++i) {
+        ModelNode local = rig.nodes[i];
+        for (; clip && next < clip->channels.size() && clip->channels[next].node <= static_cast<int>(i); ++next) {
+            const AnimationChannel& c = clip->channels[next];
+            if (c.node != static_cast<int>(i)) continue;
+            float v[4];
+            sample(c, time, v);
+            if (c.path == AnimationChannel::Path::Translation) local.translation = {v[0], v[1], v[2]};
+            else if (c.path == AnimationChannel::Path::Scale) local.scale = {v[0], v[1], v[2]};
+            else local.rotation = Quaternion{v[0], v[1], v[2], v[3]};
+        }
+        const Matrix4x4 own = Matrix4x4::trs(local.translation, local.rotation, local.scale);
+        nodes[i] = local.parent >= 0 ? nodes[static_cast<std::size_t>(local.parent)] * own : own;
+    }
+    palette.resize(rig.paletteNodes.size());
+    for (std::size_t j = 0; j < rig.paletteNodes.size(); ++j)
+        palette[j] = nodes[static_cast<std::size_t>(rig.paletteNodes[j])] * rig.inverseBind[j];
 }
 
 }  // namespace engine

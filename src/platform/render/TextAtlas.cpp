@@ -74,7 +74,9 @@ struct TextAtlas::Impl {
     hb_buffer_t* buffer = nullptr;
     std::vector<Pending> pending;
     std::vector<Line> lines;
-    int shelfX = 1, shelfY = 1, shelfHeight = 0;
+    // The bottom rows hold the solid block (solidPoint); glyph shelves start above them.
+    static constexpr int solidSize = 4, firstShelf = solidSize + 1;
+    int shelfX = 1, shelfY = firstShelf, shelfHeight = 0;
 
     explicit Impl(const Fonts& fonts) : fonts(fonts) {
         FT_Init_FreeType(&library);
@@ -134,7 +136,14 @@ struct TextAtlas::Impl {
 
 TextAtlas::TextAtlas(const Fonts& fonts, int size)
     : impl(std::make_unique<Impl>(fonts)), atlasSize(size),
-      coverage(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0) {}
+      coverage(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0) {
+    fillSolid();
+}
+
+void TextAtlas::fillSolid() {
+    for (int y = 0; y < Impl::solidSize; ++y)
+        std::fill_n(&coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasSize)], Impl::solidSize, std::uint8_t{255});
+}
 
 TextAtlas::~TextAtlas() = default;
 
@@ -158,7 +167,7 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
         if (FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER) == 0) {
             const FT_Bitmap& bitmap = face->face->glyph->bitmap;
             const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-            if (w > 0 && h > 0 && w + 2 < atlasSize && h + 2 < atlasSize && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            if (w > 0 && h > 0 && w + 2 < atlasSize && h + Impl::firstShelf + 1 < atlasSize && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 if (d.shelfX + w + 1 > atlasSize) {
                     d.shelfX = 1;
                     d.shelfY += d.shelfHeight + 1;
@@ -167,7 +176,9 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
                 if (d.shelfY + h + 1 > atlasSize) {  // full: start again
                     d.glyphs.clear();
                     std::fill(coverage.begin(), coverage.end(), 0);
-                    d.shelfX = d.shelfY = 1;
+                    fillSolid();
+                    d.shelfX = 1;
+                    d.shelfY = Impl::firstShelf;
                     d.shelfHeight = 0;
                     ++clears;
                 }

@@ -42,12 +42,17 @@ public:
     int size() const { return atlasSize; }
     // size() x size() coverage bytes, bottom row first.
     const std::vector<std::uint8_t>& pixels() const { return coverage; }
+    // A texture coordinate (the same for u and v) whose coverage is full: untextured quads
+    // sample it, so that they can be drawn in one go with the text around them.
+    float solidPoint() const { return 2.f / static_cast<float>(atlasSize); }
     // Goes up whenever pixels() changed.
     std::uint64_t revision() const { return changes; }
     // Goes up when the atlas was cleared: quads laid out before then are stale.
     std::uint64_t generation() const { return clears; }
 
 private:
+    void fillSolid();
+
     struct Impl;
     std::unique_ptr<Impl> impl;
     int atlasSize;

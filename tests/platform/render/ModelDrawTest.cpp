@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/render/Models.h"
@@ -21,10 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A glTF binary file: the JSON chunk and the binary chunk, each padded to four bytes.
-std::string glb(std::string json, const std::vector<float>& binary) {
+std::string glbOf(std::string json, std::string bin) {
     while (json.size() % 4) json += ' ';
-    std::string bin(binary.size() * 4, '\0');
-    if (!binary.empty()) std::memcpy(bin.data(), binary.data(), bin.size());
+    while (bin.size() % 4) bin += '\0';
     std::string out;
     auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     out += "glTF";
@@ -39,6 +39,17 @@ std::string glb(std::string json, const std::vector<float>& binary) {
         out += bin;
     }
     return out;
+}
+
+template <class T>
+void append(std::string& bin, std::initializer_list<T> values) {
+    for (T v : values) bin.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+std::string glb(std::string json, const std::vector<float>& binary) {
+    std::string bin(binary.size() * 4, '\0');
+    if (!binary.empty()) std::memcpy(bin.data(), binary.data(), bin.size());
+    return glbOf(std::move(json), std::move(bin));
 }
 
 // One green triangle, large enough to cover the middle of the view from 3 units away.
@@ -131,6 +142,115 @@ TEST(ModelLoadTest, AModelOverTheVertexBudgetIsRefused) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->indices.size(), 3u);
     EXPECT_FLOAT_EQ(ok->vertices[1].color[1], 1);
+    fs::remove(file);
+}
+
+// Two green squares on a two-joint skin: the left one on the root joint, the right one (below the
+// middle) on its child, which stands 0.7 to the right with the matching inverse bind. Clip "walk"
+// lifts the child by 1.4 over a second, linearly; clip "hop" lifts it at half a second, stepwise.
+// `from` -> `to` edits the JSON (to break it).
+std::string twoJointSkin(const std::string& from = "", const std::string& to = "") {
+    std::string bin;
+    auto square = [&](float x0, float y0) {
+        const float x1 = x0 + 1, y1 = y0 + 1;
+        append<float>(bin, {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0});
+    };
+    square(-1.2f, -0.5f);
+    square(0.2f, -1.2f);                                                      // 144 bytes of positions
+    for (int v = 0; v < 12; ++v) append<std::uint8_t>(bin, {static_cast<std::uint8_t>(v < 6 ? 0 : 1), 0, 0, 0});  // 48
+    for (int v = 0; v < 12; ++v) append<float>(bin, {1, 0, 0, 0});           // 192
+    append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});    // inverse binds: 128
+    append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.7f, 0, 0, 1});
+    append<float>(bin, {0, 1});                                               // walk keys: 8
+    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0});                          // walk values: 24
+    append<float>(bin, {0, 0.5f, 1});                                         // hop keys: 12
+    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0, 0.7f, 1.4f, 0});           // hop values: 36
+    std::string json = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0,2]}],
+        "nodes":[{"children":[1]},{"translation":[0.7,0,0]},{"mesh":0,"skin":0}],
+        "skins":[{"joints":[0,1],"inverseBindMatrices":3}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2},"material":0}]}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]}}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":12,"type":"VEC3"},
+                     {"bufferView":1,"componentType":5121,"count":12,"type":"VEC4"},
+                     {"bufferView":2,"componentType":5126,"count":12,"type":"VEC4"},
+                     {"bufferView":3,"componentType":5126,"count":2,"type":"MAT4"},
+                     {"bufferView":4,"componentType":5126,"count":2,"type":"SCALAR"},
+                     {"bufferView":5,"componentType":5126,"count":2,"type":"VEC3"},
+                     {"bufferView":6,"componentType":5126,"count":3,"type":"SCALAR"},
+                     {"bufferView":7,"componentType":5126,"count":3,"type":"VEC3"}],
+        "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":144},{"buffer":0,"byteOffset":144,"byteLength":48},
+                       {"buffer":0,"byteOffset":192,"byteLength":192},{"buffer":0,"byteOffset":384,"byteLength":128},
+                       {"buffer":0,"byteOffset":512,"byteLength":8},{"buffer":0,"byteOffset":520,"byteLength":24},
+                       {"buffer":0,"byteOffset":544,"byteLength":12},{"buffer":0,"byteOffset":556,"byteLength":36}],
+        "buffers":[{"byteLength":592}],
+        "animations":[
+          {"name":"walk","samplers":[{"input":4,"output":5}],"channels":[{"sampler":0,"target":{"node":1,"path":"translation"}}]},
+          {"name":"hop","samplers":[{"input":6,"output":7,"interpolation":"STEP"}],"channels":[{"sampler":0,"target":{"node":1,"path":"translation"}}]}]})";
+    if (!from.empty()) json.replace(json.find(from), from.size(), to);
+    return glbOf(std::move(json), std::move(bin));
+}
+
+TEST_F(ModelDrawTest, ASkinnedModelPlaysTheClipOfItsAnimatorsState) {
+    write("Skinned", twoJointSkin());
+    Animator* animator = nullptr;
+    {
+        Engine::BuildScope build(e);
+        camera(Color::black());
+        GameObject& model = e.activeScene().createObject("Model");
+        model.transform().setLocalPosition({0, 0, 3});
+        model.addComponent<SkinnedMeshRenderer>().mesh = "Skinned";
+        animator = &model.addComponent<Animator>();
+        animator->controller.addState("idle").addState("walk").addState("hop", 1, false);
+    }
+    const Camera& cam = *e.findObject("Camera")->getComponent<Camera>();
+    auto green = [&](float x, float y) {
+        const Vector3 at = cam.worldToScreenPoint({x, y, 3});
+        return pixel(static_cast<int>(at.x), static_cast<int>(at.y)).g > 60;
+    };
+    // Where the child's square has its centre, by state and time (passes of the state).
+    const struct {
+        const char* state;
+        float passes;
+        float centre;
+    } cases[] = {
+        {"idle", 0.5f, -0.7f},  // no clip of that name: the rest pose
+        {"walk", 0.5f, 0.0f},   // half way up
+        {"walk", 1.5f, 0.0f},   // looping: half way through the second pass
+        {"hop", 0.4f, -0.7f},   // stepwise: the first key holds until the second
+        {"hop", 3.0f, 0.7f},    // not looping: the last key stays
+    };
+    for (const auto& c : cases) {
+        animator->play(c.state, c.passes);
+        e.step();
+        EXPECT_TRUE(green(0.7f, c.centre)) << c.state << " " << c.passes;
+        for (float other : {-0.7f, 0.0f, 0.7f})
+            if (std::abs(other - c.centre) > 0.5f) {
+                EXPECT_FALSE(green(0.7f, other)) << c.state << " " << c.passes << " at " << other;
+            }
+        EXPECT_TRUE(green(-0.7f, 0)) << "the root joint's square stays";
+    }
+    EXPECT_EQ(e.log().count(LogLevel::Warning) + e.log().count(LogLevel::Error), 0u);
+}
+
+TEST(ModelLoadTest, SkinsThatNameWhatIsNotThereAreRefused) {
+    const fs::path file = fs::temp_directory_path() / ("faunix-skin-" + std::to_string(::getpid()) + ".glb");
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("joints":[0,1])", R"("joints":[0,7])"},                 // a joint node that does not exist
+        {R"("joints":[0,1])", R"("joints":[0])"},                   // vertices weighted to a joint the skin lacks
+        {R"("inverseBindMatrices":3)", R"("inverseBindMatrices":4)"},  // the wrong accessor
+        {R"("count":3,"type":"SCALAR")", R"("count":2,"type":"SCALAR")"},  // keys and values differ in number
+    };
+    for (const auto& [from, to] : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << twoJointSkin(from, to);
+        std::string error;
+        EXPECT_FALSE(loadModel(file, 1000, &error)) << to;
+        EXPECT_FALSE(error.empty()) << to;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << twoJointSkin();
+    const auto rig = loadModel(file, 1000);
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->rig.paletteNodes.size(), 2u);
+    EXPECT_EQ(rig->rig.clips.size(), 2u);
     fs::remove(file);
 }
 

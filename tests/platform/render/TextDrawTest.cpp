@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/Gui.h"
 #include "platform/Text.h"
 #include "platform/render/RenderFixture.h"
 
@@ -58,6 +59,7 @@ TEST_F(TextDrawTest, GlyphsStayInsideTheLabelInEveryScript) {
         {"\xE0\xB8\x81\xE0\xB8\xB5", "Loma"},        // Thai with a vowel mark
         {"\xEA\xB0\x80", "DejaVuSans"},              // Korean: the CJK fallback
         {"A\nB", "DejaVuSans"},
+        {"Hippopotamus", "DejaVuSans"},              // one word wider than the box: cut at its sides
     };
     for (const Case& c : cases) {
         label->text = c.text;
@@ -84,6 +86,48 @@ TEST_F(TextDrawTest, AlignmentPlacesTheTextInItsBox) {
     EXPECT_GE(upperLeft.top, 32);
     EXPECT_GE(lowerRight.right, 45);
     EXPECT_LE(lowerRight.top, 24);
+}
+
+// Immediate-mode labels: size and colour markup applies, tags are not drawn as text.
+TEST_F(TextDrawTest, GuiLabelMarkupIsAppliedNotDrawn) {
+    label->setEnabled(false);
+    struct Drawer : Component {
+        std::string text;
+        GuiStyle style;
+        void onGUI() override { engine().service<Gui>().label({2, 2, 60, 44}, text, style); }
+    };
+    Drawer* drawer = nullptr;
+    {
+        Engine::BuildScope build(e);
+        drawer = &e.activeScene().createObject("Gui").addComponent<Drawer>();
+    }
+    struct Drawn {
+        int ink = 0, red = 0, right = -1;
+    };
+    auto draw = [&](const std::string& text, bool richText = true) {
+        drawer->text = text;
+        drawer->style.fontSize = 12;
+        drawer->style.richText = richText;
+        e.step();
+        Drawn d;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb p = pixel(x, y);
+                if (p.r < 60) continue;
+                ++d.ink;
+                if (p.g < 40 && p.b < 40) ++d.red;
+                d.right = std::max(d.right, x);
+            }
+        return d;
+    };
+    const Drawn plain = draw("ab");
+    const Drawn bold = draw("<b>ab</b>");
+    EXPECT_EQ(bold.ink, plain.ink);
+    EXPECT_EQ(bold.right, plain.right);
+    EXPECT_GT(draw("<size=24>ab</size>").ink, plain.ink * 2);
+    const Drawn red = draw("<color=#ff0000>ab</color>");
+    EXPECT_GT(red.red, plain.ink / 2);
+    EXPECT_GT(draw("<b>ab</b>", false).right, plain.right + 10);  // markup off: the tags are text
 }
 
 TEST_F(TextDrawTest, StackedThaiMarksRiseAboveASingleMark) {
