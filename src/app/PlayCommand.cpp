@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view usage =
-    "usage: faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL] [--quit-after S]\n";
+    "usage: faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL] [--quit-after S] [--log]\n";
 
 int usageError(const std::string& message) {
     std::cerr << "faunix play: " << message << '\n' << usage;
@@ -191,10 +191,15 @@ int playCommand(std::span<const std::string> args) {
     options.webSettleWait = 0;  // a person is waiting: frames never wait on the network
     std::string camera = "auto";
     std::optional<double> quitAfter;
+    bool printLog = false;
     std::vector<std::string> passed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--camera" || arg == "--size" || arg == "--quit-after";
+        if (arg == "--log") {
+            printLog = true;
+            continue;
+        }
         if (takesValue && i + 1 >= args.size()) return usageError(arg + " needs a value");
         if (arg == "--camera") {
             camera = args[++i];
@@ -232,6 +237,10 @@ int playCommand(std::span<const std::string> args) {
     try {
         App app(options);
         engine::Engine& engine = app.engine();
+        if (printLog)
+            engine.log().setSink([](const engine::LogLine& line) {
+                std::cerr << "[" << line.time << "] " << line.text << '\n';
+            });
         auto& graphics = engine.service<engine::Graphics>();
         if (!graphics.start(std::move(window), &error)) throw std::runtime_error(error);
         SoundOut sound(engine);
