@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build demo test bench fuzz cards clean
+.PHONY: deps build demo play test bench fuzz cards clean
 
 deps:
 	./scripts/install-deps
@@ -19,12 +19,22 @@ $(ASAN_BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Plays the bundled demo scenario on the bundled content, drawn headless: the snapshots land in
-# $(BUILD)/demo-data/snapshots.
+# Plays the bundled demo scenario on the bundled content, drawn headless: the transcript lands in
+# $(BUILD)/demo.txt, the video of the run (picture and sound, 1280x720) in $(BUILD)/demo.mp4, the
+# snapshots in $(BUILD)/demo-data/snapshots.
 demo: build
 	rm -rf $(BUILD)/demo-data
-	./$(BUILD)/faunix demo --render --data $(BUILD)/demo-data
+	./$(BUILD)/faunix demo --render --data $(BUILD)/demo-data --video $(BUILD)/demo.mp4 \
+	  > $(BUILD)/demo.txt; status=$$?; cat $(BUILD)/demo.txt; exit $$status
+	@echo 'demo transcript: $(BUILD)/demo.txt'
+	@echo 'demo video: $(BUILD)/demo.mp4 (ffplay $(BUILD)/demo.mp4)'
 	@echo 'demo snapshots: $(BUILD)/demo-data/snapshots'
+
+# The app in a window (needs a display): the first camera found, else the bundled card video
+# (drawn into $(BUILD)/card-video the first time). Its data stays in $(BUILD)/play-data.
+play: build
+	cmake --build $(BUILD) --target card_video
+	./$(BUILD)/faunix play --camera auto --data $(BUILD)/play-data
 
 # The whole suite, built once with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps $(ASAN_BUILD)/build.ninja

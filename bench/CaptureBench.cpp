@@ -1,8 +1,9 @@
 // Capture costs on the main scene drawn headless (five animals on their cards, the camera frame
 // behind, the whole interface):
-//   mainSceneFrame/recording:0|1   a 60 fps frame at 1280x720 without and with a 1280x720, 30 fps
-//       recording of the AR camera. "cpu/frame" counts every thread of the process (drawing,
-//       the read-back, conversion and encoding on the writer's worker); run pinned to one core
+//   mainSceneFrame/recording:0|1|2   a 60 fps frame at 1280x720 without and with a 1280x720, 30 fps
+//       recording of the AR camera (1) or of the whole screen (2, the demo video). The CPU column
+//       is the main thread's; "cpu/frame" counts every thread of the process (drawing, the
+//       read-back, conversion and encoding on the writer's worker); run pinned to one core
 //       (taskset -c N) the wall time per frame holds all of it too.
 //   encoder1280x720   the writer alone: frames it converts and encodes per second of its time.
 //   photoFrame1920x1080/photo:0|1   a frame at 1920x1080 without and with a photo taken at its
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void mainSceneFrame(benchmark::State& state) {
-    const bool recording = state.range(0) != 0;
+    const bool recording = state.range(0) != 0;  // 1: the AR camera's picture, 2: the whole screen
     bench::DrawnMainScene run;
     const fs::path file = run.persistent / "bench.mp4";
     std::unique_ptr<engine::MediaRecorder> recorder;
@@ -42,7 +43,8 @@ void mainSceneFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        recorder->attachCamera(*engine::Camera::main(run.e));
+        if (state.range(0) == 2) recorder->attachScreen();
+        else recorder->attachCamera(*engine::Camera::main(run.e));
     }
     const double cpuBefore = bench::processSeconds();
     for (auto _ : state) {
@@ -59,7 +61,7 @@ void mainSceneFrame(benchmark::State& state) {
     state.counters["cpu/frame_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
     if (recorder) state.counters["videoFrames"] = static_cast<double>(recorder->videoFrames());
 }
-BENCHMARK(mainSceneFrame)->ArgName("recording")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(mainSceneFrame)->ArgName("recording")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void encoder1280x720(benchmark::State& state) {
     const fs::path file = fs::temp_directory_path() / ("faunix-encoder-bench-" + std::to_string(::getpid()) + ".mp4");
@@ -102,17 +104,21 @@ void photoFrame1920x1080(benchmark::State& state) {
     const bool photo = state.range(0) != 0;
     bench::DrawnMainScene run(1920, 1080);
     auto& manager = *faunix::CaptureAndScreenRecordManagerRev::curr;
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = bench::processSeconds();
         run.newCameraFrame();
         if (photo) manager.TakeShoot();  // the picture is taken at the end of this frame
         run.e.step();
         run.graphics.finish();
+        cpu += bench::processSeconds() - before;
         if (photo) {
             state.PauseTiming();
             run.e.runFrames(2);  // the gallery's answer
             state.ResumeTiming();
         }
     }
+    state.counters["cpu/frame_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -7,6 +7,7 @@
 #include "platform/CameraTracker.h"
 #include "platform/Engine.h"
 #include "platform/ImageTargetTracker.h"
+#include "platform/LiveCamera.h"
 #include "platform/VideoCamera.h"
 
 namespace faunix {
@@ -29,10 +30,7 @@ private:
     engine::Engine& engine;
 };
 
-}  // namespace
-
-bool startCamera(engine::Engine& engine, const fs::path& video, std::string* error) {
-    engine.service<CameraGate>();
+bool loadCardDatasets(engine::Engine& engine, std::string* error) {
     engine::CameraTracker& tracker = engine.service<engine::CameraTracker>();
     const fs::path folder = fs::path(engine.application().streamingAssetsPath) / "Vuforia";
     std::vector<fs::path> descriptions;
@@ -44,14 +42,28 @@ bool startCamera(engine::Engine& engine, const fs::path& video, std::string* err
         if (tracker.hasDataset(xml.stem().string())) continue;
         if (!tracker.loadDataset(xml, error)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool startCamera(engine::Engine& engine, const fs::path& video, std::string* error, bool looping) {
+    engine.service<CameraGate>();
+    if (!loadCardDatasets(engine, error)) return false;
     engine::VideoCamera& camera = engine.service<engine::VideoCamera>();
+    camera.setLooping(looping);
     if (!camera.play(video, error)) return false;
     camera.setPaused(!engine.service<engine::ImageTargetTracker>().hasActiveTargets());
     return true;
 }
 
+bool startLiveCamera(engine::Engine& engine, const std::string& device, std::string* error) {
+    return loadCardDatasets(engine, error) && engine.service<engine::LiveCamera>().open(device, error);
+}
+
 void stopCamera(engine::Engine& engine) {
     if (auto* camera = engine.findService<engine::VideoCamera>()) camera->stop();
+    if (auto* camera = engine.findService<engine::LiveCamera>()) camera->stop();
 }
 
 }  // namespace faunix

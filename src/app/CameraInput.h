@@ -13,8 +13,12 @@ class Engine;
 
 namespace faunix {
 
-// False and *error when a dataset cannot be loaded or the video cannot be opened.
-bool startCamera(engine::Engine& engine, const std::filesystem::path& video, std::string* error = nullptr);
+// False and *error when a dataset cannot be loaded or the video cannot be opened. A looping video
+// starts again at its end (the desktop's bundled card video).
+bool startCamera(engine::Engine& engine, const std::filesystem::path& video, std::string* error = nullptr,
+                 bool looping = false);
+// A camera device ("/dev/video0" or an index) instead of a video, its frames recognised the same way.
+bool startLiveCamera(engine::Engine& engine, const std::string& device, std::string* error = nullptr);
 void stopCamera(engine::Engine& engine);
 
 }  // namespace faunix

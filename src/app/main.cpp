@@ -2,11 +2,14 @@
 //
 //   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
 //   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
+//               [--video FILE.mp4] [--wav FILE.wav]
+//   faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL]
 //   faunix --help
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,15 +17,22 @@
 
 #include "app/App.h"
 #include "app/CreatejasonCommand.h"
+#include "app/DemoVideo.h"
 #include "app/GalleryListing.h"
+#include "app/PlayCommand.h"
 #include "app/Runner.h"
 #include "app/RunnerDrawing.h"
+#include "platform/AudioMixer.h"
 
 namespace {
 
 constexpr std::string_view usage =
     "usage: faunix run FILE [options]   play a scenario and print the transcript\n"
-    "       faunix demo [options]       play the bundled demo scenario\n"
+    "       faunix demo [options] [--video FILE.mp4] [--wav FILE.wav]\n"
+    "                                   play the bundled demo scenario; with --render also as a video,\n"
+    "                                   and its sound mix as a WAV\n"
+    "       faunix play [--camera DEVICE|FILE|auto|none] [--size WxH] [--data DIR] [--services URL]\n"
+    "                                   the app in a window: mouse or touch, keys, sound, camera\n"
     "       faunix createjason SOURCE OUTPUT LANGUAGE...   gather per-animal descriptions into language files\n"
     "       faunix gallery --data DIR   list the photos and videos saved in a data folder's gallery\n"
     "       faunix --help               show this text\n"
@@ -61,7 +71,14 @@ bool readOptions(std::span<const std::string> args, faunix::AppOptions& options,
     return true;
 }
 
-int play(const faunix::AppOptions& options, const std::string& file) {
+// What a demo run writes besides its transcript.
+struct DemoOutputs {
+    std::filesystem::path video;  // --video FILE.mp4: the drawn frames and the mix
+    std::filesystem::path sound;  // --wav FILE.wav: the mix alone
+};
+
+int play(const faunix::AppOptions& options, const std::string& file, const DemoOutputs& outputs = {}) {
+    const std::filesystem::path& video = outputs.video;
     try {
         faunix::App app(options);
         std::string error;
@@ -69,7 +86,28 @@ int play(const faunix::AppOptions& options, const std::string& file) {
             std::cerr << "faunix: --render: " << error << '\n';
             return 2;
         }
-        return faunix::runScenarioFile(app, file, std::cout, std::cerr);
+        if (!video.empty() && !faunix::startDemoVideo(app.engine(), video, &error)) {
+            std::cerr << "faunix: --video: " << error << '\n';
+            return 2;
+        }
+        std::optional<engine::MixCapture> sound;
+        if (!outputs.sound.empty()) sound.emplace(app.engine().service<engine::AudioMixer>());
+        const int status = faunix::runScenarioFile(app, file, std::cout, std::cerr);
+        if (sound) {
+            if (!sound->saveWav(outputs.sound, &error)) {
+                std::cerr << "faunix: --wav: " << error << '\n';
+                return 2;
+            }
+            std::cerr << "faunix: the demo's sound is " << std::filesystem::absolute(outputs.sound).string() << '\n';
+        }
+        if (!video.empty()) {
+            if (!faunix::finishDemoVideo(app.engine(), &error)) {
+                std::cerr << "faunix: --video: " << error << '\n';
+                return 2;
+            }
+            std::cerr << "faunix: the demo video is " << std::filesystem::absolute(video).string() << '\n';
+        }
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "faunix: " << error.what() << '\n';
         return 2;
@@ -90,10 +128,22 @@ int demoCommand(std::span<const std::string> args) {
     faunix::AppOptions options;
     options.makerServices = true;
     std::vector<std::string> files;
+    std::vector<std::string> rest;
+    DemoOutputs outputs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--video" && args[i] != "--wav") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(args[i] + " needs a file");
+        (args[i] == "--video" ? outputs.video : outputs.sound) = args[i + 1];
+        ++i;
+    }
     int status = 0;
-    if (!readOptions(args, options, files, status)) return status;
+    if (!readOptions(rest, options, files, status)) return status;
     if (!files.empty()) return usageError("demo takes no file");
-    return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string());
+    if (!outputs.video.empty() && !options.render) return usageError("--video needs --render (the frames must be drawn)");
+    return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string(), outputs);
 }
 
 // The gallery of a kept data folder: one line per item with its full path, to open in any image
@@ -124,6 +174,7 @@ struct Subcommand {
 constexpr Subcommand subcommands[] = {
     {"run", runCommand},
     {"demo", demoCommand},
+    {"play", faunix::playCommand},
     {"createjason", faunix::createjasonCommand},
     {"gallery", galleryCommand},
     {"--help", helpCommand},

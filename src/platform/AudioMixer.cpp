@@ -86,4 +86,12 @@ void AudioMixer::beginFrame() {
         if (std::find(taps.begin(), taps.end(), tap) != taps.end()) tap->sink(block);
 }
 
+MixCapture::MixCapture(AudioMixer& mixer)
+    : mixer(mixer), tap(mixer, [this](std::span<const float> block) { collected.insert(collected.end(), block.begin(), block.end()); }) {}
+
+bool MixCapture::saveWav(const std::filesystem::path& file, std::string* error) const {
+    const AudioClip clip("mix", mixer.settings().sampleRate, mixer.settings().channels(), collected);
+    return clip.saveWav(file, error);
+}
+
 }  // namespace engine

@@ -16,6 +16,8 @@
 // min(i, clipChannels - 1). The sum is not clipped here (writers clip when they convert).
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <functional>
 #include <span>
 #include <vector>
@@ -90,6 +92,20 @@ private:
     std::vector<Ref<AudioSource>> sources;
     std::vector<Tap*> taps;  // not owned: each Tap removes itself
     std::vector<float> block;
+};
+
+// The mix collected while it lives, for a run with no sound device (a server, CI) to keep what it
+// would have played: saveWav writes it as 16-bit PCM at the mixer's rate and channels.
+class MixCapture {
+public:
+    explicit MixCapture(AudioMixer& mixer);
+    const std::vector<float>& samples() const { return collected; }
+    bool saveWav(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+private:
+    AudioMixer& mixer;
+    std::vector<float> collected;
+    AudioMixer::Tap tap;
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@ public:
     bool answer(PermissionAnswer reply);
     // The permissions of the open dialogs, oldest first.
     std::vector<std::string> openDialogs() const;
+    bool hasOpenDialog() const { return !dialogs.empty(); }
 
     bool deniedForGood(const std::string& permission) const { return forbidden.contains(permission); }
     // Set-ups: a permission the user granted before.

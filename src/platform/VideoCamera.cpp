@@ -10,7 +10,12 @@ namespace engine {
 
 namespace {
 constexpr int maxSide = 8192;
+
+// Our own videos are Motion JPEG, which OpenCV reads itself; anything else goes to FFmpeg.
+bool openCapture(cv::VideoCapture& capture, const std::filesystem::path& file) {
+    return capture.open(file.string(), cv::CAP_OPENCV_MJPEG) || capture.open(file.string(), cv::CAP_FFMPEG);
 }
+}  // namespace
 
 struct VideoCamera::Playback {
     cv::VideoCapture capture;
@@ -28,11 +33,9 @@ bool VideoCamera::play(const std::filesystem::path& file, std::string* error) {
     };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return fail("cannot read " + file.string());
-    // Our own videos are Motion JPEG, which OpenCV reads itself; anything else goes to FFmpeg.
     auto opened = std::make_unique<Playback>();
     try {
-        if (!opened->capture.open(file.string(), cv::CAP_OPENCV_MJPEG) && !opened->capture.open(file.string(), cv::CAP_FFMPEG))
-            return fail(file.string() + " is not a video that can be read");
+        if (!openCapture(opened->capture, file)) return fail(file.string() + " is not a video that can be read");
     } catch (const cv::Exception& e) {
         return fail(file.string() + ": " + e.what());
     }
@@ -66,6 +69,18 @@ void VideoCamera::beginFrame() {
     }
     cv::Mat& bgr = playback->bgr;
     if (ok) ok = playback->capture.read(bgr) && !bgr.empty() && bgr.type() == CV_8UC3 && bgr.cols <= maxSide && bgr.rows <= maxSide;
+    if (!ok && looping && delivered > 1) {
+        // From the start again (opened anew: not every reader seeks): the first frame now, the
+        // video's clock from there.
+        playedTime = engine.time().deltaTime;
+        delivered = 0;
+        try {
+            ok = openCapture(playback->capture, playingFile) && playback->capture.read(bgr) && !bgr.empty() &&
+                 bgr.type() == CV_8UC3 && bgr.cols <= maxSide && bgr.rows <= maxSide;
+        } catch (const cv::Exception&) {
+            ok = false;
+        }
+    }
     if (!ok) {
         engine.log().info("VideoCamera: " + playingFile.filename().string() + " ended");
         stop();

@@ -2,8 +2,9 @@
 // VideoCamera: plays a video file as the device camera (engine.service<VideoCamera>()). Frames go
 // to CameraFrame at the video's own rate on the engine clock: at each frame's beginFrame the
 // picture due at the time since play() (frames that fell between two engine frames are skipped).
-// At the end of the file the camera stops by itself ("VideoCamera: FILE ended"). While paused
-// no frame is delivered and the video's clock stands still.
+// At the end of the file the camera stops by itself ("VideoCamera: FILE ended"), or, when it
+// loops, starts the file again. While paused no frame is delivered and the video's clock stands
+// still.
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     void stop();
     bool playing() const { return playback != nullptr; }
     void setPaused(bool value) { paused = value; }
+    // Whether the file starts again at its end (off by default).
+    void setLooping(bool value) { looping = value; }
     bool isPaused() const { return paused; }
     const std::filesystem::path& file() const { return playingFile; }
     long framesDelivered() const { return delivered; }
@@ -39,6 +42,7 @@ private:
     std::filesystem::path playingFile;
     double playedTime = 0;
     bool paused = false;
+    bool looping = false;
     double fps = 30;
     long delivered = 0;
     CameraPicture buffer;

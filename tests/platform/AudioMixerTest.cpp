@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "platform/AudioSource.h"
 
 namespace engine {
@@ -51,6 +52,31 @@ TEST_F(AudioMixerTest, SourcesAddUpAtTheirVolumesOnEveryChannel) {
         EXPECT_NEAR(left, 0.5f, 1e-6f) << i;
         EXPECT_NEAR(right, 0.5f, 1e-6f) << i;
     }
+}
+
+TEST_F(AudioMixerTest, ACaptureOfTheMixIsWrittenAsAWavThatReadsBack) {
+    MixCapture capture(e.service<AudioMixer>());
+    a->clip = level("a", 0.4f, 1);
+    b->clip = level("b", -0.2f, 1);
+    b->volume = 0.5f;
+    a->play();
+    b->play();
+    e.runFrames(2);
+    a->stop();
+    e.runFrames(1);
+    ASSERT_EQ(capture.samples(), heard);
+    faunix::testing::TempFolder dir("mix-wav");
+    std::string error;
+    ASSERT_TRUE(capture.saveWav(dir.path / "mix.wav", &error)) << error;
+    const auto clip = AudioClip::loadFile(dir.path / "mix.wav", &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frequency(), 48000);
+    EXPECT_EQ(clip->channels(), 2);
+    ASSERT_EQ(clip->sampleFrames(), 3u * 480);
+    const float step = 1.f / 32767;
+    EXPECT_NEAR(clip->samples()[0], 0.3f, step);
+    EXPECT_NEAR(clip->samples()[2 * 959 + 1], 0.3f, step);
+    EXPECT_NEAR(clip->samples()[2 * 960], -0.1f, step);  // the one that stopped is gone
 }
 
 TEST_F(AudioMixerTest, MutePauseAndTheEndOfAOneShotClipAreSilent) {

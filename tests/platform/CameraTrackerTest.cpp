@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/ImageTargetTracker.h"
+#include "platform/LiveCamera.h"
 #include "platform/VideoCamera.h"
 #include "tools/CameraVideos.h"
 
@@ -80,6 +81,28 @@ TEST_F(CameraTrackerTest, CardsInTheVideoAreFoundPlacedAndLostAsTheCameraPansAwa
     EXPECT_EQ(lion.lost, 1);
     EXPECT_EQ(zebra.lost, 1);
     EXPECT_EQ(edulion.found, 0);
+}
+
+TEST(VideoCameraTest, ALoopingVideoStartsAgainAtItsEnd) {
+    Engine e;
+    auto& camera = e.service<VideoCamera>();
+    camera.setLooping(true);
+    std::string error;
+    ASSERT_TRUE(camera.play(testing_videos::shortVideo().file, &error)) << error;
+    e.runFrames(2 * 60 + 20);  // the video's 60 frames at 30 a second, then about 10 again
+    EXPECT_TRUE(camera.playing());
+    EXPECT_TRUE(e.service<CameraFrame>().hasPicture());
+    EXPECT_GE(camera.framesDelivered(), 9);
+    EXPECT_LE(camera.framesDelivered(), 11);
+}
+
+TEST(LiveCameraTest, ADeviceThatIsNotThereIsRefusedInOneLine) {
+    Engine e;
+    std::string error;
+    EXPECT_FALSE(e.service<LiveCamera>().open("/dev/video-none", &error));
+    EXPECT_EQ(error, "no camera at /dev/video-none");
+    EXPECT_FALSE(e.service<LiveCamera>().running());
+    EXPECT_FALSE(e.service<CameraFrame>().hasPicture());
 }
 
 TEST_F(CameraTrackerTest, StoppingTheCameraLosesEveryCardAndFilesThatAreNoVideoAreRefused) {

@@ -7,21 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "TouchPhaseName.h"
 #include "platform/Engine.h"
 
 namespace engine {
 namespace {
-
-std::string phaseName(TouchPhase p) {
-    switch (p) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
-    }
-    return "?";
-}
 
 // "finger:phase" for each touch of the current frame.
 std::string touches(const Input& in) {

@@ -4,6 +4,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -93,6 +94,56 @@ cv::Matx33d tableToFrame(const VideoSpec& spec, const VideoSpec::TableKey& key) 
     return k * plane;
 }
 
+// The card where it is at `frame` (its moves, when it has any).
+VideoSpec::Card cardAt(const VideoSpec::Card& card, int frame) {
+    const auto& keys = card.moves;
+    VideoSpec::Card at = card;
+    if (keys.empty()) return at;
+    const VideoSpec::CardKey* a = &keys.front();
+    const VideoSpec::CardKey* b = &keys.front();
+    for (const VideoSpec::CardKey& k : keys) {
+        b = &k;
+        if (k.frame >= frame) break;
+        a = &k;
+    }
+    const double t = b->frame == a->frame ? 1.0 : std::clamp(static_cast<double>(frame - a->frame) / (b->frame - a->frame), 0.0, 1.0);
+    // Eased, as a hand moves: slow at the start and the end of each move.
+    const double s = t * t * (3 - 2 * t);
+    at.u = a->u + (b->u - a->u) * s;
+    at.v = a->v + (b->v - a->v) * s;
+    at.roll = a->roll + (b->roll - a->roll) * s;
+    return at;
+}
+
+// A hand holding the card by its lower edge: the wrist and palm below it, the thumb over the
+// card's white border. Drawn in table metres and projected like the card.
+void drawHand(cv::Mat& out, const cv::Matx33d& toFrame, const VideoSpec::Card& card, const cv::Mat& picture) {
+    const double halfHeight = card.printedWidth * picture.rows / picture.cols / 2;
+    const double r = card.roll * CV_PI / 180, c = std::cos(r), n = std::sin(r);
+    // Card-centred metres (x right, y down) to frame pixels.
+    const auto project = [&](double x, double y) {
+        const cv::Vec3d p = toFrame * cv::Vec3d(card.u + c * x - n * y, card.v + n * x + c * y, 1);
+        return cv::Point(static_cast<int>(std::lround(p[0] / p[2] * 16)), static_cast<int>(std::lround(p[1] / p[2] * 16)));
+    };
+    const auto ellipse = [&](double cx, double cy, double rx, double ry, double turn) {
+        std::vector<cv::Point> points;
+        for (int i = 0; i < 40; ++i) {
+            const double a = i * CV_PI / 20;
+            const double x = rx * std::cos(a), y = ry * std::sin(a);
+            points.push_back(project(cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)));
+        }
+        return points;
+    };
+    const cv::Scalar skin(224, 172, 140), shade(196, 144, 116);
+    const double palmY = halfHeight + 0.042;  // the palm's top just below the card
+    const std::vector<cv::Point> wrist = {project(-0.022, palmY), project(0.022, palmY), project(0.026, palmY + 0.25),
+                                          project(-0.026, palmY + 0.25)};
+    cv::fillConvexPoly(out, wrist, shade, cv::LINE_AA, 4);
+    cv::fillConvexPoly(out, ellipse(0, palmY, 0.032, 0.036, 0), skin, cv::LINE_AA, 4);
+    cv::fillConvexPoly(out, ellipse(-0.016, halfHeight + 0.004, 0.006, 0.012, 0.35), shade, cv::LINE_AA, 4);
+    cv::fillConvexPoly(out, ellipse(-0.016, halfHeight + 0.004, 0.005, 0.0105, 0.35), skin, cv::LINE_AA, 4);
+}
+
 cv::Matx33d cardToTable(const VideoSpec::Card& card, const cv::Mat& picture) {
     const double s = card.printedWidth / picture.cols;
     const double c = std::cos(card.roll * CV_PI / 180) * s, n = std::sin(card.roll * CV_PI / 180) * s;
@@ -109,7 +160,13 @@ std::string fixed(double v) {
 
 VideoSpec::Card card(const std::filesystem::path& assets, const std::string& target, double u, double v, double roll) {
     const bool edu = target.starts_with("Edu");
-    return {target, assets / (edu ? "ZentrikEdu_Animal" : "new_Faunix") / (target + ".jpg"), 0.06, u, v, roll};
+    VideoSpec::Card c;
+    c.target = target;
+    c.picture = assets / (edu ? "ZentrikEdu_Animal" : "new_Faunix") / (target + ".jpg");
+    c.u = u;
+    c.v = v;
+    c.roll = roll;
+    return c;
 }
 
 }  // namespace
@@ -126,6 +183,28 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         spec.table = {{0, 0.42, 0, 0.32, 10, 0, 0},      {70, 0.05, 0.01, 0.27, 35, -20, 5},
                       {130, -0.22, -0.01, 0.30, 48, 10, -5}, {170, -0.42, 0, 0.34, 20, 30, 0},
                       {230, -0.05, 0.02, 0.26, -25, 40, 10}, {300, 0.30, 0, 0.3, 0, 0, 0}};
+        return spec;
+    }
+    if (name == "play") {
+        spec.width = 960;
+        spec.height = 540;
+        spec.frames = 300;
+        spec.seed = 11;
+        spec.blur = 0.6;
+        spec.noise = 2;
+        spec.table = {{0, 0, -0.01, 0.3, 18, 0, 0}};
+        // Out of view is 0.3 m to a side; the cards come in from the right, the left and below.
+        VideoSpec::Card lion = card(assets, "Lion", 0, 0, 0);
+        lion.moves = {{0, 0.32, 0.02, 20}, {25, 0.32, 0.02, 20}, {65, 0.07, 0.01, 5}, {165, 0.07, 0.01, 0}, {205, 0.32, 0.0, -15}};
+        VideoSpec::Card zebra = card(assets, "EduZebra", 0, 0, 0);
+        zebra.moves = {{0, -0.32, 0.0, -20}, {85, -0.32, 0.0, -20}, {125, -0.07, 0.0, -8}, {240, -0.07, 0.01, -12},
+                       {280, -0.32, 0.02, -25}};
+        VideoSpec::Card giraffe = card(assets, "EduGiraffe", 0, 0, 0);
+        giraffe.moves = {{0, 0.08, 0.3, 0}, {195, 0.08, 0.3, 0}, {230, 0.07, 0.0, 6}, {265, 0.07, 0.0, 0}, {299, 0.1, 0.3, 10}};
+        for (VideoSpec::Card* c : {&lion, &zebra, &giraffe}) {
+            c->held = true;
+            spec.cards.push_back(*c);
+        }
         return spec;
     }
     if (name == "short") {
@@ -161,8 +240,10 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
     truth.clear();
     for (std::size_t i = 0; i < spec.cards.size(); ++i) {
         const cv::Mat& picture = pictures[i];
-        const cv::Matx33d h = toFrame * cardToTable(spec.cards[i], picture);
+        const VideoSpec::Card placed = cardAt(spec.cards[i], index);
+        const cv::Matx33d h = toFrame * cardToTable(placed, picture);
         cv::warpPerspective(picture, out, cv::Mat(h), size, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        if (placed.held) drawHand(out, toFrame, placed, picture);
         CardTruth t;
         t.target = spec.cards[i].target;
         const cv::Point2d model[4] = {{0, 0}, {static_cast<double>(picture.cols), 0},

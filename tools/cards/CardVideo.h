@@ -30,11 +30,17 @@ struct VideoSpec {
         double x = 0, y = 0, z = 0.3;           // the table's centre from the camera, metres (y down)
         double tiltX = 0, tiltY = 0, roll = 0;  // degrees
     };
+    struct CardKey {
+        int frame = 0;
+        double u = 0, v = 0, roll = 0;
+    };
     struct Card {
         std::string target;
         std::filesystem::path picture;  // the card picture as shipped
         double printedWidth = 0.06;     // metres
         double u = 0, v = 0, roll = 0;  // on the table: metres from its centre (v down), degrees
+        std::vector<CardKey> moves;     // when given: where the card is, by frame (linearly between)
+        bool held = false;              // a hand holds it by its lower edge
     };
     std::string name;
     int width = 640;
@@ -60,6 +66,9 @@ using VideoTruth = std::vector<std::vector<CardTruth>>;  // by frame
 // The videos the tests and the bench use, with the pictures from STREAMING_ASSETS.
 // "pan": three cards of both decks under a camera that pans across the table, tilting.
 // "short": a 60-frame pan over two cards at 640x480 for the test suite.
+// "play": a still camera over the table while a hand moves three cards into view and out again,
+//         one after the other and two at a time (10 s at 960x540; `faunix play` loops it when no
+//         camera is found).
 std::optional<VideoSpec> standardVideo(const std::string& name, const std::filesystem::path& streamingAssets);
 
 // The standard video NAME in FOLDER (NAME-vN-CHECKSUM.avi: N the generator's version, CHECKSUM of
