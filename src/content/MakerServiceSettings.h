@@ -20,6 +20,8 @@ struct MakerServiceSettings {
     std::string storageBase = "https://storage.faunix.invalid";
     // The store-link service (answers the store page address as text); empty: no request.
     std::string storeLinkAddress;
+    // The content service's asset folder (ends with "/"); MainPath adds the platform folder.
+    std::string assetAddress = "https://content.faunix.example/assetbundles/";
     // The older file-address service posted to by GetTokenURL.
     std::string fileUrlService;
     // The read-out service of the library view (streamAudio); empty: no request and no control.

@@ -20,6 +20,8 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "content/APIGetFileSample.h"
+#include "content/DownloadAssets.h"
+#include "content/DownloadAssetsFromServer.h"
 #include "content/GetTokenURL.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/Animator.h"
@@ -40,6 +42,7 @@
 #include "platform/Scrollbar.h"
 #include "platform/Text.h"
 #include "services/FirebaseManager.h"
+#include "shell/MainPath.h"
 #include "tracking/ImageTracker.h"
 #include "tracking/MainScript.h"
 
@@ -279,6 +282,13 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     GameObject& camera = scene.createObject("ARCamera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>().showCameraFeed = true;
+
+    // Downloaded content: this scene's own paths (the startup scene's are gone by now) and the
+    // asset bundle transfer.
+    GameObject& downloads = scene.createObject("Downloads");
+    downloads.addComponent<faunix::MainPath>().Linkdownload = engine.service<faunix::MakerServiceSettings>().assetAddress;
+    auto& assetTransfer = downloads.addComponent<faunix::DownloadAssets>();
+    downloads.addComponent<faunix::DownloadAssetsFromServer>()._DownloadAssets = assetTransfer;
 
     GameObject& dataObject = scene.createObject("Data");
     auto& data = dataObject.addComponent<faunix::MainDataAnimal>();
