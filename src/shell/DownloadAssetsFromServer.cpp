@@ -1,11 +1,10 @@
-#include "content/DownloadAssetsFromServer.h"
+#include "shell/DownloadAssetsFromServer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "content/DownloadAssets.h"
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -14,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/Uri.h"
+#include "shell/DownloadAssets.h"
 #include "shell/MainPath.h"
 
 namespace faunix {

@@ -1,10 +1,8 @@
-#include "content/DatasetDownloader.h"
+#include "shell/DatasetDownloader.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "content/DownloadAssets.h"
-#include "content/DownloadAssetsFromServer.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -12,6 +10,8 @@
 #include "platform/ImageTargetTracker.h"
 #include "platform/Web.h"
 #include "services/DownloadLimits.h"
+#include "shell/DownloadAssets.h"
+#include "shell/DownloadAssetsFromServer.h"
 
 namespace faunix {
 

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "content/DatasetDownloader.h"
-#include "content/DownloadAssets.h"
-#include "content/DownloadAssetsFromServer.h"
 #include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
 #include "platform/AssetBundle.h"
@@ -17,6 +14,9 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
+#include "shell/DatasetDownloader.h"
+#include "shell/DownloadAssets.h"
+#include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"
 
 namespace faunix {

@@ -1,15 +1,15 @@
-#include "content/DownloadAssets.h"
+#include "shell/DownloadAssets.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "content/DownloadAssetsFromServer.h"
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Web.h"
 #include "services/DownloadLimits.h"
+#include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"
 
 namespace faunix {
