@@ -69,16 +69,24 @@ engine::Routine DownloadAssets::transfer(std::string link, std::string nameFile)
         log().warning("DownloadAssets: " + nameFile + " did not arrive: " + request->error());
         co_return;
     }
+    std::optional<engine::Prefab> prefab;
+    if (!takeApart(downloaded, stored, nameFile, prefab)) co_return;
+    DownloadAssetRunning.raise(stored, request->downloadProgress(), prefab ? &*prefab : nullptr);
+}
+
+bool DownloadAssets::takeApart(const std::string& downloaded, const std::string& stored, const std::string& nameFile,
+                               std::optional<engine::Prefab>& prefab) {
+    std::error_code ec;
     // Only a bundle is kept: an error page answered with 200 never replaces the stored copy.
     engine::AssetBundleLoad fetched = engine::AssetBundle::loadFromFile(downloaded);
     if (!fetched) {
         std::filesystem::remove(downloaded, ec);
         log().warning("DownloadAssets: " + nameFile + " is not an asset bundle: " + fetched.error);
-        co_return;
+        return false;
     }
-    if (!DownloadAssetsFromServer::saveDownloaded(log(), downloaded, stored)) co_return;
+    if (!DownloadAssetsFromServer::saveDownloaded(log(), downloaded, stored)) return false;
 
-    std::optional<engine::Prefab> prefab;
+    prefab.reset();
     if (fetched.bundle->prefabTemplate(nameFile)) {
         std::string error;
         prefab = fetched.bundle->loadPrefab(nameFile, engine().service<engine::BundleTemplates>(), &error);
@@ -86,8 +94,7 @@ engine::Routine DownloadAssets::transfer(std::string link, std::string nameFile)
     } else {
         log().warning("DownloadAssets: the bundle " + nameFile + " holds no template named " + nameFile);
     }
-    fetched.bundle.reset();
-    DownloadAssetRunning.raise(stored, request->downloadProgress(), prefab ? &*prefab : nullptr);
+    return true;
 }
 
 }  // namespace faunix

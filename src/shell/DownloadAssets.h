@@ -42,6 +42,12 @@ public:
 
     void OnDownloadAsset(std::string link, std::string nameFile);
 
+    // The end of a transfer whose body is in `downloaded` (beside `stored`): a bundle replaces the
+    // stored copy whole and `prefab` is its template nameFile (empty when it has none); anything
+    // else is removed, logged, and false.
+    bool takeApart(const std::string& downloaded, const std::string& stored, const std::string& nameFile,
+                   std::optional<engine::Prefab>& prefab);
+
     // True for a name that can only name a file of its own folder.
     static bool isPlainFileName(const std::string& name);
     // The name as the folder and the placed copy use it: lower-cased (ASCII).
