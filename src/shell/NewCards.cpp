@@ -34,6 +34,10 @@ std::string NewCards::storedDataset() const { return datasetFolder() + datasetNa
 void NewCards::Download() {
     if (running) return;
     DownloadAssetsFromServer& assets = server.require();
+    if (!DownloadAssets::isPlainFileName(datasetName)) {
+        log().warning("NewCards: '" + datasetName + "' is not a plain dataset name; nothing fetched");
+        return;
+    }
     running = true;
     placedThisTime = false;
     cancelInvoke("hideProgress");

@@ -208,6 +208,22 @@ TEST_F(NewCardsTest, WithNothingStoredAFailedServiceLeavesNoCard) {
     EXPECT_FALSE(indicator->activeSelf());
 }
 
+// A dataset name that reaches out of the folder is refused before anything is read or fetched.
+TEST_F(NewCardsTest, ADatasetNameThatIsNotAPlainNameIsRefused) {
+    ASSERT_TRUE(engine::files::writeAtomic(data.path / "persistent" / "x.xml", std::string_view(packageXml)));
+    for (const char* name : {"../x", "", "a/b"}) {
+        SCOPED_TRACE(name);
+        cards->datasetName = name;
+        e.log().clear();
+        cards->Download();
+        EXPECT_FALSE(cards->IsRunning());
+        EXPECT_TRUE(e.log().containsPart("is not a plain dataset name"));
+        e.step();
+        EXPECT_TRUE(e.service<engine::ImageTargetTracker>().datasets().empty());
+        EXPECT_TRUE(placed().empty());
+    }
+}
+
 // The loopback asset folder answers the platform folders and plain names alike.
 TEST_F(NewCardsTest, TheAssetFolderServesEveryPlatformFolder) {
     for (const char* folder : {"ios/", "android/", ""}) {
