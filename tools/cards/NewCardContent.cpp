@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 #include "app/scenes/CardTarget.h"
@@ -16,7 +18,7 @@ namespace faunix::cards {
 namespace fs = std::filesystem;
 
 const NewCard& newCard() {
-    static const NewCard card{{'O', "Owl", "Owl"}, "Owl", "FaunixNew", "Owl"};
+    static const NewCard card{{'O', "Owl", "Owl", 'o'}, "Owl", "FaunixNew", "Owl"};
     return card;
 }
 
@@ -58,16 +60,21 @@ bool writeNewCardContent(const fs::path& storageFolder, std::string* error) {
     if (!present(bundles / bundleFile) && !engine::files::writeAtomic(bundles / bundleFile, newCardBundle(), &why))
         return fail(error, why);
 
+    // The pair is made again when the card's picture changes (its stamp is the picture's hash).
     const fs::path xml = datasets / (card.dataset + ".xml");
     const fs::path dat = datasets / (card.dataset + ".dat");
-    if (present(xml) && present(dat)) return true;
+    const fs::path stamp = datasets / (card.dataset + ".stamp");
     const std::vector<std::uint8_t> jpeg = drawCard(card.animal, Deck::Faunix).encodeJpg(80);
+    const std::string picture = std::to_string(std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+    if (present(xml) && present(dat) && engine::files::readText(stamp) == picture) return true;
     const auto shipped = engine::Texture::loadImage(jpeg, card.animal.target, &why);
     if (jpeg.empty() || !shipped) return fail(error, "the card picture: " + why);
     const std::vector<engine::TargetModel> targets{cardModel(card.animal.target, *shipped)};
     // The data file first: a description never names data that is not there.
     if (!engine::files::writeAtomic(dat, engine::targetdb::write(targets), &why) ||
-        !engine::files::writeAtomic(xml, writeXml(card.dataset, targets), &why))
+        !engine::files::writeAtomic(xml, writeXml(card.dataset, targets), &why) ||
+        !engine::files::writeAtomic(stamp, picture, &why))
         return fail(error, why);
     return true;
 }

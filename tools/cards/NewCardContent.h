@@ -8,7 +8,8 @@
 //                                                     target with its model (the scenes' card
 //                                                     template, app/scenes/CardTarget.h)
 //
-// Written whole, and only when missing, so concurrent runs on one build tree share them.
+// Written whole, and only when missing or made from another picture of the card, so concurrent runs
+// on one build tree share them.
 
 #include <filesystem>
 #include <string>
