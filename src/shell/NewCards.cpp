@@ -57,12 +57,12 @@ void NewCards::datasetArrived(const std::string& file) {
         downloader->Download(datasetAddress, datasetName + DatasetDownloader::DAT, incomingFolder(), true);
         return;
     }
-    if (storeArrivedPair()) useDataset(storedDataset());
+    if (storeArrivedPair()) activateDataset();
     fetchBundle();
 }
 
 // Both files arrived: the pair is loaded from the download folder first, so only a pair the
-// tracker takes replaces the stored one.
+// tracker takes replaces the stored one (and it stays loaded).
 bool NewCards::storeArrivedPair() {
     const std::string xml = incomingFolder() + datasetName + DatasetDownloader::XML;
     const std::string dat = incomingFolder() + datasetName + DatasetDownloader::DAT;
@@ -97,9 +97,12 @@ void NewCards::useDataset(const std::string& xml) {
         log().warning("NewCards: the dataset " + datasetName + " cannot be loaded: " + error);
         return;
     }
-    engine::ImageTargetTracker& tracker = engine().service<engine::ImageTargetTracker>();
+    activateDataset();
+}
+
+void NewCards::activateDataset() {
     activateDatasetsInUse(datasetName);
-    tracker.activateDataset(datasetName);
+    engine().service<engine::ImageTargetTracker>().activateDataset(datasetName);
     log().info("NewCards: the dataset " + datasetName + " is active");
 }
 

@@ -68,6 +68,7 @@ private:
     void datasetFailed(const std::string& why);
     bool storeArrivedPair();
     void useDataset(const std::string& xml);
+    void activateDataset();
     void activateDatasetsInUse(const std::string& except);
     void fetchBundle();
     engine::Routine awaitBundle();
