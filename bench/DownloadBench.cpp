@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,8 +80,13 @@ void BM_TakeApartDownloaded10MBBundle(benchmark::State& state) {
     s.e.log().setCapacity(100);
     for (auto _ : state) {
         state.PauseTiming();
-        // The transfer's part: the body in its temporary file.
-        if (!engine::files::writeAtomic(downloaded, bytes)) state.SkipWithError("cannot write the body");
+        // The transfer's part: the body streamed into its temporary file, not yet synced (the
+        // fsync is part of storing it).
+        {
+            std::ofstream body(downloaded, std::ios::binary | std::ios::trunc);
+            body.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!body) state.SkipWithError("cannot write the body");
+        }
         state.ResumeTiming();
         std::optional<engine::Prefab> prefab;
         if (!s.transfer->takeApart(downloaded, stored, "Owl", prefab) || !prefab) state.SkipWithError("not taken apart");
