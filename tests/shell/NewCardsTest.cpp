@@ -12,6 +12,7 @@
 #include "cards/NewCardContent.h"
 #include "platform/Application.h"
 #include "platform/AssetBundle.h"
+#include "platform/CameraTracker.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -134,6 +135,7 @@ TEST_F(NewCardsTest, TheDatasetPairThenTheBundleBringTheCardBesideThePackageCard
     engine::ImageTargetTracker& tracker = e.service<engine::ImageTargetTracker>();
     EXPECT_TRUE(tracker.isDatasetActive("FaunixNew"));
     EXPECT_TRUE(tracker.isDatasetActive("Faunix"));  // the cards in use are still recognised
+    EXPECT_TRUE(e.service<engine::CameraTracker>().hasDataset("FaunixNew"));  // the camera looks for it too
 
     ASSERT_EQ(placed().size(), 1u);
     engine::GameObject& card = *placed()[0];
