@@ -3,6 +3,7 @@
 #include "app/LocalServices.h"
 
 #include "MakerServices.h"
+#include "cards/NewCardContent.h"
 #include "notifications/AnnouncementContent.h"
 #include "voices/VoicePacks.h"
 
@@ -22,7 +23,8 @@ private:
 }  // namespace
 
 LocalServicePaths localServicePaths() {
-    return {MakerServices::storeLinkPath, MakerServices::fileUrlPath, MakerServices::readOutPath};
+    return {MakerServices::storeLinkPath, MakerServices::fileUrlPath, MakerServices::readOutPath,
+            std::string(MakerServices::assetFolderPath) + "/", std::string(MakerServices::datasetFolderPath) + "/"};
 }
 
 std::unique_ptr<LocalServices> makeLocalServices() { return std::make_unique<LoopbackServices>(); }
@@ -40,6 +42,9 @@ LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
     std::string announcementError;
     if (!announcements::writeAnnouncementContent(packs.contentFolder / "storage", &announcementError))
         packs.notes.push_back("the announcements could not be made: " + announcementError);
+    std::string newCardsError;
+    if (!cards::writeNewCardContent(packs.contentFolder / "storage", &newCardsError))
+        packs.notes.push_back("the new cards could not be made: " + newCardsError);
     return packs;
 }
 

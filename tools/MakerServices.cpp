@@ -107,19 +107,21 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
     // One request per connection: a client that keeps its connection open must not hold up stop().
     http.set_keep_alive_max_count(1);
 
-    http.Post(signedUrlPath, [this](const httplib::Request& req, httplib::Response& res) {
+    // A request that is never answered: held until stop(), then a 503 the client no longer waits for.
+    auto holdUntilStopped = [this](httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        release.wait(lock, [this] { return stopping; });
+        res.status = 503;
+    };
+
+    http.Post(signedUrlPath, [this, holdUntilStopped](const httplib::Request& req, httplib::Response& res) {
         ++signedUrlCount;
         {
             std::lock_guard lock(mutex);
             lastBody = req.body;
         }
         const Mode mode = currentMode;
-        if (mode == Mode::NeverAnswer) {
-            std::unique_lock lock(mutex);
-            release.wait(lock, [this] { return stopping; });
-            res.status = 503;
-            return;
-        }
+        if (mode == Mode::NeverAnswer) return holdUntilStopped(res);
         if (mode == Mode::HttpError) return sendJson(res, 500, answer(500, false, "Internal error"));
         if (mode == Mode::Garbage) {
             res.set_content("<html><body>Service unavailable</body></html>", "text/html");
@@ -185,6 +187,43 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
             return;
         }
         serveFile(file, res);
+    });
+
+    // The asset folder and the dataset files, with their misbehaviours.
+    auto serveContent = [this, holdUntilStopped](const std::string& folder, const std::string& file, httplib::Response& res) {
+        const ContentMode mode = contentMode;
+        if (mode == ContentMode::NeverAnswer) return holdUntilStopped(res);
+        if (mode == ContentMode::HtmlPage) {
+            res.set_content("<html><body>The content service is down for maintenance</body></html>", "text/html");
+            return;
+        }
+        std::error_code ec;
+        const fs::path path = storage / folder / file;
+        if (mode == ContentMode::NotFound || !isPlainFileName(file) || !fs::is_regular_file(path, ec)) {
+            res.status = 404;
+            res.set_content("Not found", "text/plain");
+            return;
+        }
+        auto body = std::make_shared<std::string>(readWhole(path));
+        if (mode == ContentMode::CutOff) {
+            // The whole length is promised, half is sent, then the connection closes.
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         const std::size_t half = body->size() / 2;
+                                         if (offset >= half) return false;
+                                         return sink.write(body->data() + offset, half - offset);
+                                     });
+            return;
+        }
+        res.set_content(*body, "application/octet-stream");
+        ++contentCount;
+    };
+    http.Get(std::string(assetFolderPath) + R"(/(?:ios/|android/)?([^/]+))",
+             [serveContent](const httplib::Request& req, httplib::Response& res) {
+                 serveContent("assetbundles", req.matches[1], res);
+             });
+    http.Get(std::string(datasetFolderPath) + R"(/([^/]+))", [serveContent](const httplib::Request& req, httplib::Response& res) {
+        serveContent("datasets", req.matches[1], res);
     });
 
     http.Get(readOutPath, [this](const httplib::Request&, httplib::Response& res) {

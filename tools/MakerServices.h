@@ -16,12 +16,19 @@
 //                                          "readout.wav"} while the storage holds it, else the text
 //                                          "File not exist"; setReadOutAnswer() replaces the answer
 //   GET  /os/util/get-notification-list    the announcements (notifications/NotificationService.h)
+//   GET  /assetbundles/ios/NAME, /assetbundles/android/NAME, /assetbundles/NAME
+//                                          the content service's asset folder: the file NAME of the
+//                                          storage's "assetbundles" folder (one folder for every
+//                                          platform)
+//   GET  /datasets/NAME                    tracking dataset files: the storage's "datasets/NAME"
 //
 // FILE is one plain name (letters, digits, "-", "_", "."; no folders, never "." or ".."), so nothing
 // outside the storage folder is ever read. The key is compared, never logged or echoed.
 //
 // Misbehaviour for tests: setMode() makes the signed-URL service answer garbage, an empty list, a
-// code other than 200, an HTTP error, or never (until stop()).
+// code other than 200, an HTTP error, or never (until stop()); setContentMode() makes the asset
+// folder and the dataset files answer 404, an HTML page with 200, a body cut off half way (the
+// connection closes before the promised length), or never (until stop()).
 
 #include <atomic>
 #include <condition_variable>
@@ -45,7 +52,11 @@ public:
     static constexpr const char* readOutPath = "/os/api/v1/read-out";
     static constexpr const char* readOutFile = "readout.wav";
 
+    static constexpr const char* assetFolderPath = "/assetbundles";
+    static constexpr const char* datasetFolderPath = "/datasets";
+
     enum class Mode { Normal, Garbage, EmptyData, CodeNot200, HttpError, NeverAnswer };
+    enum class ContentMode { Normal, NotFound, HtmlPage, CutOff, NeverAnswer };
 
     struct Options {
         std::string apiKey = defaultApiKey;
@@ -72,11 +83,17 @@ public:
     std::string storageBase() const { return baseAddress + "/storage"; }
     std::string storeLinkAddress() const { return baseAddress + storeLinkPath; }
     std::string readOutAddress() const { return baseAddress + readOutPath; }
+    // The asset folder (MainPath adds "ios/" or "android/") and the dataset folder, ending in "/".
+    std::string assetFolderAddress() const { return baseAddress + assetFolderPath + "/"; }
+    std::string datasetFolderAddress() const { return baseAddress + datasetFolderPath + "/"; }
 
     // The read-out service answers `status` with `body` from now on (for tests of bad answers).
     void setReadOutAnswer(int status, std::string body);
 
     void setMode(Mode mode) { currentMode = mode; }
+    void setContentMode(ContentMode mode) { contentMode = mode; }
+    // Asset and dataset files served whole.
+    int contentDownloads() const { return contentCount; }
     // Requests the signed-URL service has received (answered or not).
     int signedUrlRequests() const { return signedUrlCount; }
     // The raw form body of the last signed-URL request.
@@ -102,6 +119,8 @@ private:
     std::atomic<Mode> currentMode{Mode::Normal};
     std::atomic<int> signedUrlCount{0};
     std::atomic<int> storageCount{0};
+    std::atomic<ContentMode> contentMode{ContentMode::Normal};
+    std::atomic<int> contentCount{0};
     mutable std::mutex mutex;
     std::condition_variable release;
     bool stopping = false;

@@ -3,8 +3,8 @@
 //
 //   maker_services [--storage FOLDER] [--port N]
 //
-// Without --storage it serves the generated voice-over packs of the build tree (made first when
-// they are missing or stale). Prints the address on the first line of its output, then serves until
+// Without --storage it serves the generated voice-over packs and new cards of the build tree (made
+// first when they are missing or stale). Prints the address on the first line of its output, then serves until
 // it is interrupted (Ctrl-C) or terminated.
 
 #include <csignal>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MakerServices.h"
+#include "cards/NewCardContent.h"
 #include "app/App.h"
 #include "voices/VoicePacks.h"
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
         }
         for (const std::string& note : made.notes) std::fprintf(stderr, "maker_services: %s\n", note.c_str());
         storage = (folder / "storage").string();
+        std::string error;
+        if (!faunix::cards::writeNewCardContent(storage, &error))
+            std::fprintf(stderr, "maker_services: the new cards could not be made: %s\n", error.c_str());
     }
 
     // Block the stop signals before the server's threads start, then wait for one.

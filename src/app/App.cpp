@@ -226,6 +226,8 @@ void App::prepareServices() {
     addresses.storeLinkAddress = servicesBase + paths.storeLink;
     addresses.fileUrlService = servicesBase + paths.fileUrl;
     addresses.readOutUrl = servicesBase + paths.readOut;
+    addresses.assetAddress = servicesBase + paths.assetFolder;
+    addresses.datasetAddress = servicesBase + paths.datasetFolder;
     engineValue.service<AnnouncementSettings>().notificationServiceBase = servicesBase;
 }
 

@@ -26,14 +26,17 @@ struct LocalServicePaths {
     std::string storeLink;
     std::string fileUrl;
     std::string readOut;
+    std::string assetFolder;    // the asset bundles, ending in "/"
+    std::string datasetFolder;  // the tracking dataset files, ending in "/"
 };
 LocalServicePaths localServicePaths();
 
 std::unique_ptr<LocalServices> makeLocalServices();
 
 // The voice-over packs and the read-out recording, generated once into the content folder (reused
-// while their inputs hold), and the announcements the loopback notification service publishes
-// (written into its storage folder).
+// while their inputs hold), and the announcements the loopback notification service publishes and
+// the new cards (an asset bundle and a tracking dataset pair) it offers (written into its storage
+// folder).
 struct LocalVoicePacks {
     std::filesystem::path contentFolder;  // "builtin" and "storage" are under it
     bool ok = false;

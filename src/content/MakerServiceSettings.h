@@ -20,6 +20,10 @@ struct MakerServiceSettings {
     std::string storageBase = "https://storage.faunix.invalid";
     // The store-link service (answers the store page address as text); empty: no request.
     std::string storeLinkAddress;
+    // The content service's asset folder (ends with "/"); MainPath adds the platform folder.
+    std::string assetAddress = "https://content.faunix.example/assetbundles/";
+    // The content service's folder of tracking dataset files (ends with "/"), for the new cards.
+    std::string datasetAddress = "https://content.faunix.example/datasets/";
     // The older file-address service posted to by GetTokenURL.
     std::string fileUrlService;
     // The read-out service of the library view (streamAudio); empty: no request and no control.

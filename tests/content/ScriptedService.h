@@ -22,6 +22,8 @@ public:
             ++count;
             respond(req, res);
         };
+        // One request per connection: a client keeping its connection open must not hold up stop().
+        server.set_keep_alive_max_count(1);
         server.Get(".*", handle);
         server.Post(".*", handle);
         port = server.bind_to_any_port("127.0.0.1");

@@ -1,5 +1,6 @@
-// The printed cards as a camera sees them: every shipped card picture gives enough ORB keypoints at
-// 256 px, and matches no other card (ratio-tested matches, RANSAC inliers of a homography).
+// The printed cards as a camera sees them: every shipped card picture (and the downloadable owl's)
+// gives enough ORB keypoints at 256 px, and matches no other card (ratio-tested matches, RANSAC
+// inliers of a homography).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "cards/CardArt.h"
 #include "cards/CardCheck.h"
+#include "cards/NewCardContent.h"
 #include "platform/Texture.h"
 
 namespace {
@@ -28,7 +30,13 @@ TEST(CardRecognition, EveryCardHasItsOwnFeaturesAndMatchesNoOther) {
             ASSERT_TRUE(pictures.back()) << name << ": " << error;
             cards.emplace_back(name, pictures.back().get());
         }
-    ASSERT_EQ(cards.size(), 52u);
+    // The card the content service offers beside the decks, as its dataset was made from it.
+    const faunix::cards::NewCard& owl = faunix::cards::newCard();
+    pictures.push_back(engine::Texture::loadImage(faunix::cards::drawCard(owl.animal, faunix::cards::Deck::Faunix).encodeJpg(80),
+                                                  owl.animal.target));
+    ASSERT_TRUE(pictures.back());
+    cards.emplace_back(owl.animal.target, pictures.back().get());
+    ASSERT_EQ(cards.size(), 53u);
     for (const faunix::cards::CardCheck& card : faunix::cards::checkCards(cards)) {
         EXPECT_GE(card.keypoints, 300) << card.name;
         EXPECT_LT(card.worstInliers, 15) << card.name << " matches " << card.worstRival;

@@ -371,6 +371,23 @@ void drawPicture(Canvas& c, char letter) {
         c.eye(75, 50, 2);
         break;
     }
+    case 'o': {  // owl: a brown body on a branch at night, big round eyes, ear tufts, light breast
+        c.backdrop(rgb(0x1B2A4A), rgb(0x2E4A2E), 84);
+        c.circle(78, 18, 7, rgb(0xF5E6A8));  // the moon
+        c.stroke(10, 76, 90, 72, 5, rgb(0x6D4C41));
+        c.ellipse(50, 56, 17, 20, rgb(0x8D6E63));
+        c.ellipse(50, 62, 10, 13, rgb(0xD7C4A3));
+        c.circle(50, 34, 14, rgb(0x8D6E63));
+        c.triangle(37, 26, 41, 14, 45, 24, rgb(0x6D4C41));
+        c.triangle(63, 26, 59, 14, 55, 24, rgb(0x6D4C41));
+        for (float x : {44.f, 56.f}) {
+            c.circle(x, 33, 6, rgb(0xFFE082));
+            c.eye(x, 33, 3);
+        }
+        c.triangle(48, 39, 52, 39, 50, 44, rgb(0xF2A541));
+        for (float x : {45.f, 55.f}) c.stroke(x, 74, x, 78, 2, rgb(0xF2A541));
+        break;
+    }
     default: {  // zebra: white with black stripes, black mane
         c.backdrop(rgb(0xFCE6B0), rgb(0xC9B26E), 66);
         Quadruped q{white, white, white};
@@ -397,7 +414,7 @@ void paintAnimal(Canvas& canvas, char letter) { drawPicture(canvas, letter); }
 
 engine::Texture drawAnimalPicture(const Animal& animal, int size) {
     Canvas canvas(size);
-    drawPicture(canvas, animal.letter);
+    drawPicture(canvas, animal.pictureKey());
     return canvas.take(animal.target);
 }
 

@@ -132,7 +132,8 @@ const std::vector<Animal>& animals() {
 }
 
 engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
-    const int index = animal.letter - 'A';
+    const char key = animal.pictureKey();
+    const int index = key >= 'a' ? 26 + (key - 'a') : key - 'A';
     const bool edu = deck == Deck::Edu;
     Canvas canvas(size);
 
@@ -163,7 +164,7 @@ engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
     const Ink frame = hue(index * 3 + (edu ? 1 : 0), 0.5f, edu ? 0.3f : 0.95f), box = hue(index * 5 + 2, 0.6f, edu ? 0.35f : 1);
     canvas.rect(pictureX - 1.5f, pictureY - 1.5f, pictureX + 61.5f, pictureY + 61.5f, {frame[0], frame[1], frame[2]});
     canvas.setView(pictureX, pictureY, 60, edu);
-    paintAnimal(canvas, animal.letter);
+    paintAnimal(canvas, key);
     canvas.resetView();
     canvas.rect(letterX, letterY, letterX + 24, letterY + 24, {box[0], box[1], box[2]});
     engine::Texture t = canvas.take(animal.target);

@@ -27,6 +27,11 @@ struct Animal {
     char letter;
     std::string name;    // as printed on the card ("Queen Bee")
     std::string target;  // image target and file stem ("QueenBee")
+    // The picture painted on the card, which also seeds its detail and layout: 0 for the letter's
+    // animal; a lower-case key for an animal beyond the decks ('o': the owl), so its card shares
+    // nothing with the card of its letter.
+    char picture = 0;
+    char pictureKey() const { return picture ? picture : letter; }
 };
 // Ant to zebra, one per letter.
 const std::vector<Animal>& animals();

@@ -123,6 +123,15 @@ void tap(Canvas& c, Rgb disc) {  // a touch and its ripple
     c.circle(50, 50, 10, white);
 }
 
+void newcards(Canvas& c, Rgb disc) {  // a card with a plus
+    c.rect(30, 26, 64, 74, white);
+    c.stroke(47, 40, 47, 60, 6, disc);
+    c.stroke(37, 50, 57, 50, 6, disc);
+    c.circle(70, 30, 12, white);
+    c.stroke(70, 23, 70, 37, 4, disc);
+    c.stroke(63, 30, 77, 30, 4, disc);
+}
+
 const Icon icons[] = {
     {"camera", 0x1E88E5, camera},     {"record", 0x424242, record},     {"tools", 0x546E7A, tools},
     {"more", 0x546E7A, more},         {"feeding", 0x43A047, feeding},   {"quiz", 0x8E24AA, quiz},
@@ -130,7 +139,7 @@ const Icon icons[] = {
     {"language", 0x039BE5, language}, {"back", 0x5C6BC0, back},         {"sidebar", 0x546E7A, sidebar},
     {"support", 0xE53935, support},   {"close", 0x757575, close},       {"shop", 0xF4511E, shop},
     {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart},   {"next", 0x00897B, next},
-    {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},
+    {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},           {"newcards", 0x6D4C41, newcards},
 };
 
 }  // namespace

@@ -924,6 +924,44 @@ Figure queenBee() {
     return finish(std::move(f), r);
 }
 
+Figure owl() {  // the downloadable card's: brown and round, a light breast, ear tufts, big eyes
+    Figure f;
+    Rig r;
+    const Rgb feathers{0.55f, 0.4f, 0.25f}, breast{0.88f, 0.78f, 0.58f}, tufts{0.42f, 0.3f, 0.18f};
+    r.root = f.addJoint("root", -1, {0, 0, 0});
+    const Vec3 c{0, 0.25f, 0};
+    r.body = f.addJoint("body", r.root, c);
+    f.ellipsoid(r.body, feathers, c, {0.15f, 0.2f, 0.13f}, 10, 6);
+    f.ellipsoid(r.body, breast, c + Vec3{0, -0.02f, -0.06f}, {0.1f, 0.15f, 0.08f}, 10, 6);
+    const Vec3 hc = c + Vec3{0, 0.24f, 0};
+    r.neck = f.addJoint("neck", r.body, c + Vec3{0, 0.17f, 0});
+    r.head = f.addJoint("head", r.neck, hc);
+    f.ellipsoid(r.head, feathers, hc, {0.12f, 0.1f, 0.1f}, 8, 5);
+    for (float s : {1.f, -1.f}) {
+        f.ellipsoid(r.head, breast, hc + Vec3{s * 0.045f, 0, -0.07f}, {0.04f, 0.04f, 0.02f}, 6, 4);
+        f.tube(r.head, tufts, hc + Vec3{s * 0.07f, 0.07f, 0}, hc + Vec3{s * 0.1f, 0.15f, 0.01f}, 0.025f, 0.005f, 5);
+    }
+    eyes(f, r.head, hc + Vec3{0, 0, -0.085f}, 0.025f, 0.045f);
+    f.tube(r.head, orange, hc + Vec3{0, -0.03f, -0.095f}, hc + Vec3{0, -0.06f, -0.11f}, 0.015f, 0.003f, 4);
+    for (float s : {1.f, -1.f}) {
+        const Vec3 shoulder = c + Vec3{s * 0.14f, 0.08f, 0};
+        const int wing = f.addJoint(s > 0 ? "wingL" : "wingR", r.body, shoulder);
+        r.wings.push_back(wing);
+        f.ellipsoid(wing, tufts, shoulder + Vec3{s * 0.01f, -0.1f, 0.01f}, {0.03f, 0.13f, 0.09f}, 6, 4);
+        const int foot = f.addJoint(s > 0 ? "legBL" : "legBR", r.body, c + Vec3{s * 0.06f, -0.2f, 0});
+        r.legs[s > 0 ? 2 : 3] = foot;
+        f.tube(foot, orange, c + Vec3{s * 0.06f, -0.2f, 0}, {s * 0.06f, 0.02f, -0.02f}, 0.015f, 0.012f, 4);
+        for (float dx : {-0.025f, 0.f, 0.025f})
+            f.tube(foot, orange, {s * 0.06f, 0.01f, -0.02f}, {s * 0.06f + dx, 0, -0.06f}, 0.008f, 0.004f, 4);
+    }
+    r.legs[0] = r.legs[2], r.legs[1] = r.legs[3];
+    r.legs[2] = r.legs[3] = -1;
+    r.gait = Gait::Walk;
+    r.height = 0.6f;
+    r.show = {{r.wings[0], {0, 0, 70}}, {r.wings[1], {0, 0, -70}}, {r.head, {0, 40, 0}}};
+    return finish(std::move(f), r);
+}
+
 Figure vulture() {
     Figure f;
     Rig r;
@@ -1361,6 +1399,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
         {"Narwhal", narwhal},
         {"Octopus", octopus},
         {"Orca", orca},
+        {"Owl", owl},
         {"Penguin", penguin},
         {"Pig", pig},
         {"QueenBee", queenBee},

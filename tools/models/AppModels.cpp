@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/scenes/MainSceneCatalogue.h"
+#include "cards/NewCardContent.h"
 #include "models/AnimalFigures.h"
 #include "platform/Files.h"
 
@@ -18,6 +19,7 @@ std::vector<std::string> writeAppModels(const std::filesystem::path& folder) {
         if (!known(a.name)) throw std::invalid_argument("the catalogue's " + a.name + " has no figure");
     for (const auto& c : mainscene::cardSpecs())
         if (!known(c.model)) throw std::invalid_argument("card " + c.target + " shows " + c.model + ", which has no figure");
+    if (!known(cards::newCard().model)) throw std::invalid_argument("the downloadable card's model has no figure");
     std::filesystem::create_directories(folder);
     for (const std::string& name : names) {
         std::string error;

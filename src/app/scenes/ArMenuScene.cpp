@@ -100,7 +100,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     GameObject& tools = overlay(canvas, "ARTools", true);  // hidden with the stereo view
     GameObject& toolsBar = uiObject(tools, "ARToolsBar", {.5f, 1}, {.5f, 1}, {500, -60}, {260, 100});
     GameObject& tools1 = uiObject(tools, "ARTools1", {.5f, 1}, {.5f, 1}, {500, -260}, {260, 280});
-    GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -410}, {260, 580});
+    // Room below its buttons for the main scene's "New cards" (at -270 from its centre).
+    GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -460}, {260, 680});
     tools1.setActive(false);
     tools2.setActive(false);
     GameObject& stereoOverlay = overlay(canvas, "StereoOverlay", false);
@@ -147,12 +148,12 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
 
     // Second tools panel: the other AR scenes, the shop and support.
     // The feeding card sets open behind their loading screen.
-    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 180}, menu, "openSceneObj",
+    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 230}, menu, "openSceneObj",
                  std::string(loadingFeedingSceneName));
-    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 80}, menu, "openLockSceneObj", std::string(hollowSceneName));
-    actionButton(tools2, "Shop", iconFace("shop"), {0, -20}, menu, "openStore");
-    actionButton(tools2, "Support", iconFace("support"), {0, -120}, menu, "openPanel", Ref<GameObject>(support));
-    actionButton(tools2, "SpellingGame", textFace(8), {0, -220}, menu, "openSceneObj", std::string(spellingSceneName));
+    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 130}, menu, "openLockSceneObj", std::string(hollowSceneName));
+    actionButton(tools2, "Shop", iconFace("shop"), {0, 30}, menu, "openStore");
+    actionButton(tools2, "Support", iconFace("support"), {0, -70}, menu, "openPanel", Ref<GameObject>(support));
+    actionButton(tools2, "SpellingGame", textFace(8), {0, -170}, menu, "openSceneObj", std::string(spellingSceneName));
 
     // The notices by slot: the loading notice, the update notice; the others belong to the
     // capture and announcement screens.

@@ -10,6 +10,7 @@
 #include "app/scenes/AnnouncementScenes.h"
 #include "announcements/AnnouncementUIHandler.h"
 #include "app/scenes/ArMenuScene.h"
+#include "app/scenes/CardTarget.h"
 #include "app/scenes/CaptureScenes.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
@@ -22,7 +23,9 @@
 #include "content/APIGetFileSample.h"
 #include "content/GetTokenURL.h"
 #include "content/MakerServiceSettings.h"
+#include "localisation/InsertDataLanguage.h"
 #include "platform/Animator.h"
+#include "platform/AssetBundle.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -33,13 +36,16 @@
 #include "platform/Image.h"
 #include "platform/ImageTargetTracker.h"
 #include "platform/RectTransform.h"
-#include "localisation/InsertDataLanguage.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Scrollbar.h"
 #include "platform/Text.h"
 #include "services/FirebaseManager.h"
+#include "shell/DownloadAssets.h"
+#include "shell/DownloadAssetsFromServer.h"
+#include "shell/MainPath.h"
+#include "shell/NewCards.h"
 #include "tracking/ImageTracker.h"
 #include "tracking/MainScript.h"
 
@@ -51,25 +57,8 @@ using engine::GameObject;
 using engine::Vector2;
 
 
-engine::AnimatorController animalController(const std::string& model) {
-    engine::AnimatorController controller;
-    controller.name = model;
-    controller.addBool("walk").addState("idle", 2.0f).addState("walk", 1.0f);
-    controller.addTransition("idle", "walk").whenTrue("walk");
-    controller.addTransition("walk", "idle").whenFalse("walk");
-    return controller;
-}
-
-// An animated animal: its model, animator, collider and its own looping sound.
 GameObject& animalModel(GameObject& parent, const std::string& model, const ArSounds& sounds) {
-    GameObject& animal = parent.createChild(model);
-    animal.addComponent<engine::SkinnedMeshRenderer>().mesh = model;
-    animal.addComponent<engine::Animator>().controller = animalController(model);
-    animal.addComponent<engine::BoxCollider>();
-    auto& sound = animal.addComponent<engine::AudioSource>();
-    sound.clip = sounds.of(model);
-    sound.loop = true;
-    return animal;
+    return cardtarget::animalModel(parent, model, sounds.of(model));
 }
 
 // The library models (Animals3D), each with its title sources for the voice-over sets on children.
@@ -97,19 +86,8 @@ void buildCardTargets(engine::Scene& scene, const ArSounds& sounds) {
     for (const mainscene::CardSpec& card : mainscene::cardSpecs()) {
         GameObject& target = targets.createChild(card.target);
         target.transform().setLocalPosition({1.4f * static_cast<float>(slot++ % 5 - 2), 0, 0});
-        target.addComponent<engine::ImageTarget>().targetName = card.target;
-        auto& tracker = target.addComponent<faunix::ImageTracker>();
-        tracker.animalName = card.animalName;
-        tracker.typeCard = true;
-        tracker.typedeck = card.typedeck;
-        target.addComponent<engine::AudioSource>().clip = sounds.cardFound;
-
-        GameObject& root = target.createChild("Model");
-        GameObject& animal = animalModel(root, card.model, sounds);
-        animal.getComponent<engine::AudioSource>()->loop = false;  // the queued sounds set it looping
-        GameObject& plate = root.createChild("NamePlate");
-        plate.transform().setLocalPosition({0, 0, -0.6f});
-        plate.addComponent<engine::MeshRenderer>().mesh = "NamePlate";
+        cardtarget::buildCardTarget(target, card.target, card.model, card.animalName, card.typedeck, sounds.cardFound,
+                                    sounds.of(card.model));
         cards._AnimalObject.emplace_back(target);
     }
 }
@@ -275,10 +253,19 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     useBuiltInResources(engine);
     const engine::Resources& resources = engine.service<engine::Resources>();
     const ArSounds sounds(resources);
+    // Downloaded cards are built as the scene's own are.
+    cardtarget::registerCardTargetTemplate(engine.service<engine::BundleTemplates>(), resources);
 
     GameObject& camera = scene.createObject("ARCamera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>().showCameraFeed = true;
+
+    // Downloaded content: this scene's own paths (the startup scene's are gone by now) and the
+    // asset bundle transfer.
+    GameObject& downloads = scene.createObject("Downloads");
+    downloads.addComponent<faunix::MainPath>().Linkdownload = engine.service<faunix::MakerServiceSettings>().assetAddress;
+    auto& assetTransfer = downloads.addComponent<faunix::DownloadAssets>();
+    downloads.addComponent<faunix::DownloadAssetsFromServer>()._DownloadAssets = assetTransfer;
 
     GameObject& dataObject = scene.createObject("Data");
     auto& data = dataObject.addComponent<faunix::MainDataAnimal>();
@@ -339,9 +326,44 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
         target->onTargetFound.add(announcements.require(), [announcements] { announcements->CounterScanner(); });
 }
 
+namespace {
+
+// The "New cards" control of the second tools panel: the new cards' dataset pair and bundle,
+// with its progress panel (the percentage and the indicator) at the top of the screen.
+void buildNewCards(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
+    GameObject& downloads = *scene.findRoot("Downloads");
+    auto& server = *downloads.getComponent<faunix::DownloadAssetsFromServer>();
+    GameObject& canvas = *scene.findRoot("Canvas");
+    GameObject& panel = uiObject(canvas, "NewCardsProgress", {.5f, 1}, {.5f, 1}, {0, -200}, {320, 90});
+    panel.addComponent<engine::Image>().raycastTarget = false;
+    server._TextProgress = &label(uiObject(panel, "Label", {0, 0}, {1, 1}, {40, 0}), "", 40, engine::TextAnchor::MiddleCenter);
+    GameObject& indicator = uiObject(panel, "Indicator", {0, .5f}, {0, .5f}, {50, 0}, {64, 64});
+    indicator.addComponent<engine::Image>().raycastTarget = false;
+    showFace(indicator, iconFace("newcards"));
+    indicator.setActive(false);
+    server.loadObjectUI = indicator;
+    panel.setActive(false);
+
+    auto& cards = downloads.addComponent<faunix::NewCards>();
+    cards.datasetAddress = engine.service<faunix::MakerServiceSettings>().datasetAddress;
+    cards.server = server;
+    cards.cardHolder = *scene.findRoot("ImageTargets");
+    cards.progressPanel = panel;
+
+    GameObject& tools2 = *canvas.findChild("ARTools")->findChild("ARTools2");
+    GameObject& button = uiObject(tools2, "NewCards", {.5f, .5f}, {.5f, .5f}, {0, -270}, {200, 72});
+    button.addComponent<engine::Image>();
+    button.addComponent<engine::Button>().addCall(cards, "Download");
+    showFace(button, iconFace("newcards"));
+}
+
+}  // namespace
+
 void buildMainScene(engine::Scene& scene) {
     buildArScene(scene, [](engine::Scene& s, const ArSounds& sounds) -> GameObject& {
         buildCardTargets(s, sounds);
         return *s.findRoot("ImageTargets");
     });
+    buildNewCards(scene);
 }

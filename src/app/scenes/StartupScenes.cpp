@@ -4,6 +4,7 @@
 
 #include "app/scenes/AnnouncementScenes.h"
 #include "app/scenes/SceneKit.h"
+#include "content/MakerServiceSettings.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -28,7 +29,6 @@ using namespace scenekit;
 constexpr const char* versionText = "v.1.0..1.2.I_01012026";
 constexpr int languageDataApiVersion = 1;
 constexpr int fileApiVersion = 2;
-constexpr const char* contentAssetAddress = "https://content.faunix.example/assetbundles/";
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void buildStartupScene(engine::Scene& scene) {
 
     // Paths and the version first: the clean-ups read them when they are created.
     engine::GameObject& app = scene.createObject("App");
-    app.addComponent<MainPath>().Linkdownload = contentAssetAddress;
+    app.addComponent<MainPath>().Linkdownload = scene.engine().service<MakerServiceSettings>().assetAddress;
     auto& version = app.addComponent<AppsVersion>();
     version.VersionText = versionText;
     version.staging = Staging::I;
