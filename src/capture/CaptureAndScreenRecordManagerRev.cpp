@@ -62,11 +62,10 @@ void CaptureAndScreenRecordManagerRev::TakeShoot() { startRoutine(takeShoot(), "
 
 engine::Routine CaptureAndScreenRecordManagerRev::takeShoot() {
     co_await engine::endOfFrame();
-    const engine::Texture picture = engine::screenPicture(engine());
     auto result = std::make_shared<SaveResult>();
     engine::Gallery& gallery = engine().service<engine::Gallery>();
     auto request = gallery.newSaveRequest();
-    request.addImage(picture);
+    request.addImage(engine::screenPicture(engine()));
     gallery.commit(std::move(request), [result](bool ok) { result->ok = ok; });
     co_await engine::until([&result] { return result->ok.has_value(); });
     showNotice(*result->ok ? "image has been saved" : "image has fail to saved");

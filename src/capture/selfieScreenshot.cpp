@@ -20,12 +20,12 @@ void selfieScreenshot::screenshootfcn() {
 
 engine::Routine selfieScreenshot::PostScreenshot() {
     co_await engine::endOfFrame();  // the frame is drawn without the shutter's controls
-    const engine::Texture picture = engine::screenPicture(engine());
+    engine::Texture picture = engine::screenPicture(engine());
     shootCam->setActive(true);
     auto result = std::make_shared<std::optional<bool>>();
     engine::Gallery& gallery = engine().service<engine::Gallery>();
     auto request = gallery.newSaveRequest();
-    request.addImage(picture);
+    request.addImage(std::move(picture));
     gallery.commit(std::move(request), [result](bool ok) { *result = ok; });
     co_await engine::until([&result] { return result->has_value(); });
     log().info(**result ? "image has been saved" : "image has fail to saved");

@@ -100,6 +100,12 @@ void Gallery::SaveRequest::addImage(const Texture& picture) {
     items.push_back(std::move(item));
 }
 
+void Gallery::SaveRequest::addImage(Texture&& picture) {
+    Item item;
+    item.picture = std::make_shared<const Texture>(std::move(picture));
+    items.push_back(std::move(item));
+}
+
 void Gallery::SaveRequest::addFile(const fs::path& file) {
     Item item;
     item.file = file;

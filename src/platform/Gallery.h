@@ -34,6 +34,7 @@ public:
     public:
         // A copy of the picture is taken now; it is stored as PNG (RGB for an RGB24 texture).
         void addImage(const Texture& picture);
+        void addImage(Texture&& picture);  // the picture itself, no copy
         // The file is copied when the request is committed.
         void addFile(const std::filesystem::path& file);
         bool empty() const { return items.empty(); }
