@@ -61,7 +61,7 @@ public:
     std::shared_ptr<engine::Sprite> sprite;  // the picture handled last
 
     // (list or nothing, pictures)
-    engine::Event<const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&> OnGetData;
+    engine::Event<AnnounceDataHandler, const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&> OnGetData;
 
     std::string API_GET_NOTIFICATION() const { return notificationServiceBase + servicePath; }
     std::string cachePath() const { return _LocalPath + _PATH + LOCAL_FILENAME; }

@@ -39,7 +39,7 @@ public:
     float _SwipeTreshold = 100;
     float _SelectedTreshold = 20;
 
-    engine::Event<int> OnSelectItem;
+    engine::Event<UIScrollSnap, int> OnSelectItem;
 
     void AddItem(engine::RectTransform& item);
     void ClearItems();

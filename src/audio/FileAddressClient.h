@@ -20,11 +20,15 @@ public:
     static inline engine::ClassInstance<FileAddressClient> current;
 
     // Raised once per finished request, after its download object got its address.
-    engine::Event<> ResponseRunning;
+    engine::Event<FileAddressClient> ResponseRunning;
 
     virtual bool IsRunning() const = 0;
     // Ignored while a request runs.
     virtual void GetAPI(std::string filename) = 0;
+
+protected:
+    // The client's side of ResponseRunning.
+    void raiseResponseRunning() { ResponseRunning.raise(); }
 };
 
 }  // namespace faunix

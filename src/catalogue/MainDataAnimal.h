@@ -109,7 +109,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> SidebarBtn;      // 15 slots
     std::vector<engine::Ref<engine::GameObject>> BottomBarBtn;    // 15 slots, twins of SidebarBtn
     int typeLib = 0;                              // card deck 0..3
-    engine::Event<> onOpenLibrary;                // an animal was opened in library mode
+    engine::Event<MainDataAnimal> onOpenLibrary;                // an animal was opened in library mode
     engine::ImageTargetTracker* imageTargetFrameFilter = nullptr;  // the scene's image tracker, if any
     engine::Ref<engine::GameObject> audioStreamerObj;
 

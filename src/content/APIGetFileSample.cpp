@@ -110,7 +110,7 @@ engine::Routine APIGetFileSample::requestRoutine(std::string filename) {
         log().error("The download object for " + _FileName + " has no DownloadBundle");
     }
 
-    if (!ResponseRunning.empty()) ResponseRunning.raise();
+    if (!ResponseRunning.empty()) raiseResponseRunning();
     _IsRunning = false;
 }
 

@@ -29,7 +29,7 @@ public:
 
     std::string pathstring;  // the service address
     std::string logDevice;   // the path prefix, set by each request
-    engine::Event<std::string> GetURLRunning;
+    engine::Event<GetTokenURL, std::string> GetURLRunning;
 
     bool IsRunning() const { return _IsRunning; }  // kept for callers; requests do not change it
 

@@ -12,19 +12,15 @@ namespace faunix {
 ENGINE_ACTIONS(LoadHandlingData, OnHandlingData)
 ENGINE_NO_ACTIONS(GetMyIp)
 
-namespace {
-
-engine::Routine fetch(LoadHandlingData& self, std::shared_ptr<engine::WebRequest> request) {
+engine::Routine LoadHandlingData::fetch(std::shared_ptr<engine::WebRequest> request) {
     co_await request;
     if (!request->succeeded()) co_return;
-    self.OnLoadHandlingDataRunning.raise(request->text());
+    OnLoadHandlingDataRunning.raise(request->text());
 }
-
-}  // namespace
 
 void LoadHandlingData::OnHandlingData(std::string link) {
     www = engine().web().get(std::move(link), {engine().service<DownloadLimits>().answerBytes});
-    startRoutine(fetch(*this, www), "OnHandlingData");
+    startRoutine(fetch(www), "OnHandlingData");
 }
 
 void GetMyIp::start() {

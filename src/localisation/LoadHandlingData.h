@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 
 namespace engine {
 class WebRequest;
@@ -25,9 +26,12 @@ class LoadHandlingData : public engine::Component {
 
 public:
     std::shared_ptr<engine::WebRequest> www;
-    engine::Event<std::string> OnLoadHandlingDataRunning;
+    engine::Event<LoadHandlingData, std::string> OnLoadHandlingDataRunning;
 
     void OnHandlingData(std::string link);
+
+private:
+    engine::Routine fetch(std::shared_ptr<engine::WebRequest> request);
 };
 
 class GetMyIp : public engine::Component {

@@ -87,8 +87,8 @@ public:
     void setSink(std::function<void(const AnalyticsReport&)> sink);
 
     // Messaging.
-    Event<std::string, std::string> tokenReceived;  // sender, token
-    Event<std::string> messageReceived;             // sender
+    Event<Analytics, std::string, std::string> tokenReceived;  // sender, token
+    Event<Analytics, std::string> messageReceived;             // sender
     void simulateToken(std::string sender, std::string token);
     void simulateMessage(std::string sender);
 

@@ -35,7 +35,7 @@ public:
 
     bool interactable = true;
     std::vector<Call> calls;
-    Event<> onClick;
+    Event<Button> onClick;
 
     void addCall(Component& target, std::string action, ActionArg arg = {});
     // Interactable here and in every CanvasGroup above.

@@ -13,9 +13,9 @@ class DragTrigger : public Component {
     ENGINE_COMPONENT(DragTrigger)
 
 public:
-    Event<const PointerEvent&> beginDrag;
-    Event<const PointerEvent&> drag;
-    Event<const PointerEvent&> endDrag;
+    Event<DragTrigger, const PointerEvent&> beginDrag;
+    Event<DragTrigger, const PointerEvent&> drag;
+    Event<DragTrigger, const PointerEvent&> endDrag;
 
     bool receivesPointerEvents() const override { return true; }
     void onBeginDrag(const PointerEvent& event) override { beginDrag.raise(event); }

@@ -139,7 +139,7 @@ public:
     void reportFailure(const GameObject& who, std::string_view where, const std::exception& error);
 
     // Raised after a scene has been built and woken (the runner's "scene NAME" line).
-    Event<Scene&> sceneLoaded;
+    Event<Engine, Scene&> sceneLoaded;
 
     // Every component that is on now (enabled on an active object), in no particular order. An
     // entry may be null while a pass is under way (a component that went off during it).

@@ -1,14 +1,24 @@
 #pragma once
-// Event<Args...>: a multicast listener list.
+// Event<Owner, Args...>: a multicast listener list that only its owner can raise.
+//
+// Listeners connect and disconnect; raising belongs to the class named as Owner (its members,
+// and lambdas written inside them), so a listener cannot fake what the owner reports:
+//
+//   class Button : public Component {
+//   public:
+//       Event<Button> onClick;          // anyone may add(...) / remove(...)
+//       void press() { onClick.raise(); }
+//   };
 //
 //   add(fn) / add(owner, fn)   returns an id for remove(id); a listener added with an owner is
 //                              dropped by itself once the owner is destroyed, and its failures
 //                              are logged in the owner's name (the raiser carries on).
 //   addOnce(...)               a one-shot listener: removed just before it is called.
-//   raise(args...)             calls the listeners present when the raise began, in the order they
-//                              were added. Listeners may add or remove listeners (themselves
-//                              included) while it runs: removed ones are not called, added ones
-//                              wait for the next raise.
+//   clear()                    (the owner only) drops every listener.
+//   raise(args...)             (the owner only) calls the listeners present when the raise began,
+//                              in the order they were added. Listeners may add or remove listeners
+//                              (themselves included) while it runs: removed ones are not called,
+//                              added ones wait for the next raise.
 //
 // A listener without an owner that throws ends the raise and the error reaches the raiser, whose
 // own handler then fails (and is logged by the engine around it).
@@ -28,8 +38,10 @@ using ListenerId = std::uint64_t;
 // Logs a listener's failure in the name of its owner (a component or object of a running engine).
 void reportListenerFailure(const Object& owner, const std::exception& error);
 
-template <class... Args>
+template <class Owner, class... Args>
 class Event {
+    friend Owner;
+
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -55,11 +67,6 @@ public:
             }
         compactIfIdle();
     }
-    void clear() {
-        for (auto& e : entries) e.removed = true;
-        dirty = true;
-        compactIfIdle();
-    }
 
     // Live listeners (owners still alive).
     std::size_t size() const {
@@ -70,6 +77,13 @@ public:
     }
     bool empty() const { return size() == 0; }
 
+private:
+    // The owner's side: dropping every listener, and raising.
+    void clear() {
+        for (auto& e : entries) e.removed = true;
+        dirty = true;
+        compactIfIdle();
+    }
     void raise(Args... args) {
         ++depth;
         struct DepthGuard {
@@ -104,7 +118,6 @@ public:
         }
     }
 
-private:
     struct Entry {
         ListenerId id;
         std::shared_ptr<ObjectHandle> owner;

@@ -45,6 +45,8 @@ struct Dataset {
     static std::optional<Dataset> loadXmlFile(const std::filesystem::path& file, std::string* error = nullptr);
 };
 
+class ImageTargetTracker;
+
 // The card an object stands for. Registers with the tracker when first woken; gets found and lost
 // events while it is active and enabled.
 class ImageTarget : public Component {
@@ -52,8 +54,8 @@ class ImageTarget : public Component {
 
 public:
     std::string targetName;  // the target's name in its dataset
-    Event<> onTargetFound;
-    Event<> onTargetLost;
+    Event<ImageTargetTracker> onTargetFound;
+    Event<ImageTargetTracker> onTargetLost;
 
     // The state of the last event delivered to this target.
     bool tracked() const { return isTracked; }

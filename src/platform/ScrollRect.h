@@ -36,7 +36,7 @@ public:
     Vector2 velocity;  // pixels per second
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
-    Event<Vector2> onValueChanged;
+    Event<ScrollRect, Vector2> onValueChanged;
 
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(Vector2 position);

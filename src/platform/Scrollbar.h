@@ -18,9 +18,9 @@ public:
     float size = 0.2f;
     Direction direction = Direction::LeftToRight;
     bool interactable = true;
-    Event<float> onValueChanged;
+    Event<Scrollbar, float> onValueChanged;
     // Raised when a drag of the handle ends (the bar keeps the value the pointer left).
-    Event<> onDragEnded;
+    Event<Scrollbar> onDragEnded;
 
     void setValue(float newValue);
     void setValueWithoutNotify(float newValue);

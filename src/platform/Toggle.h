@@ -15,7 +15,7 @@ class Toggle : public Component, public ClickOnlyControl {
 public:
     bool isOn = true;
     bool interactable = true;
-    Event<bool> onValueChanged;
+    Event<Toggle, bool> onValueChanged;
 
     void setIsOn(bool value);
     void setIsOnWithoutNotify(bool value) { isOn = value; }

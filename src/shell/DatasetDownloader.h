@@ -40,9 +40,9 @@ public:
     DatasetDownloader(const DatasetDownloader&) = delete;
     DatasetDownloader& operator=(const DatasetDownloader&) = delete;
 
-    engine::Event<std::string> OnError;
-    engine::Event<std::string> OnDownloaded;
-    engine::Event<float> OnProgress;  // declared for progress reports; not raised
+    engine::Event<DatasetDownloader, std::string> OnError;
+    engine::Event<DatasetDownloader, std::string> OnDownloaded;
+    engine::Event<DatasetDownloader, float> OnProgress;  // declared for progress reports; not raised
 
     bool IsRunning() const { return _IsRunning; }
     const std::string& dataPath() const { return _dataPath; }

@@ -34,7 +34,7 @@ public:
     float Dlprogress = 0;  // not read
     // The stored bundle file, the transfer's progress, the template (nullptr when the bundle has
     // none of that name). The template is valid only while the listeners run.
-    engine::Event<const std::string&, float, const engine::Prefab*> DownloadAssetRunning;
+    engine::Event<DownloadAssets, const std::string&, float, const engine::Prefab*> DownloadAssetRunning;
 
     bool IsRunning() const { return _IsRunning; }
     const std::string& link() const { return _link; }

@@ -40,7 +40,7 @@ class OpenARMenu : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> menu;  // by BackSlot
     engine::Ref<engine::Scrollbar> Scrollval;  // the library list's scroll bar
-    engine::Event<> onCloseLibrary;
+    engine::Event<OpenARMenu> onCloseLibrary;
 
     void Clickue();
 

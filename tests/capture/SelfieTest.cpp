@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 
 namespace faunix {
 namespace {
@@ -143,6 +144,31 @@ TEST_F(SelfieTest, TheShutterHidesItsControlsForTheFrameAndLogsTheResult) {
     e.step();
     EXPECT_TRUE(e.log().contains("image has been saved"));
     EXPECT_EQ(e.service<engine::Gallery>().items().size(), 1u);
+}
+
+TEST_F(SelfieTest, TheScreensWordsComeFromTheChosenLanguagesFile) {
+    // The packaged language files; label path -> the words of ui 38 (title), 39, 40 (hint), 41, 44.
+    e.application().dataPath = FAUNIX_SOURCE_DIR "/assets";
+    const char* paths[] = {"Canvas/Title", "Canvas/ShootCam/Choose", "Canvas/Hint", "Canvas/ShootCam/Shutter/Text",
+                           "Canvas/ShootCam/Back/Text"};
+    struct Case {
+        const char* language;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"english", {"Selfie mode", "Choose an animal", "Move, turn and scale the animal", "Take a picture", "Back"}},
+        {"german", {"Selfie-Modus", "Wähle ein Tier", "Bewege, drehe und skaliere das Tier", "Bild aufnehmen", "Zurück"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        e.prefs().setString("Language", c.language);
+        open(1);
+        e.runFrames(10);
+        for (std::size_t i = 0; i < std::size(paths); ++i) {
+            engine::GameObject* object = e.findObject(paths[i]);
+            ASSERT_TRUE(object) << paths[i];
+            EXPECT_EQ(object->getComponent<engine::Text>()->text, c.words[i]) << paths[i];
+        }
+    }
 }
 
 }  // namespace

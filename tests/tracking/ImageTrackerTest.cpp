@@ -7,6 +7,7 @@
 
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/CatalogueFixture.h"
+#include "catalogue/LibraryMenu.h"
 #include "platform/Analytics.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
@@ -16,6 +17,14 @@
 
 namespace faunix::testing {
 namespace {
+
+// The AR menu as the library sees it; this fixture has no panels for it to close.
+class BareLibraryMenu : public LibraryMenu {
+    ENGINE_COMPONENT(BareLibraryMenu)
+public:
+    void closeForLibrary() override {}
+};
+ENGINE_NO_ACTIONS(BareLibraryMenu)
 
 // One card target with the layout the tracker relies on: target (ImageTarget, ImageTracker, the
 // card's own sound) -> "Model" -> the animal (its looping sound, a skinned renderer, a collider),
@@ -215,7 +224,14 @@ TEST_F(ImageTrackerTest, OpeningAnAnimalInTheLibraryHidesShownCards) {
     report("Lion", true);
     e.step();
     runFor(1.5);
-    catalogue->onOpenLibrary.raise();
+    // The user opens the animal from the library list.
+    engine::GameObject* listCell = nullptr;
+    {
+        engine::Engine::BuildScope scope(e);
+        LibraryMenu::current = e.activeScene().createObject("Menu").addComponent<BareLibraryMenu>();
+        listCell = &e.activeScene().createObject("Lion");
+    }
+    catalogue->SelectItemObj(*listCell);
     EXPECT_TRUE(hidden(card));
     EXPECT_FALSE(card.tracker->isTracked());
     EXPECT_FALSE(card.cardSound->isPlaying());

@@ -12,6 +12,7 @@
 #include "capture/selfieScreenshot.h"
 #include "capture/selfiesControl.h"
 #include "localisation/TextUI.h"
+#include "localisation/changeLanguage.h"
 #include "shell/backCardboard.h"
 #include "platform/AudioMixer.h"
 #include "platform/Button.h"
@@ -171,4 +172,16 @@ void buildSelfieScene(engine::Scene& scene) {
     GameObject& back = uiObject(shootCam, "Back", {0, 1}, {0, 1}, {100, -80}, {120, 100});
     back.addComponent<engine::Image>();
     back.addComponent<engine::Button>().addCall(selfie, "backToMainScene");
+
+    // The controls' own words come from the language file too, through a changeLanguage on the
+    // canvas: its label k shows ui 38 + k. The title and hint (38, 40) are the selfie control's.
+    GameObject& choose = uiObject(shootCam, "Choose", {.5f, 0}, {.5f, 0}, {0, 160}, {300, 60});
+    auto& labels = canvas.addComponent<faunix::changeLanguage>();
+    labels.textEditObj = {{},
+                          label(choose, "", 26),
+                          {},
+                          label(uiObject(shoot, "Text", {0, 0}, {1, 1}), "", 22),
+                          {},
+                          {},
+                          label(uiObject(back, "Text", {0, 0}, {1, 1}), "", 24)};
 }

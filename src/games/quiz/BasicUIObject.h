@@ -57,9 +57,9 @@ public:
     bool _IsInstanTransitionDeactive = false;
     TweenTransitionData _TransitionDataDeactive;
     bool IsShowing = false;
-    engine::Event<> OnActivated;
-    engine::Event<> OnDeactivated;
-    engine::Event<> OnTweenEnd;
+    engine::Event<BasicUIObject> OnActivated;
+    engine::Event<BasicUIObject> OnDeactivated;
+    engine::Event<BasicUIObject> OnTweenEnd;
 
     const TweenTransitionData& TransitionDataActive() const { return _TransitionDataActive; }
     const TweenTransitionData& TransitionDataDeactive() const { return _TransitionDataDeactive; }

@@ -34,7 +34,7 @@ public:
     engine::RoutineHandle _TimeRoutine;
     engine::Ref<engine::Text> _UITextTime;
     std::int32_t _Time = 0;
-    engine::Event<> OnTimerEnd;
+    engine::Event<GameTimer> OnTimerEnd;
 
     void awake() override { Instance = *this; }
 
