@@ -1,6 +1,45 @@
 #include "platform/Gui.h"
 
+#include <charconv>
+
 namespace engine {
+
+RichText stripRichText(std::string_view text) {
+    RichText out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, end - i - 1);
+                const bool closing = !tag.empty() && tag.front() == '/';
+                if (closing) tag.remove_prefix(1);
+                const std::size_t eq = tag.find('=');
+                const std::string_view name = tag.substr(0, eq);
+                const bool valued = eq != std::string_view::npos && !closing;
+                bool markup = false;
+                if (name == "b" || name == "i") markup = eq == std::string_view::npos;
+                else if (name == "color") markup = closing ? eq == std::string_view::npos : valued && eq + 1 < tag.size();
+                else if (name == "size") {
+                    if (closing) markup = eq == std::string_view::npos;
+                    else if (valued) {
+                        double value = 0;
+                        const std::string_view number = tag.substr(eq + 1);
+                        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+                        markup = parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() && value > 0 && value < 1000;
+                        if (markup && out.size == 0) out.size = static_cast<int>(value + 0.5);
+                    }
+                }
+                if (markup) {
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        out.text += text[i++];
+    }
+    return out;
+}
 
 Vector2 Gui::toGui(Vector2 screen) const {
     return {screen.x, static_cast<float>(engine.application().screenHeight) - screen.y};

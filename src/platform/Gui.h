@@ -44,6 +44,15 @@ struct GuiDraw {
     std::optional<GuiStyle> style;  // a label's style, when it was given one
 };
 
+// A rich-text label as drawn: its text with the <size=N>, <color=...>, <b> and <i> tags (and their
+// closing tags) taken out, and the size of its first size tag (0: none). Anything else that looks
+// like a tag stays as text.
+struct RichText {
+    std::string text;
+    int size = 0;
+};
+RichText stripRichText(std::string_view text);
+
 class Gui : public EngineSystem {
 public:
     explicit Gui(Engine& engine) : engine(engine) {}

@@ -135,5 +135,26 @@ TEST(UiGuiTest, ALabelKeepsItsStyleAndAFrameStartsClean) {
     EXPECT_TRUE(gui.draws().empty());
 }
 
+TEST(GuiRichText, TagsAreTakenOutAndTheFirstSizeIsKept) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        int size;
+    };
+    const Case cases[] = {
+        {"<size=16.64>Read Out</size>", "Read Out", 17},
+        {"<b>Bold</b> and <i>it</i> <color=#ff0000>red</color>", "Bold and it red", 0},
+        {"<size=20>a</size><size=30>b</size>", "ab", 20},
+        {"1 < 2 > 0 <br> <size=x>y</size> <unknown>", "1 < 2 > 0 <br> <size=x>y <unknown>", 0},
+        {"unclosed <size=12", "unclosed <size=12", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RichText r = stripRichText(c.text);
+        EXPECT_EQ(r.text, c.plain);
+        EXPECT_EQ(r.size, c.size);
+    }
+}
+
 }  // namespace
 }  // namespace engine

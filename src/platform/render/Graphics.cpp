@@ -746,9 +746,16 @@ struct Graphics::Impl {
                     static const std::string defaultFont = "DejaVuSans";
                     const GuiStyle* style = d->style ? &*d->style : nullptr;
                     const std::string& font = style && !style->font.empty() ? style->font : defaultFont;
-                    const int size = style && style->fontSize > 0 ? style->fontSize : 14;
-                    text(d, frame, d->text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
-                         style ? style->color : Color::white(), 0);
+                    int size = style && style->fontSize > 0 ? style->fontSize : 14;
+                    if (!style || style->richText) {
+                        const RichText plain = stripRichText(d->text);
+                        if (plain.size > 0) size = plain.size;
+                        text(d, frame, plain.text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
+                             style ? style->color : Color::white(), 0);
+                    } else {
+                        text(d, frame, d->text, font, size, r, style ? style->alignment : TextAnchor::UpperLeft,
+                             style ? style->color : Color::white(), 0);
+                    }
                 }
             }
         }
