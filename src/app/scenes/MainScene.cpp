@@ -345,6 +345,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
 
     buildCaptureBar(*scene.findRoot("Canvas"), camera);
+    // The language panel opens in front of the menu's controls and the capture bar.
+    data.panel(faunix::MenuSlot::LanguagePanel).setAsLastSibling();
 
     // The announcement pop-up, in front of everything; every card found counts for it.
     engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));
