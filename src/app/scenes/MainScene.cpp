@@ -202,9 +202,10 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         // The animal's title in the language of the catalogue, refreshed each time it is shown.
         GameObject& name = cell.createChild("Name");
         // Small enough for the longest titles in the list's square cells.
-        label(name, "", 14, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+        constexpr int titleSize = 14;
+        label(name, "", titleSize, engine::TextAnchor::MiddleCenter).raycastTarget = false;
         name.addComponent<faunix::InsertDataLanguage>();
-        addFontSwitch(name, 22);
+        addFontSwitch(name, titleSize);
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
