@@ -120,7 +120,7 @@ engine::Routine menuBtnAnimal::Start() {
                 if (label->alignment == engine::TextAnchor::UpperLeft) label->alignment = engine::TextAnchor::UpperRight;
                 const float width = rectOf(*label).rect().width;
                 arabicStyle.fontSize = static_cast<int>(std::floor(static_cast<float>(app.screenHeight) * 0.025f));
-                const float scale = required(cnvs, "cnvs").scaleFactor;
+                const float scale = required(cnvs, "cnvs").screenScale(app.screenWidth, app.screenHeight);
                 label->text = shaper.convertWithWordWrap(lines, width * scale * 0.85f, arabicStyle);
             } else {
                 label->text = shaper.convert(lines);

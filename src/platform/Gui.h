@@ -44,6 +44,20 @@ struct GuiDraw {
     std::optional<GuiStyle> style;  // a label's style, when it was given one
 };
 
+// A rich-text label as drawn: its text with the <size=N>, <color=...>, <b> and <i> tags (and their
+// closing tags) taken out; the first size tag's size, rounded (0: none) and the first colour tag's
+// colour ("#RRGGBB", "#RRGGBBAA" or a plain name) apply to the whole label. Anything else that looks
+// like a tag, or a tag with a value it cannot read, stays as text.
+struct RichText {
+    std::string text;
+    int size = 0;
+    bool hasColor = false;
+    Color color;
+};
+RichText stripRichText(std::string_view text);
+// The same into `out`, reusing its storage (the drawing does this every frame).
+void stripRichText(std::string_view text, RichText& out);
+
 class Gui : public EngineSystem {
 public:
     explicit Gui(Engine& engine) : engine(engine) {}

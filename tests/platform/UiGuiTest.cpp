@@ -135,5 +135,35 @@ TEST(UiGuiTest, ALabelKeepsItsStyleAndAFrameStartsClean) {
     EXPECT_TRUE(gui.draws().empty());
 }
 
+TEST(GuiRichText, TagsAreTakenOutAndTheFirstSizeIsKept) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        int size;
+    };
+    const Case cases[] = {
+        {"<size=16.64>Read Out</size>", "Read Out", 17},
+        {"<b>Bold</b> and <i>it</i> <color=#ff0000>red</color>", "Bold and it red", 0},
+        {"<size=20>a</size><size=30>b</size>", "ab", 20},
+        {"1 < 2 > 0 <br> <size=x>y</size> <unknown>", "1 < 2 > 0 <br> <size=x>y <unknown>", 0},
+        {"unclosed <size=12", "unclosed <size=12", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RichText r = stripRichText(c.text);
+        EXPECT_EQ(r.text, c.plain);
+        EXPECT_EQ(r.size, c.size);
+    }
+    // The first readable colour tag colours the label; one it cannot read stays as text.
+    const RichText coloured = stripRichText("<color=#00ff0080>g</color><color=red>r</color>");
+    EXPECT_EQ(coloured.text, "gr");
+    ASSERT_TRUE(coloured.hasColor);
+    EXPECT_FLOAT_EQ(coloured.color.g, 1.f);
+    EXPECT_NEAR(coloured.color.a, 128.f / 255.f, 1e-6);
+    const RichText unread = stripRichText("<color=#zz>x");
+    EXPECT_EQ(unread.text, "<color=#zz>x");
+    EXPECT_FALSE(unread.hasColor);
+}
+
 }  // namespace
 }  // namespace engine

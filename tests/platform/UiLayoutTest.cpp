@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -45,6 +47,42 @@ TEST(UiRectTest, RootCanvasFillsTheScreenInScaledUnits) {
     rt.sizeDelta = {10, 10};  // driven by the canvas: ignored
     expectRect(rt.rect(), {-480, -270, 960, 540});
     expectRect(rt.screenRect(), {0, 0, 1920, 1080});
+}
+
+TEST(UiRectTest, ACanvasWithAReferenceResolutionKeepsItsLayoutOnOtherScreens) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, 1);
+    Canvas& c = *canvas.getComponent<Canvas>();
+    c.referenceResolution = {1920, 1080};
+    RectTransform& box = addRect(canvas, "Box", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100});
+    struct Case {
+        int width, height;
+        float match, scale;
+        Rect screen;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0.5f, 1, {1700, 960, 200, 100}},
+        {1280, 720, 0.5f, 2.f / 3, {1280 - 220.f * 2 / 3, 720 - 120.f * 2 / 3, 200.f * 2 / 3, 100.f * 2 / 3}},
+        {960, 1080, 1, 1, {740, 960, 200, 100}},          // by the height: as tall as before
+        {960, 1080, 0, 0.5f, {850, 1020, 100, 50}},       // by the width: half as big
+        {960, 1080, 0.5f, std::sqrt(0.5f), {960 - 220 * std::sqrt(0.5f), 1080 - 120 * std::sqrt(0.5f), 200 * std::sqrt(0.5f), 100 * std::sqrt(0.5f)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " match " + std::to_string(k.match));
+        e.application().screenWidth = k.width;
+        e.application().screenHeight = k.height;
+        c.matchWidthOrHeight = k.match;
+        EXPECT_FLOAT_EQ(c.screenScale(k.width, k.height), k.scale);
+        const Rect r = box.screenRect();
+        EXPECT_NEAR(r.x, k.screen.x, 1e-3);
+        EXPECT_NEAR(r.y, k.screen.y, 1e-3);
+        EXPECT_NEAR(r.width, k.screen.width, 1e-3);
+        EXPECT_NEAR(r.height, k.screen.height, 1e-3);
+    }
+    // scaleFactor still multiplies; a screen of no size leaves the factor alone.
+    c.scaleFactor = 2;
+    EXPECT_FLOAT_EQ(c.screenScale(1920, 1080), 2);
+    EXPECT_FLOAT_EQ(c.screenScale(0, 0), 2);
 }
 
 TEST(UiRectTest, AnchorsPivotAndScaleFactor) {

@@ -27,6 +27,7 @@ void record(Canvas& c, Rgb) {
     c.circle(50, 50, 20, white);
     c.circle(50, 50, 14, rgb(0xE53935));
 }
+void stop(Canvas& c, Rgb) { c.rect(35, 35, 65, 65, white); }
 void tools(Canvas& c, Rgb disc) {  // a spanner
     c.stroke(36, 64, 60, 40, 9, white);
     c.circle(63, 37, 11, white);
@@ -140,6 +141,7 @@ const Icon icons[] = {
     {"support", 0xE53935, support},   {"close", 0x757575, close},       {"shop", 0xF4511E, shop},
     {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart},   {"next", 0x00897B, next},
     {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},           {"newcards", 0x6D4C41, newcards},
+    {"stop", 0xE53935, stop},
 };
 
 }  // namespace

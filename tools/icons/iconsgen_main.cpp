@@ -7,7 +7,8 @@
 // It has no target of its own; from the repository, after a build in build/:
 //   g++ -std=c++20 -O2 -Isrc -Itools tools/icons/IconArt.cpp tools/icons/iconsgen_main.cpp \
 //       build/libfaunix_platform.a -lstb -lsqlite3 -lcurl -lcrypto -lfribidi -lsndfile -lfreetype \
-//       -lunistring -lavformat -lavcodec -lavutil -lswscale -lpthread -o build/iconsgen && build/iconsgen assets/Resources
+//       -lunistring -lavformat -lavcodec -lavutil -lswscale -lpng16 -ljpeg -lharfbuzz -lpthread -o build/iconsgen &&
+//       build/iconsgen assets/Resources
 
 #include <cstdio>
 #include <filesystem>

@@ -80,17 +80,20 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     addInterfaceText(uiObject(labels, "Video", {.5f, 0}, {1, 1}), 11, 24).gameObject().getComponent<engine::Text>()->color =
         engine::Color{1, 1, 1, .5f};
     GameObject& scroll = uiObject(slider, "Bar", {0, 0}, {1, 0}, {0, -10}, {0, 20});
-    scroll.addComponent<engine::Image>();
+    scroll.addComponent<engine::Image>().color = engine::Color{0, 0, 0, .35f};
     scroll.addComponent<engine::Scrollbar>().size = .5f;
     manager._sliderHandlerCapture = handler;
 
     GameObject& shutter = control(bar, "Shutter", {.5f, .5f}, {-60, 20}, {110, 110});
     shutter.getComponent<engine::Button>()->addCall(manager, "TakeShoot");
+    showFace(shutter, iconFace("camera"));
     GameObject& record = control(bar, "Record", {.5f, .5f}, {60, 20}, {110, 110});
     record.getComponent<engine::Button>()->addCall(manager, "Klik");
+    showFace(record, iconFace("record"));
     record.setActive(false);
     GameObject& stop = control(bar, "Stop", {.5f, .5f}, {60, 20}, {110, 110});
     stop.getComponent<engine::Button>()->addCall(manager, "Klik");
+    showFace(stop, iconFace("stop"));
     GameObject& clock = uiObject(stop, "Clock", {0, 0}, {1, 1});
     uiObject(clock, "Dot", {0, 1}, {0, 1}, {10, -10}, {16, 16}).addComponent<engine::Image>().color = engine::Color{1, 0, 0, 1};
     GameObject& time = uiObject(clock, "Time", {.5f, 0}, {.5f, 0}, {0, -24}, {120, 36});
@@ -100,8 +103,10 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
 
     GameObject& next = control(bar, "Next", {.5f, 0}, {60, 60}, {100, 70});
     next.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 1.f);
+    showFace(next, iconFace("record"));  // to video
     GameObject& prev = control(bar, "Prev", {.5f, 0}, {-60, 60}, {100, 70});
     prev.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 0.f);
+    showFace(prev, iconFace("camera"));  // to photo
     prev.setActive(false);
     handler.startRecord = record;
     handler.stopRecord = stop;

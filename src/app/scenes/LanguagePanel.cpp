@@ -126,7 +126,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     // The panel: menu slot 4 when the scene has made it, else a new one.
     engine::GameObject* slot = data.panelIfSet(faunix::MenuSlot::LanguagePanel);
     engine::GameObject& panel = slot ? *slot : canvas.createChild("LanguagePanel");
-    place(panel, {.5f, .5f}, {0, 0}, {900, 700});
+    place(panel, {.5f, .5f}, {0, 70}, {900, 700});  // above the AR menu's bottom row
     if (!panel.getComponent<engine::Image>()) panel.addComponent<engine::Image>();
     panel.getComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0.95f};
     engine::GameObject& title = panel.createChild("Title");

@@ -178,7 +178,7 @@ void buildAnimalLibraryScene(engine::Scene& scene) {
 
     GameObject& canvasObject = scene.createObject("Canvas");
     canvasObject.addComponent<engine::RectTransform>();
-    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    auto& canvas = scaledCanvas(canvasObject);
 
     GameObject& menuObject = scene.createObject("Menu");
     auto& menu = menuObject.addComponent<faunix::menuBtnAnimal>();

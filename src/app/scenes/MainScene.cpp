@@ -108,15 +108,22 @@ GameObject& button(GameObject& parent, const std::string& name, Vector2 position
 }
 
 // A series button of the voice-over: its three look children (playing: 0 and 2 on; idle: 1 on).
-GameObject& seriesButton(GameObject& parent, const std::string& name, Vector2 position) {
+// A series button with its name from the interface texts; its looks tint it: playing (warm),
+// idle and waiting for the pack (clear).
+GameObject& seriesButton(GameObject& parent, const std::string& name, Vector2 position, int text) {
     GameObject& b = button(parent, name, position, {160, 60});
+    const engine::Color tints[] = {{1, .75f, .2f, .6f}, {1, 1, 1, 0}, {.6f, .8f, 1, .5f}};
+    int k = 0;
     for (const char* look : {"Playing", "Idle", "Wave"}) {
         GameObject& child = b.createChild(look);
         place(child, {0, 0}, {1, 1});
-        child.addComponent<engine::Image>().raycastTarget = false;
+        auto& image = child.addComponent<engine::Image>();
+        image.raycastTarget = false;
+        image.color = tints[k++];
     }
     b.child(0).setActive(false);
     b.child(2).setActive(false);
+    showFace(b, textFace(text), 22);
     return b;
 }
 
@@ -132,7 +139,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     Interface ui;
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
+    scaledCanvas(canvas);
 
     // The panels by slot.
     using faunix::MenuSlot;
@@ -157,8 +164,13 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         data.SidebarBtn.push_back(button(sideBar, "SideBtn" + std::to_string(slot), {880, offset * 64}, {96, 60}));
         data.BottomBarBtn.push_back(
             button(bottomBar, "BottomBtn" + std::to_string(slot), {offset * 110, 0}, {100, 90}));
+        // The slots are places to press over the deck's picture: they draw nothing themselves.
+        for (GameObject* b : {data.SidebarBtn.back().get(), data.BottomBarBtn.back().get()})
+            b->getComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0};
     }
     for (int k = 0; k < 4; ++k) data.sideBarTexture.push_back(resources.loadSprite("sidebar/sidebar_" + std::to_string(k)));
+    // The first deck's picture until a card picks a deck (typeLib starts at 0).
+    picture.getComponent<engine::Image>()->sprite = data.sideBarTexture[static_cast<std::size_t>(faunix::MainDataAnimal::sidebarPicture(0))];
 
     // The library list: one cell per catalogue record, and the marker with its label.
     GameObject& list = data.panel(faunix::MenuSlot::MenuBar).createChild("LibraryList");
@@ -167,9 +179,11 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         GameObject& cell = button(list, a.name, {}, {280, 80});
         // The animal's title in the language of the catalogue, refreshed each time it is shown.
         GameObject& name = cell.createChild("Name");
-        label(name, "", 22, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+        // Small enough for the longest titles in the list's square cells.
+        constexpr int titleSize = 14;
+        label(name, "", titleSize, engine::TextAnchor::MiddleCenter).raycastTarget = false;
         name.addComponent<faunix::InsertDataLanguage>();
-        addFontSwitch(name, 22);
+        addFontSwitch(name, titleSize);
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
@@ -202,8 +216,8 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
 
     GameObject& series = view.createChild("SeriesButtons");
     place(series, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});
-    seriesButton(series, "PRE-SCHOOL", {-100, 0});
-    seriesButton(series, "3rdGrade", {100, 0});
+    seriesButton(series, "PRE-SCHOOL", {-100, 0}, 16);
+    seriesButton(series, "3rdGrade", {100, 0}, 15);
     ui.seriesButtons = &series;
     GameObject& covers = view.createChild("SeriesCovers");
     place(covers, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});
@@ -319,6 +333,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
 
     buildCaptureBar(*scene.findRoot("Canvas"), camera);
+    // The language panel opens in front of the menu's controls and the capture bar.
+    data.panel(faunix::MenuSlot::LanguagePanel).setAsLastSibling();
 
     // The announcement pop-up, in front of everything; every card found counts for it.
     engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));

@@ -35,7 +35,7 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
 
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
+    scaledCanvas(canvas);
     label(uiObject(canvas, "Title", {.5f, .5f}, {0, 80}, {1200, 120}), title, 64);
     addWaysBack(scene, canvas, backTo);
 }

@@ -65,10 +65,16 @@ engine::GameObject& faceButton(engine::GameObject& parent, std::string name, Fac
     return button;
 }
 
+engine::Canvas& scaledCanvas(engine::GameObject& object) {
+    auto& canvas = object.addComponent<engine::Canvas>();
+    canvas.referenceResolution = {1920, 1080};
+    return canvas;
+}
+
 engine::GameObject& screenCanvas(engine::Scene& scene) {
     engine::GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::RectTransform>();
-    canvas.addComponent<engine::Canvas>();
+    scaledCanvas(canvas);
     return canvas;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 namespace engine {
+class Canvas;
 class Component;
 class GameObject;
 class RectTransform;
@@ -49,5 +50,8 @@ engine::GameObject& faceButton(engine::GameObject& parent, std::string name, Fac
 
 // The scene's root "Canvas", filling the screen.
 engine::GameObject& screenCanvas(engine::Scene& scene);
+// A root canvas on `object` for screens laid out at 1920 x 1080: on any other screen everything
+// keeps its size relative to the screen.
+engine::Canvas& scaledCanvas(engine::GameObject& object);
 
 }  // namespace scenekit

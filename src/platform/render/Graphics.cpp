@@ -229,80 +229,6 @@ GLuint program(const char* vertex, const char* fragment, std::string& error) {
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
-// What the markup of an immediate-mode label asks for: the first <size=N> and <color=...> apply
-// to the whole label (one size and colour a label); <b> and <i> have no faces of their own here.
-struct Markup {
-    int size = 0;
-    bool hasColor = false;
-    Color color;
-};
-
-// "#RRGGBB", "#RRGGBBAA" or a plain colour name.
-bool parseColor(std::string_view text, Color& out) {
-    static constexpr std::pair<std::string_view, std::uint32_t> names[] = {
-        {"black", 0x000000ff}, {"white", 0xffffffff}, {"red", 0xff0000ff},    {"green", 0x008000ff}, {"blue", 0x0000ffff},
-        {"yellow", 0xffff00ff}, {"orange", 0xffa500ff}, {"grey", 0x808080ff}, {"gray", 0x808080ff},
-    };
-    std::uint32_t rgba = 0;
-    if (!text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9)) {
-        for (char c : text.substr(1)) {
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (digit < 0) return false;
-            rgba = rgba << 4 | static_cast<std::uint32_t>(digit);
-        }
-        if (text.size() == 7) rgba = rgba << 8 | 0xff;
-    } else {
-        const auto* known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == text; });
-        if (known == std::end(names)) return false;
-        rgba = known->second;
-    }
-    out = {static_cast<float>(rgba >> 24) / 255.f, static_cast<float>((rgba >> 16) & 255) / 255.f,
-           static_cast<float>((rgba >> 8) & 255) / 255.f, static_cast<float>(rgba & 255) / 255.f};
-    return true;
-}
-
-// The text without its <size>, <color>, <b> and <i> tags (into `out`, whose storage is reused);
-// anything else in angle brackets is text.
-Markup stripMarkup(std::string_view text, std::string& out) {
-    Markup markup;
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<') {
-            const std::size_t end = text.find('>', i);
-            if (end != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, end - i - 1);
-                const bool closing = !tag.empty() && tag[0] == '/';
-                if (closing) tag.remove_prefix(1);
-                const std::size_t eq = tag.find('=');
-                const std::string_view name = tag.substr(0, eq), value = eq == std::string_view::npos ? std::string_view() : tag.substr(eq + 1);
-                bool known = false;
-                if (name == "b" || name == "i") {
-                    known = value.empty();
-                } else if (name == "size") {
-                    int size = 0;
-                    bool number = !value.empty() && value.size() < 5;
-                    for (char c : value) {
-                        number = number && c >= '0' && c <= '9';
-                        size = size * 10 + (c - '0');
-                    }
-                    known = closing ? value.empty() : number;
-                    if (!closing && number && markup.size == 0) markup.size = size;
-                } else if (name == "color") {
-                    Color c;
-                    known = closing ? value.empty() : parseColor(value, c);
-                    if (!closing && known && !markup.hasColor) markup.hasColor = true, markup.color = c;
-                }
-                if (known) {
-                    i = end;
-                    continue;
-                }
-            }
-        }
-        out += text[i];
-    }
-    return markup;
-}
-
 // A stable sort that never allocates (std::stable_sort may): the lists are short.
 template <class T, class Less>
 void insertionSort(std::vector<T>& items, Less less) {
@@ -326,7 +252,7 @@ struct Graphics::Impl {
     std::vector<GlyphQuad> glyphScratch;
     std::vector<const GuiDraw*> guiOrder;
     std::vector<Matrix4x4> palettes, poseNodes, pose;
-    std::string plainText;  // a rich-text label without its markup
+    RichText plainText;  // a rich-text label without its markup (its storage reused)
     std::vector<std::pair<int, const Canvas*>> canvases;
     FrameStats stats;
 
@@ -892,10 +818,10 @@ struct Graphics::Impl {
                     Color color = style ? style->color : Color::white();
                     const std::string* shown = &d->text;
                     if ((!style || style->richText) && d->text.find('<') != std::string::npos) {
-                        const Markup markup = stripMarkup(d->text, plainText);
-                        if (markup.size > 0) size = markup.size;
-                        if (markup.hasColor) color = markup.color;
-                        shown = &plainText;
+                        stripRichText(d->text, plainText);
+                        if (plainText.size > 0) size = plainText.size;
+                        if (plainText.hasColor) color = plainText.color;
+                        shown = &plainText.text;
                     }
                     text(d, frame, *shown, font, size, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
                 }
