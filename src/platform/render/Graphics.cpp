@@ -1102,9 +1102,15 @@ struct Graphics::Impl {
         for (const CameraItem& c : cameras)
             screenCovered |= !c.target && c.showFeed && cameraPictureId() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
                              c.viewport.xMax() >= static_cast<float>(screenWidth) && c.viewport.yMax() >= static_cast<float>(screenHeight);
+        // Depth and stencil are cleared by each camera where it draws; the interface over the
+        // whole screen needs a clear stencil only when it has a mask.
+        bool overlayMasks = false;
+        for (int i = overlay.firstBatch; i < overlay.lastBatch && !overlayMasks; ++i)
+            overlayMasks = batches[static_cast<std::size_t>(i)].stencil != StencilOp::Test;
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
-        glClear((screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        const GLbitfield clear = (screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | (overlayMasks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+        if (clear) glClear(clear);
 
         for (const CameraItem& c : cameras) {
             if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
