@@ -30,8 +30,13 @@ private:
     engine::Engine& engine;
 };
 
+// The AR scenes are modelled with a card about 1.5 units wide: an animal (some 1.4 long) stands on
+// it with its name plate over the card's label. The printed cards are 6 cm wide.
+constexpr float sceneUnitsPerMetre = 25;
+
 bool loadCardDatasets(engine::Engine& engine, std::string* error) {
     engine::CameraTracker& tracker = engine.service<engine::CameraTracker>();
+    tracker.setSceneScale(sceneUnitsPerMetre);
     const fs::path folder = fs::path(engine.application().streamingAssetsPath) / "Vuforia";
     std::vector<fs::path> descriptions;
     std::error_code ec;

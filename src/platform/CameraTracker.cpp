@@ -3,6 +3,7 @@
 #include <opencv2/calib3d.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/CameraFrame.h"
@@ -55,6 +56,15 @@ void CameraTracker::setRecognizerSettings(const RecognizerSettings& settings) {
 CameraIntrinsics CameraTracker::intrinsicsFor(int width, int height) const {
     if (cameraIntrinsics.fx > 0 && cameraIntrinsics.fy > 0) return cameraIntrinsics;
     return {static_cast<double>(width), static_cast<double>(width), width / 2.0, height / 2.0};
+}
+
+float CameraTracker::fieldOfViewFor(const CameraIntrinsics& intrinsics, int width, int height, float viewAspect) {
+    if (width <= 0 || height <= 0 || viewAspect <= 0) return 60;
+    const double fy = intrinsics.fy > 0 ? intrinsics.fy : width;
+    // A picture wider than the view shows its whole height; a narrower one is cut at top and bottom.
+    double visibleHeight = height;
+    if (static_cast<double>(width) / height < viewAspect) visibleHeight = width / static_cast<double>(viewAspect);
+    return static_cast<float>(2 * std::atan(visibleHeight / 2 / fy) * 180 / CV_PI);
 }
 
 const CardRecognizer::Target* CameraTracker::sighting(std::string_view target) const {
@@ -119,31 +129,44 @@ void CameraTracker::updateIndex() {
     reportedFound.assign(cards->targets().size(), false);
 }
 
-void CameraTracker::placeTargets(std::size_t index, int width, int height) {
-    const CardRecognizer::Target& seen = cards->targets()[index];
-    const TargetModel& model = cards->model(index);
-    std::array<Vector2, 4> corners;
-    for (std::size_t k = 0; k < 4; ++k) corners[k] = {seen.corners[k].x, seen.corners[k].y};
-    const CardPose pose = poseFromCorners(corners, model.printedWidthMetres(), model.printedHeightMetres(),
-                                          intrinsicsFor(width, height));
-    Vector3 position = pose.position;
+CardPose CameraTracker::scenePose(const std::array<Vector2, 4>& corners, double printedWidth, double printedHeight,
+                                  int width, int height) const {
+    const CardPose pose = poseFromCorners(corners, printedWidth, printedHeight, intrinsicsFor(width, height));
+    Vector3 position = pose.position * sceneScale;
     Quaternion rotation = pose.rotation;
     if (Camera* camera = Camera::main(engine)) {
         const Transform& eye = camera->gameObject().transform();
         position = eye.position() + eye.rotation() * position;
         rotation = eye.rotation() * rotation;
     }
+    return {position, rotation};
+}
+
+void CameraTracker::placeTargets(std::size_t index, int width, int height) {
+    const CardRecognizer::Target& seen = cards->targets()[index];
+    const TargetModel& model = cards->model(index);
+    std::array<Vector2, 4> corners;
+    for (std::size_t k = 0; k < 4; ++k) corners[k] = {seen.corners[k].x, seen.corners[k].y};
+    const CardPose pose = scenePose(corners, model.printedWidthMetres(), model.printedHeightMetres(), width, height);
     engine.service<ImageTargetTracker>().forEachTarget(seen.name, [&](ImageTarget& target) {
         Transform& t = target.gameObject().transform();
-        t.setPosition(position);
-        t.setRotation(rotation);
+        t.setPosition(pose.position);
+        t.setRotation(pose.rotation);
     });
 }
 
+void CameraTracker::matchCameraToPicture(int width, int height) {
+    Camera* camera = Camera::main(engine);
+    if (!camera || !camera->showCameraFeed || camera->orthographic) return;
+    camera->fieldOfView = fieldOfViewFor(intrinsicsFor(width, height), width, height, camera->aspect());
+}
+
 void CameraTracker::afterUpdate() {
+    const CameraFrame* frame = engine.findService<CameraFrame>();
+    // Also while the picture stands still: the view may have changed its shape.
+    if (frame && frame->hasPicture()) matchCameraToPicture(frame->picture().width, frame->picture().height);
     if (loaded.empty()) return;
     updateIndex();
-    const CameraFrame* frame = engine.findService<CameraFrame>();
     if (!frame || frame->sequence() == seenSequence) return;
     seenSequence = frame->sequence();
     ImageTargetTracker& tracker = engine.service<ImageTargetTracker>();

@@ -11,6 +11,13 @@
 // dataset loaded here when none is active. When the camera stops (no picture), every card found is
 // reported lost.
 //
+// The scene may be built at another scale than the printed cards: setSceneScale gives the scene
+// units one metre of the table is worth, and a placed card's distance from the camera follows it
+// (the rotation does not change; the target's own scale is left alone, so its content keeps the
+// size it was modelled at). The main camera, when it shows the camera picture, gets the field of
+// view of the picture as the renderer fills its view with it, so what is placed over a card is
+// drawn over the card in the picture.
+//
 // Axes: the camera looks along +z with +y up; a card's own +y comes out of its face and its +z
 // runs towards the top edge of its picture, so a card held flat before the camera has its +y
 // pointing back at the camera.
@@ -54,6 +61,14 @@ public:
     void setRecognizerSettings(const RecognizerSettings& settings);
     void setIntrinsics(const CameraIntrinsics& intrinsics) { cameraIntrinsics = intrinsics; }
     CameraIntrinsics intrinsicsFor(int width, int height) const;
+    void setSceneScale(float unitsPerMetre) { sceneScale = unitsPerMetre; }
+    float sceneUnitsPerMetre() const { return sceneScale; }
+
+    // The vertical field of view (degrees) of a camera whose view (width / height = viewAspect) is
+    // filled with a width x height picture taken with these intrinsics, the overflow cut evenly
+    // on both sides as the renderer draws the camera picture. The principal point is taken to be
+    // the picture's centre. 60 (the camera's default) for an empty picture or view.
+    static float fieldOfViewFor(const CameraIntrinsics& intrinsics, int width, int height, float viewAspect);
 
     // The recogniser's view of the card named `target` (nullptr: not among the cards looked for).
     const CardRecognizer::Target* sighting(std::string_view target) const;
@@ -63,6 +78,11 @@ public:
     // in pixels of a width x height picture) and its printed size in metres.
     static CardPose poseFromCorners(const std::array<Vector2, 4>& corners, double printedWidth, double printedHeight,
                                     const CameraIntrinsics& intrinsics);
+
+    // Where the card with these corners in a width x height picture is in the scene: its pose in
+    // scene units, relative to the main camera when there is one (else camera space).
+    CardPose scenePose(const std::array<Vector2, 4>& corners, double printedWidth, double printedHeight, int width,
+                       int height) const;
 
     void afterUpdate() override;
 
@@ -74,6 +94,7 @@ private:
 
     void updateIndex();
     void placeTargets(std::size_t index, int width, int height);
+    void matchCameraToPicture(int width, int height);
 
     Engine& engine;
     std::unique_ptr<CardRecognizer> cards;
@@ -83,6 +104,7 @@ private:
     std::vector<bool> reportedFound;
     std::uint64_t seenSequence = 0;
     CameraIntrinsics cameraIntrinsics;
+    float sceneScale = 1;
 };
 
 }  // namespace engine

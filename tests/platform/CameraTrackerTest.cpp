@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "platform/Camera.h"
 #include "platform/CameraFrame.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -124,6 +125,78 @@ TEST_F(CameraTrackerTest, StoppingTheCameraLosesEveryCardAndFilesThatAreNoVideoA
         EXPECT_FALSE(e.service<VideoCamera>().playing());
     }
     fs::remove(notVideo);
+}
+
+// A found card is drawn where the camera saw it: its four corners, taken from the placed target
+// and the card's size in the scene and projected the way the renderer projects the AR camera's
+// view, land on the corners in the picture as the picture fills the screen (aspect fill). The
+// camera stands somewhere in the scene, turned, so the pose must be taken relative to it.
+TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAndFacesTheCamera) {
+    struct Case {
+        const char* what;
+        int pictureWidth, pictureHeight, screenWidth, screenHeight;
+        Vector3 centre, right, up;  // camera space of the picture: x right, y down, z ahead; metres
+    };
+    const float tilt = 60 * mathf::deg2Rad, turn = 30 * mathf::deg2Rad;
+    const Case cases[] = {
+        {"frontal, picture and screen of one shape", 960, 540, 1280, 720, {0.02f, -0.01f, 0.3f}, {1, 0, 0}, {0, -1, 0}},
+        {"lying on a table, the picture's top and bottom cut", 640, 480, 1280, 720, {-0.03f, 0.04f, 0.28f}, {1, 0, 0},
+         {0, -std::cos(tilt), std::sin(tilt)}},
+        {"turned and tilted, the picture's sides cut", 960, 540, 720, 1280, {0.005f, 0.01f, 0.3f},
+         {std::cos(turn), std::sin(turn), 0}, {std::sin(turn) * std::cos(tilt), -std::cos(turn) * std::cos(tilt), std::sin(tilt)}},
+    };
+    const double side = 0.06;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.application().screenWidth = c.screenWidth;
+        e.application().screenHeight = c.screenHeight;
+        CameraTracker& tracker = e.service<CameraTracker>();
+        tracker.setSceneScale(25);
+        Camera* camera = nullptr;
+        {
+            Engine::BuildScope build(e);
+            GameObject& eye = e.activeScene().createObject("ARCamera");
+            eye.setTag("MainCamera");
+            eye.transform().setPosition({0.5f, 1, -3});
+            eye.transform().setRotation(Quaternion::euler(15, -20, 5));
+            camera = &eye.addComponent<Camera>();
+            camera->showCameraFeed = true;
+        }
+        CameraPicture picture{c.pictureWidth, c.pictureHeight,
+                              std::vector<std::uint8_t>(static_cast<std::size_t>(c.pictureWidth) * c.pictureHeight * 3)};
+        e.service<CameraFrame>().submit(picture, 0);
+        e.step();
+
+        // The card as the camera sees it (focal length = picture width, centre in the middle).
+        const float f = static_cast<float>(c.pictureWidth), h = static_cast<float>(side / 2);
+        const float signs[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};  // top left, clockwise
+        std::array<Vector2, 4> corners;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = c.centre + c.right * (signs[i][0] * h) + c.up * (signs[i][1] * h);
+            corners[static_cast<std::size_t>(i)] = {f * p.x / p.z + c.pictureWidth / 2.f, f * p.y / p.z + c.pictureHeight / 2.f};
+        }
+        const CardPose pose = tracker.scenePose(corners, side, side, c.pictureWidth, c.pictureHeight);
+
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        const float fill = std::max(static_cast<float>(c.screenWidth) / c.pictureWidth,
+                                    static_cast<float>(c.screenHeight) / c.pictureHeight);
+        const float half = h * tracker.sceneUnitsPerMetre();
+        for (int i = 0; i < 4; ++i) {
+            // The card's face is its x-z plane, +z towards the top of its picture.
+            const Vector3 world = pose.position + pose.rotation * Vector3{signs[i][0] * half, 0, signs[i][1] * half};
+            const Vector3 ndc = viewProjection.multiplyPoint(world);
+            const Vector2 drawn{(ndc.x + 1) / 2 * c.screenWidth, (ndc.y + 1) / 2 * c.screenHeight};
+            const Vector2 seen = corners[static_cast<std::size_t>(i)];
+            const Vector2 expected{c.screenWidth / 2.f + (seen.x - c.pictureWidth / 2.f) * fill,
+                                   c.screenHeight / 2.f - (seen.y - c.pictureHeight / 2.f) * fill};  // rows from the bottom
+            EXPECT_NEAR(drawn.x, expected.x, 2) << "corner " << i;
+            EXPECT_NEAR(drawn.y, expected.y, 2) << "corner " << i;
+        }
+        // The card's up (the model's ground normal) comes out of its face towards the camera.
+        const Vector3 toEye = camera->transform().position() - pose.position;
+        EXPECT_GT(Vector3::dot(pose.rotation * Vector3::up(), toEye.normalized()), 0.4f);
+    }
 }
 
 }  // namespace
