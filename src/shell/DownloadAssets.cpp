@@ -1,12 +1,11 @@
 #include "shell/DownloadAssets.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
+#include "platform/Strings.h"
 #include "platform/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/DownloadAssetsFromServer.h"
@@ -15,11 +14,6 @@
 namespace faunix {
 
 ENGINE_NO_ACTIONS(DownloadAssets)
-
-std::string DownloadAssets::lowerName(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
 
 bool DownloadAssets::isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
@@ -31,7 +25,7 @@ std::string DownloadAssets::assetFolder() {
     return MainPath::CurrentPath->TmpDataPath + "Resources/";
 }
 
-std::string DownloadAssets::storedFile(const std::string& name) { return assetFolder() + lowerName(name); }
+std::string DownloadAssets::storedFile(const std::string& name) { return assetFolder() + engine::toLower(name); }
 
 void DownloadAssets::OnDownloadAsset(std::string link, std::string nameFile) {
     if (_IsRunning) return;

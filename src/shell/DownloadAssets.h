@@ -50,8 +50,6 @@ public:
 
     // True for a name that can only name a file of its own folder.
     static bool isPlainFileName(const std::string& name);
-    // The name as the folder and the placed copy use it: lower-cased (ASCII).
-    static std::string lowerName(std::string name);
     // The local asset folder (ends with "/"); empty without a MainPath.
     static std::string assetFolder();
     // The stored copy of an asset: assetFolder() + the name lower-cased.

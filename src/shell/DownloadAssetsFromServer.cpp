@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Strings.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/Uri.h"
@@ -61,7 +62,7 @@ void DownloadAssetsFromServer::GetAssetsFromHost(engine::Ref<engine::GameObject>
     if (_TextProgress) _TextProgress->text.clear();
     _Callback = callback;
     MyParent = parent;
-    _TmpNameFile = DownloadAssets::lowerName(NameFile);
+    _TmpNameFile = engine::toLower(NameFile);
 
     const std::string stored = DownloadAssets::storedFile(NameFile);
     if (storedCopyServes(stored, NameFile))
