@@ -5,7 +5,8 @@
 //       is the main thread's; "cpu/frame" counts every thread of the process (drawing, the
 //       read-back, conversion and encoding on the writer's worker); run pinned to one core
 //       (taskset -c N) the wall time per frame holds all of it too.
-//   encoder1280x720   the writer alone: frames it converts and encodes per second of its time.
+//   encoder1280x720   the writer alone: frames it converts and encodes per second of its time
+//       (the test pictures are drawn on the calling thread; that time is left out).
 //   photoFrame1920x1080/photo:0|1   a frame at 1920x1080 without and with a photo taken at its
 //       end (the screen's read-back and the gallery request; the PNG is encoded on the gallery's
 //       worker).
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "BenchSupport.h"
@@ -30,6 +32,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void mainSceneFrame(benchmark::State& state) {
     const bool recording = state.range(0) != 0;  // 1: the AR camera's picture, 2: the whole screen
@@ -78,7 +86,9 @@ void encoder1280x720(benchmark::State& state) {
             return;
         }
         const double before = bench::processSeconds();
+        double filling = 0;  // drawing the test pictures is not the writer's work
         for (int i = 0; i < 90; ++i) {
+            const double fillStart = threadSeconds();
             // A moving gradient, so the encoder has motion to code.
             for (std::size_t p = 0; p < picture.size(); p += 4) {
                 const auto x = static_cast<std::uint8_t>((p / 4 + static_cast<std::size_t>(i) * 7) & 255);
@@ -87,11 +97,12 @@ void encoder1280x720(benchmark::State& state) {
                 picture[p + 2] = 90;
                 picture[p + 3] = 255;
             }
+            filling += threadSeconds() - fillStart;
             writer->addFrame(picture, 1280, 720);
         }
         writer->finish();
         writer->wait();
-        seconds += bench::processSeconds() - before;
+        seconds += bench::processSeconds() - before - filling;
         frames += 90;
     }
     std::error_code ignored;
