@@ -16,6 +16,7 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+#include <libyuv/convert.h>
 
 namespace engine {
 
@@ -67,6 +68,9 @@ struct Mp4Writer::State {
     std::condition_variable wake;
     std::condition_variable ended;
     std::deque<Job> jobs;
+    // Picture buffers the worker is done with, handed out again by addFrame: a new 3.6 MB buffer
+    // per frame costs more in page faults than the copy itself.
+    std::vector<std::vector<std::uint8_t>> spare;
     bool finished = false;
     std::string failure;
     std::thread worker;
@@ -117,22 +121,32 @@ struct Mp4Writer::State {
         if (picture.width <= 0 || picture.height <= 0 ||
             picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
             return;
-        scaler = sws_getCachedContext(scaler, picture.width, picture.height, AV_PIX_FMT_RGBA, settings.width,
-                                      settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler) {
-            fail("no picture converter");
-            return;
-        }
         if (av_frame_make_writable(video.frame) < 0) {
             fail("no picture buffer");
             return;
         }
-        // Rows come bottom first: start at the last row and walk up with a negative stride.
         const int stride = picture.width * 4;
-        const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(picture.height - 1) * stride;
-        const std::uint8_t* planes[1] = {top};
-        const int strides[1] = {-stride};
-        sws_scale(scaler, planes, strides, 0, picture.height, video.frame->data, video.frame->linesize);
+        AVFrame* out = video.frame;
+        if (picture.width == settings.width && picture.height == settings.height) {
+            // The common case, a picture of the video's size: libyuv converts it (BT.601, limited
+            // range, as the scaler does) several times faster. A negative height reads the rows
+            // bottom first.
+            libyuv::ABGRToI420(picture.rgba.data(), stride, out->data[0], out->linesize[0], out->data[1],
+                               out->linesize[1], out->data[2], out->linesize[2], picture.width, -picture.height);
+        } else {
+            scaler = sws_getCachedContext(scaler, picture.width, picture.height, AV_PIX_FMT_RGBA, settings.width,
+                                          settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                          nullptr);
+            if (!scaler) {
+                fail("no picture converter");
+                return;
+            }
+            // Rows come bottom first: start at the last row and walk up with a negative stride.
+            const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(picture.height - 1) * stride;
+            const std::uint8_t* planes[1] = {top};
+            const int strides[1] = {-stride};
+            sws_scale(scaler, planes, strides, 0, picture.height, out->data, out->linesize);
+        }
         video.frame->pts = video.nextPts++;
         encode(video, video.frame);
     }
@@ -201,9 +215,26 @@ struct Mp4Writer::State {
                 return;
             }
             if (failed()) continue;
-            if (auto* picture = std::get_if<Picture>(&job)) writePicture(*picture);
+            if (auto* picture = std::get_if<Picture>(&job)) {
+                writePicture(*picture);
+                giveBack(std::move(picture->rgba));
+            }
             if (auto* sound = std::get_if<Sound>(&job)) writeSound(*sound);
         }
+    }
+
+    static constexpr std::size_t maxSpare = 4;
+
+    std::vector<std::uint8_t> takeBuffer() {
+        std::lock_guard lock(mutex);
+        if (spare.empty()) return {};
+        auto buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+    void giveBack(std::vector<std::uint8_t> buffer) {
+        std::lock_guard lock(mutex);
+        if (spare.size() < maxSpare) spare.push_back(std::move(buffer));
     }
 
     void post(Job job) {
@@ -360,7 +391,9 @@ Mp4Writer::~Mp4Writer() {
 void Mp4Writer::addFrame(std::span<const std::uint8_t> rgba, int width, int height) {
     if (finishing) return;
     ++frames;
-    state->post(Picture{std::vector<std::uint8_t>(rgba.begin(), rgba.end()), width, height});
+    auto buffer = state->takeBuffer();
+    buffer.assign(rgba.begin(), rgba.end());
+    state->post(Picture{std::move(buffer), width, height});
 }
 
 void Mp4Writer::addAudio(std::span<const float> interleaved) {

@@ -68,6 +68,37 @@ TEST(Mp4WriterTest, TwoSecondsReadBackAsH264AndAacWithTheirPictures) {
     EXPECT_NEAR(first[centre + 2], 20, 12);
 }
 
+TEST(Mp4WriterTest, PicturesOfTheVideosSizeAndScaledOnesKeepTheirColoursAndWhichWayIsUp) {
+    // The engine's rows come bottom first; the video must show the top half on top whether the
+    // picture is converted as it is (the video's size) or scaled.
+    for (const int inputSize : {64, 128}) {
+        SCOPED_TRACE(inputSize);
+        testing_support::MediaTestFolder dir;
+        auto writer = Mp4Writer::open(dir.path / "halves.mp4", VideoSettings{.width = 64, .height = 64, .audio = false});
+        ASSERT_TRUE(writer);
+        std::vector<std::uint8_t> picture = solid(inputSize, inputSize, 30, 40, 220);  // blue bottom half
+        const auto top = solid(inputSize, inputSize / 2, 220, 200, 30);                 // yellow top half
+        std::copy(top.begin(), top.end(), picture.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2));
+        for (int i = 0; i < 3; ++i) writer->addFrame(picture, inputSize, inputSize);
+        writer->finish();
+        writer->wait();
+        ASSERT_TRUE(writer->ok()) << writer->error();
+
+        int w = 0, h = 0;
+        const auto frame = decodeFirstFrame(dir.path / "halves.mp4", &w, &h);
+        ASSERT_EQ(frame.size(), 64u * 64 * 4);
+        auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
+        const std::uint8_t* upper = at(32, 48);  // rows bottom first: y 48 is in the top half
+        const std::uint8_t* lower = at(32, 16);
+        EXPECT_NEAR(upper[0], 220, 12);
+        EXPECT_NEAR(upper[1], 200, 12);
+        EXPECT_NEAR(upper[2], 30, 12);
+        EXPECT_NEAR(lower[0], 30, 12);
+        EXPECT_NEAR(lower[1], 40, 12);
+        EXPECT_NEAR(lower[2], 220, 12);
+    }
+}
+
 TEST(Mp4WriterTest, BadSettingsAndUnwritablePlacesFailAtOpenLeavingNoFile) {
     testing_support::MediaTestFolder dir;
     struct Case {
