@@ -155,6 +155,9 @@ public:
     // Library selection (MainDataAnimalSelection.cpp): open the animal named like obj, move the
     // list marker to cell obj, the routine that shows the selection, and two button handlers.
     void SelectItemObj(engine::Ref<engine::GameObject> obj);
+    // Makes way for the library view, however an animal is opened (a button or the list): the AR
+    // menu closes its panels, card tracking pauses and onOpenLibrary is raised.
+    void makeWayForLibrary();
     void GetPostSelect(int obj);
     engine::Routine SelectItem();
     void destroyGameObject(engine::Ref<engine::GameObject> gm);

@@ -84,6 +84,32 @@ TEST_F(LibraryViewTest, ACellOpensItsAnimalWithTitleDescriptionAndReading) {
     EXPECT_TRUE(e.log().contains("1"));  // the stored series
 }
 
+TEST_F(LibraryViewTest, TheViewHidesTheArScreenAndTheCardAnimalsUntilItCloses) {
+    auto& tracker = e.service<engine::ImageTargetTracker>();
+    tracker.report("EduDog", true);
+    e.step();
+    engine::GameObject& cardDog = object("ImageTargets/EduDog/Model/Dog2");
+    ASSERT_TRUE(cardDog.activeInHierarchy());
+    // The AR screen: the list and its menu bar, the mode buttons and instructions, the tools, the
+    // capture bar.
+    const char* const arScreen[] = {"Canvas/MenuBar", "Canvas/AROverlay", "Canvas/ARTools", "Canvas/CaptureBar"};
+    for (const char* path : arScreen) ASSERT_TRUE(object(path).activeInHierarchy()) << path;
+
+    open("Lion");
+    for (const char* path : arScreen) EXPECT_FALSE(object(path).activeInHierarchy()) << path;
+    EXPECT_FALSE(cardDog.activeInHierarchy());
+    EXPECT_FALSE(tracker.trackerEnabled());
+    EXPECT_TRUE(object("AnimalHolder/Lion").activeInHierarchy());
+
+    // Back: the AR screen as it was, the card still in view shows its animal, the library's is gone.
+    press("Canvas/LibraryControls/Back");
+    e.step();
+    for (const char* path : arScreen) EXPECT_TRUE(object(path).activeInHierarchy()) << path;
+    EXPECT_TRUE(cardDog.activeInHierarchy());
+    EXPECT_FALSE(object("AnimalHolder/Lion").activeInHierarchy());
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(LibraryViewTest, SeriesButtonsStartAReadingInTheirSeries) {
     open("Dog");
     press("Canvas/LibraryView/SeriesButtons/PRE-SCHOOL");
