@@ -139,6 +139,7 @@ public:
     void changeCardLib();
     void GetTextureSidebar(int typeTesture);
     void SetRTL(const std::string& value);
+    // The description in display order, broken into lines as wide as DescAnimal's rectangle.
     void SetRTLDesc(const std::string& value);
 
     // Language choice (MainDataAnimalLanguage.cpp): a language button was tapped, confirm,

@@ -207,7 +207,8 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(titleLabel, {.5f, 1}, {.5f, 1}, {0, -60}, {800, 80});
     data.TitleAnimal = label(titleLabel, "", 40, engine::TextAnchor::MiddleCenter);
     GameObject& descLabel = view.createChild("Description");
-    place(descLabel, {.5f, .5f}, {.5f, .5f}, {0, -100}, {800, 400});
+    // Left of the animal, which stands in the middle of the view.
+    place(descLabel, {.5f, .5f}, {.5f, .5f}, {-540, -20}, {640, 460});
     data.DescAnimal = label(descLabel, "", 24, engine::TextAnchor::UpperLeft);
     // The catalogue's titles and descriptions take the Thai font in Thai.
     addFontSwitch(titleLabel, 40);

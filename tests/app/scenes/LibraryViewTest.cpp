@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +28,10 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Json.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/RtlShaper.h"
 #include "platform/Text.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
@@ -108,6 +112,28 @@ TEST_F(LibraryViewTest, TheViewHidesTheArScreenAndTheCardAnimalsUntilItCloses) {
     EXPECT_TRUE(cardDog.activeInHierarchy());
     EXPECT_FALSE(object("AnimalHolder/Lion").activeInHierarchy());
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LibraryViewTest, ARightToLeftDescriptionIsBrokenIntoLinesBeforeItIsPutInDisplayOrder) {
+    e.prefs().setString("Language", "arabic");
+    data->language = "arabic";
+    open("Elephant");
+    const std::string shown = object("Canvas/LibraryView/Description").getComponent<engine::Text>()->text;
+    const std::size_t lineEnd = shown.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << "one line, which the label would break itself: " << shown;
+    // The first line holds the description's first words (broken after the conversion, the first
+    // line would hold its last ones).
+    const engine::Json stored = engine::Json::parse(*e.service<engine::Resources>().loadText("animal_arabic_desc"));
+    std::string description;
+    for (std::size_t i = 0; i < stored["data"].size(); ++i)
+        if (stored["data"][i]["item_name"].asString() == "elephant")
+            description = stored["data"][i]["items"][3]["value"].asString();
+    ASSERT_FALSE(description.empty());
+    const std::string firstLine = shown.substr(0, lineEnd);
+    const auto words = static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), ' ')) + 1;
+    std::size_t cut = 0;
+    for (std::size_t w = 0; w < words; ++w) cut = description.find(' ', cut + 1);
+    EXPECT_EQ(e.service<engine::RtlShaper>().convert(description.substr(0, cut)), firstLine);
 }
 
 TEST_F(LibraryViewTest, SeriesButtonsStartAReadingInTheirSeries) {
