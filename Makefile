@@ -21,14 +21,18 @@ build: deps $(BUILD)/build.ninja
 
 # Plays the bundled demo scenario on the bundled content, drawn headless: the transcript lands in
 # $(BUILD)/demo.txt, the video of the run (picture and sound, 1280x720) in $(BUILD)/demo.mp4, the
-# snapshots in $(BUILD)/demo-data/snapshots.
+# snapshots in $(BUILD)/demo-data/snapshots. Then the game screens in three languages
+# (assets/scenarios/screens.scn, at 1280x720, no video): their snapshots in
+# $(BUILD)/screens-data/snapshots, the transcript in $(BUILD)/screens.txt.
 demo: build
-	rm -rf $(BUILD)/demo-data
+	rm -rf $(BUILD)/demo-data $(BUILD)/screens-data
 	./$(BUILD)/faunix demo --render --data $(BUILD)/demo-data --video $(BUILD)/demo.mp4 \
 	  > $(BUILD)/demo.txt; status=$$?; cat $(BUILD)/demo.txt; exit $$status
+	./$(BUILD)/faunix run assets/scenarios/screens.scn --render --screen 1280x720 --data $(BUILD)/screens-data \
+	  > $(BUILD)/screens.txt || { cat $(BUILD)/screens.txt; exit 1; }
 	@echo 'demo transcript: $(BUILD)/demo.txt'
 	@echo 'demo video: $(BUILD)/demo.mp4 (ffplay $(BUILD)/demo.mp4)'
-	@echo 'demo snapshots: $(BUILD)/demo-data/snapshots'
+	@echo 'demo snapshots: $(BUILD)/demo-data/snapshots, $(BUILD)/screens-data/snapshots'
 
 # The app in a window (needs a display): the first camera found, else the bundled card video
 # (drawn into $(BUILD)/card-video the first time). Its data stays in $(BUILD)/play-data.

@@ -12,6 +12,7 @@
 #include "platform/ImageTargetTracker.h"
 #include "platform/Json.h"
 #include "platform/Prefs.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Strings.h"
 #include "platform/Text.h"
@@ -219,7 +220,15 @@ void MainDataAnimal::SetRTL(const std::string& value) {
 }
 
 void MainDataAnimal::SetRTLDesc(const std::string& value) {
-    textTmpDesc = rtlConverter ? rtlConverter->convert(value) : value;
+    if (!rtlConverter) {
+        textTmpDesc = value;
+        return;
+    }
+    // A description runs over several lines: broken here, to the width of its label.
+    const engine::Text* label = DescAnimal.get();
+    const engine::RectTransform* rect = label ? label->getComponent<engine::RectTransform>() : nullptr;
+    textTmpDesc = rect ? rtlConverter->convertToWidth(value, rect->rect().width * .95f, label->fontSize)
+                       : rtlConverter->convert(value);
 }
 
 }  // namespace faunix

@@ -139,6 +139,7 @@ public:
     void changeCardLib();
     void GetTextureSidebar(int typeTesture);
     void SetRTL(const std::string& value);
+    // The description in display order, broken into lines as wide as DescAnimal's rectangle.
     void SetRTLDesc(const std::string& value);
 
     // Language choice (MainDataAnimalLanguage.cpp): a language button was tapped, confirm,
@@ -155,6 +156,9 @@ public:
     // Library selection (MainDataAnimalSelection.cpp): open the animal named like obj, move the
     // list marker to cell obj, the routine that shows the selection, and two button handlers.
     void SelectItemObj(engine::Ref<engine::GameObject> obj);
+    // Makes way for the library view, however an animal is opened (a button or the list): the AR
+    // menu closes its panels, card tracking pauses and onOpenLibrary is raised.
+    void makeWayForLibrary();
     void GetPostSelect(int obj);
     engine::Routine SelectItem();
     void destroyGameObject(engine::Ref<engine::GameObject> gm);

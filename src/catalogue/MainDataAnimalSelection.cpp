@@ -7,6 +7,9 @@
 //                       panels close; the marker moves under obj with the animal's title; the
 //                       SelectItem routine starts; card tracking pauses; onOpenLibrary is raised;
 //                       the library screen is reported to analytics.
+//   makeWayForLibrary   what opening an animal does to the AR screen, whichever way it is opened:
+//                       the AR menu closes its notices, overlays and tools panels, card tracking
+//                       pauses and the card targets put their animals away (onOpenLibrary).
 //   GetPostSelect(obj)  the marker moves under list cell obj (0..25); above 25 it is hidden.
 //   SelectItem          the view's scroll bar to its top, the models' holder to 345 degrees about
 //                       y, only the selected model shown, title and description loaded ("Dog2"
@@ -68,9 +71,7 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
         if (_animData[i].Name == animalSelected) selection = static_cast<int>(i);
     }
 
-    required(LibraryMenu::current, "ARMenu.curr").closeForLibrary();
-    // A running screen recording ends (and is saved) when an animal opens: the capture manager
-    // hears onOpenLibrary below.
+    makeWayForLibrary();
 
     engine::GameObject& marker = required(PosObj, "PosObj");
     putMarkerUnder(marker, picked);
@@ -78,9 +79,15 @@ void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
     marker.setActive(true);
 
     startRoutine(SelectItem(), "SelectItem");
-    if (imageTargetFrameFilter) imageTargetFrameFilter->setTrackerEnabled(false);
-    onOpenLibrary.raise();
     if (FirebaseManager::instance) FirebaseManager::instance->analytics().SelectedScreenLibraryMode();
+}
+
+void MainDataAnimal::makeWayForLibrary() {
+    required(LibraryMenu::current, "ARMenu.curr").closeForLibrary();
+    if (imageTargetFrameFilter) imageTargetFrameFilter->setTrackerEnabled(false);
+    // The card targets hide their animals and stop their sounds; a running screen recording ends
+    // (and is saved): the capture manager hears it too.
+    onOpenLibrary.raise();
 }
 
 void MainDataAnimal::GetPostSelect(int obj) {

@@ -12,6 +12,12 @@ class RtlConverter {
 public:
     virtual ~RtlConverter() = default;
     virtual std::string convert(std::string_view text) const = 0;
+    // The same, broken into lines no wider than `width` when drawn at `fontSize` (both in the
+    // label's units). A label must not break a converted text itself: its lines would come out in
+    // reverse order. A converter that cannot measure keeps each paragraph on one line.
+    virtual std::string convertToWidth(std::string_view text, float /*width*/, int /*fontSize*/) const {
+        return convert(text);
+    }
 };
 
 // Leaves every text unchanged.

@@ -42,6 +42,8 @@ void InformationMenu::Click(engine::Ref<engine::GameObject> obj) {
 
 void InformationMenu::voiceOver() {
     MainDataAnimal& data = *MD;
+    // The list opens its animal as a button does: the AR screen makes way and the cards wait.
+    data.makeWayForLibrary();
     data.GetPostSelect(data.selection);
     data.startRoutine(data.SelectItem(), "SelectItem");
 }

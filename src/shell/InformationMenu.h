@@ -7,7 +7,8 @@
 //                MD->selection = the last catalogue index with that Name among the first
 //                animalname.size()); only the tapped cell shows its first child (none of them in
 //                Japanese); voiceOver() follows 1 s later; the choice is reported to analytics.
-//   voiceOver()  moves the list marker to the selection and starts the catalogue's SelectItem.
+//   voiceOver()  the AR screen makes way for the library view (MD->makeWayForLibrary), the list
+//                marker moves to the selection and the catalogue's SelectItem starts.
 
 #include <vector>
 

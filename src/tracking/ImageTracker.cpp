@@ -83,4 +83,8 @@ void ImageTracker::OnUntracked() {
 
 void ImageTracker::HandleOnOpenLibrary() { OnUntracked(); }
 
+void ImageTracker::HandleOnCloseLibrary() {
+    if (_imageTarget && _imageTarget->tracked()) OnTracked();
+}
+
 }  // namespace faunix

@@ -15,6 +15,9 @@
 //           card switches the catalogue's deck (not in Japanese), the card counts as tracked and is
 //           reported to analytics.
 //   lost    (also at start and when the library opens an animal) everything hidden and stopped.
+//   library closed (HandleOnCloseLibrary, connected by the scene): a card the tracker still holds
+//           as found shows its animal again, as when it was found (tracking was only paused, so
+//           no new sighting would come for a card that stayed in view).
 //
 // A target without an audio source fails when found, after showing its animal: no deck switch,
 // no tracking flag, no report. Without a "Data" object carrying the catalogue the target stays as
@@ -54,7 +57,7 @@ public:
     void OnTracked();
     void OnUntracked();
     void HandleOnOpenLibrary();
-    void HandleOnCloseLibrary() {}
+    void HandleOnCloseLibrary();
     // The card's queued sounds.
     engine::Routine AnimaPlayQueued();
 

@@ -140,6 +140,12 @@ TEST_F(StartupFlowTest, TheQuizScenarioAnswersWrongThenRightByCardSkipsAndLights
     EXPECT_EQ(quiz.transcript.find("warning:"), std::string::npos) << quiz.transcript;
 }
 
+TEST_F(StartupFlowTest, TheScreensScenarioVisitsEveryGameScreenInThreeLanguages) {
+    const Played screens = play("screens.scn");
+    EXPECT_EQ(screens.status, 0) << screens.transcript << screens.errors;
+    EXPECT_EQ(screens.transcript.find("error:"), std::string::npos) << screens.transcript;
+}
+
 TEST_F(StartupFlowTest, TheHollowScenarioShowsTheShowcaseAndStepsPinchesAndLeavesHollowMode) {
     const Played hollow = play("hollow.scn");
     EXPECT_EQ(hollow.status, 0) << hollow.transcript << hollow.errors;

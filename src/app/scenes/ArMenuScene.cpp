@@ -97,7 +97,10 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
 
     // The screen panels by slot.
     GameObject& arOverlay = overlay(canvas, "AROverlay", true);
-    GameObject& tools = overlay(canvas, "ARTools", true);  // hidden with the stereo view
+    // The tools: hidden with the stereo view, and the catalogue's tools bar, which the library
+    // view hides.
+    GameObject& tools = overlay(canvas, "ARTools", true);
+    data.setPanel(faunix::MenuSlot::ToolsBar, tools);
     GameObject& toolsBar = uiObject(tools, "ARToolsBar", {.5f, 1}, {.5f, 1}, {500, -60}, {260, 100});
     GameObject& tools1 = uiObject(tools, "ARTools1", {.5f, 1}, {.5f, 1}, {500, -260}, {260, 280});
     // Room below its buttons for the main scene's "New cards" (at -270 from its centre).

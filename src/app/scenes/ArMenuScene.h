@@ -5,9 +5,9 @@
 // (OpenARMenu, set as the catalogue's openARMenu).
 //
 // It builds on the catalogue's panels: data.menu 0 (the menu bar, an overlay the stereo view
-// hides), 1 and 6 (the library view, closed on the way back), 2, 5 (the info bar, also the AR
+// hides), 1 and 6 (the library view, closed on the way back), 5 (the info bar, also the AR
 // screen's further overlay that the library hides) and 7 (the side bar); so call it after the
-// catalogue's interface is built. `animalHolders` are the card animals' holders (each card's
+// catalogue's interface is built. It fills slot 2, the tools bar, with the AR tools. `animalHolders` are the card animals' holders (each card's
 // model root, whose first child is the animal).
 
 #include <vector>

@@ -138,6 +138,9 @@ void buildSelfieScene(engine::Scene& scene) {
     GameObject& objEdit3 = objEdit2.createChild("objEdit3");
     for (const std::string& name : selfieAnimals()) {
         GameObject& animal = objEdit3.createChild(name);
+        // Most of them a third of the screen high, standing above the animal controls.
+        animal.transform().setLocalPosition({0, -.1f, 0});
+        animal.transform().setLocalScale({.16f, .16f, .16f});
         animal.addComponent<engine::SkinnedMeshRenderer>().mesh = name;
         animal.setActive(false);
     }
@@ -171,9 +174,11 @@ void buildSelfieScene(engine::Scene& scene) {
     GameObject& next = uiObject(shootCam, "Next", {.5f, 0}, {.5f, 0}, {200, 160}, {100, 100});
     next.addComponent<engine::Image>();
     next.addComponent<engine::Button>().addCall(selfie, "nextAnimal", 0);
+    showFace(next, iconFace("next"));
     GameObject& prev = uiObject(shootCam, "Prev", {.5f, 0}, {.5f, 0}, {-200, 160}, {100, 100});
     prev.addComponent<engine::Image>();
     prev.addComponent<engine::Button>().addCall(selfie, "nextAnimal", 1);
+    showFace(prev, iconFace("previous"));
     GameObject& back = uiObject(shootCam, "Back", {0, 1}, {0, 1}, {100, -80}, {120, 100});
     back.addComponent<engine::Image>();
     back.addComponent<engine::Button>().addCall(selfie, "backToMainScene");

@@ -347,7 +347,7 @@ void buildVariantHub(engine::Scene& scene) {
 
 void buildCardboardFeedingScene(engine::Scene& scene) {
     useBuiltInResources(scene.engine());
-    buildPlaceholderScene(scene, "Feeding time", mainSceneName);
+    buildPlaceholderScene(scene, 6, mainSceneName);  // titled "Feeding"
     buildVariantHub(scene);
     const ArSounds sounds(scene.engine().service<engine::Resources>());
 

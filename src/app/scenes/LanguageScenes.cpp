@@ -54,9 +54,11 @@ void buildLoadingFeedingScene(engine::Scene& scene) {
     caution.addComponent<engine::Image>();
     addInterfaceText(uiObject(caution, "Notice", {.5f, 1}, {0, -150}, {940, 200}), 22, 32);
     engine::GameObject& start = uiObject(caution, "StartButton", {.5f, 0}, {0, 80}, {300, 90});
-    start.addComponent<engine::Image>();
+    start.addComponent<engine::Image>().color = engine::Color{0.30f, 0.69f, 0.31f, 1};  // a button on the white notice
     start.addComponent<engine::Button>().addCall(loading, "GoMulai");
-    addInterfaceText(uiObject(start, "Label", {.5f, .5f}, {0, 0}, {280, 80}), 20, 36);
+    engine::GameObject& startLabel = uiObject(start, "Label", {.5f, .5f}, {0, 0}, {280, 80});
+    addInterfaceText(startLabel, 20, 36);
+    startLabel.getComponent<engine::Text>()->color = engine::Color::white();
     loading.imgCaution = caution;
 
     addStoreLink(scene, scene.engine().service<faunix::MakerServiceSettings>().storeLinkAddress);

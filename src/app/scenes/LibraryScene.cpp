@@ -34,6 +34,7 @@
 #include "shell/ARMenu.h"
 #include "shell/InformationMenu.h"
 #include "shell/OpenARMenu.h"
+#include "tracking/ImageTracker.h"
 
 namespace {
 
@@ -124,6 +125,16 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
             if (target.childCount() > 0 && target.child(0).childCount() > 0)
                 target.child(0).child(0).addComponent<faunix::AnimalControl>();
         }
+    // Closing the view puts its model away and shows the animals of the cards still in view.
+    faunix::OpenARMenu& way = data.openARMenu.require();
+    way.onCloseLibrary.add(*holder, [models = data.Animals3D] {
+        for (const Ref<GameObject>& model : models)
+            if (model) model->setActive(false);
+    });
+    if (GameObject* targets = canvas.scene().findRoot("ImageTargets"))
+        for (faunix::ImageTracker* card : targets->getComponentsInChildren<faunix::ImageTracker>(true))
+            way.onCloseLibrary.add(*card, [card] { card->HandleOnCloseLibrary(); });
+
     // Drags over the texts of the view turn the model.
     data.TitleAnimal.require().raycastTarget = false;
     data.DescAnimal.require().raycastTarget = false;
@@ -140,12 +151,12 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     }
 
     // The view's controls: back to the camera view.
-    faunix::OpenARMenu& back = data.openARMenu.require();
+    faunix::OpenARMenu& back = way;
     GameObject& controls = data.panel(faunix::MenuSlot::AnimalControls);
     GameObject& backButton = actionButton(controls, "Back", textFace(13), {0, 0}, {160, 90}, back, "Clickue");
     auto& rect = *backButton.getComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 1};
-    rect.anchoredPosition = {100, -60};
+    rect.anchoredPosition = {100, -160};  // below the language's flag in the corner
     // The read-out of the shown animal, while the view is open.
     addReadOut(controls);
 

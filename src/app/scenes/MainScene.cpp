@@ -19,6 +19,7 @@
 #include "audio/DownloadBundle.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
+#include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "catalogue/MainDataAnimal.h"
 #include "content/APIGetFileSample.h"
 #include "content/GetTokenURL.h"
@@ -92,6 +93,9 @@ void buildCardTargets(engine::Scene& scene, const ArSounds& sounds) {
     }
 }
 
+// The library list's titles: small enough for the longest in its square cells.
+constexpr int listTitleSize = 14;
+
 GameObject& panel(GameObject& canvas, const std::string& name, bool active) {
     GameObject& p = canvas.createChild(name);
     place(p, {0, 0}, {1, 1});
@@ -143,11 +147,11 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
 
     // The panels by slot.
     using faunix::MenuSlot;
+    // The tools bar is the AR menu's (buildArMenu), the info bar the capture bar (buildArScene).
     const std::vector<std::tuple<MenuSlot, std::string, bool>> panels{
-        {MenuSlot::MenuBar, "MenuBar", true},         {MenuSlot::AnimalControls, "LibraryControls", false},
-        {MenuSlot::ToolsBar, "ToolsBar", true},       {MenuSlot::ToolsPanel, "ToolsPanel", false},
-        {MenuSlot::LanguagePanel, "LanguagePanel", false}, {MenuSlot::InfoBar, "InfoBar", true},
-        {MenuSlot::LibraryView, "LibraryView", false}, {MenuSlot::SideBar, "SideBar", true},
+        {MenuSlot::MenuBar, "MenuBar", true},           {MenuSlot::AnimalControls, "LibraryControls", false},
+        {MenuSlot::ToolsPanel, "ToolsPanel", false},    {MenuSlot::LanguagePanel, "LanguagePanel", false},
+        {MenuSlot::LibraryView, "LibraryView", false},  {MenuSlot::SideBar, "SideBar", true},
     };
     for (const auto& [slot, name, active] : panels) data.setPanel(slot, panel(canvas, name, active));
     buildLanguagePanel(canvas, data);
@@ -179,11 +183,9 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         GameObject& cell = button(list, a.name, {}, {280, 80});
         // The animal's title in the language of the catalogue, refreshed each time it is shown.
         GameObject& name = cell.createChild("Name");
-        // Small enough for the longest titles in the list's square cells.
-        constexpr int titleSize = 14;
-        label(name, "", titleSize, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+        label(name, "", listTitleSize, engine::TextAnchor::MiddleCenter).raycastTarget = false;
         name.addComponent<faunix::InsertDataLanguage>();
-        addFontSwitch(name, titleSize);
+        addFontSwitch(name, listTitleSize);
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
@@ -191,7 +193,10 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(marker, {.5f, .5f}, {.5f, .5f}, {}, {290, 90});
     GameObject& frame = marker.createChild("Frame");
     place(frame, {0, 0}, {1, 1});
-    label(frame.createChild("Label"), "", 24, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+    // Its title lies exactly over the chosen cell's own (the marker frames the cell by 4 px).
+    GameObject& markerLabel = uiObject(frame, "Label", {0, 0}, {1, 1}, {}, {-8, -8});
+    label(markerLabel, "", listTitleSize, engine::TextAnchor::MiddleCenter).raycastTarget = false;
+    addFontSwitch(markerLabel, listTitleSize);
     marker.setActive(false);
     data.PosObj = marker;
 
@@ -202,7 +207,8 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(titleLabel, {.5f, 1}, {.5f, 1}, {0, -60}, {800, 80});
     data.TitleAnimal = label(titleLabel, "", 40, engine::TextAnchor::MiddleCenter);
     GameObject& descLabel = view.createChild("Description");
-    place(descLabel, {.5f, .5f}, {.5f, .5f}, {0, -100}, {800, 400});
+    // Left of the animal, which stands in the middle of the view.
+    place(descLabel, {.5f, .5f}, {.5f, .5f}, {-540, -20}, {640, 460});
     data.DescAnimal = label(descLabel, "", 24, engine::TextAnchor::UpperLeft);
     // The catalogue's titles and descriptions take the Thai font in Thai.
     addFontSwitch(titleLabel, 40);
@@ -232,7 +238,9 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     place(countdown, {.5f, 0}, {.5f, 0}, {0, 140}, {200, 40});
     ui.countdown = &label(countdown, "", 28, engine::TextAnchor::MiddleCenter);
 
-    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {860, 480}, {96, 96});
+    // The stereo viewer's button, left of the language button and the side bar's picture.
+    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {740, 480}, {96, 72});
+    showFace(vr, iconFace("stereo"));
     data.vrbtn = vr;
 
     GameObject& loader = canvas.createChild("VoiceOverLoader");
@@ -323,6 +331,11 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     scene.createObject("GetTokenURL").addComponent<faunix::GetTokenURL>().pathstring =
         engine.service<faunix::MakerServiceSettings>().fileUrlService;
 
+    // The capture bar is the AR screen's info bar: the library view hides it with the AR menu's
+    // overlays and the way back shows it again. Behind the menu's overlays and the stereo view.
+    faunix::CaptureAndScreenRecordManagerRev& capture = buildCaptureBar(*scene.findRoot("Canvas"), camera);
+    data.setPanel(faunix::MenuSlot::InfoBar, capture.gameObject());
+
     // The AR menu and the library list's click handler. The card targets are the MainScript's
     // holders, which the menu's turn walks already: given to the menu as well, each card animal
     // would turn twice (its model root and the animal in it).
@@ -332,8 +345,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     // and the back control.
     buildLibraryView(*scene.findRoot("Canvas"), data, arMenu);
 
-    buildCaptureBar(*scene.findRoot("Canvas"), camera);
-    // The language panel opens in front of the menu's controls and the capture bar.
+    // The capture notice and the language panel open in front of the menu's controls.
+    capture.m_notif.require().setAsLastSibling();
     data.panel(faunix::MenuSlot::LanguagePanel).setAsLastSibling();
 
     // The announcement pop-up, in front of everything; every card found counts for it.

@@ -28,7 +28,7 @@ GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vecto
 
 }  // namespace
 
-void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo) {
+void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo) {
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>();
@@ -36,7 +36,7 @@ void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* 
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::RectTransform>();
     scaledCanvas(canvas);
-    label(uiObject(canvas, "Title", {.5f, .5f}, {0, 80}, {1200, 120}), title, 64);
+    interfaceLabel(uiObject(canvas, "Title", {.5f, .5f}, {0, 80}, {1200, 120}), titleText, 64);
     addWaysBack(scene, canvas, backTo);
 }
 

@@ -17,8 +17,9 @@ namespace faunix {
 class loadflag;
 }
 
-// A scene of its own camera ("Camera"), its title, the back key and the back button to `backTo`.
-void buildPlaceholderScene(engine::Scene& scene, const char* title, const char* backTo);
+// A scene of its own camera ("Camera"), its title (the interface text "menu " + titleText), the
+// back key and the back button to `backTo`.
+void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo);
 // The back key and the back button (with its loading panel) on `canvas`, leading to `backTo`.
 faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo);
 void buildQuizScene(engine::Scene& scene);

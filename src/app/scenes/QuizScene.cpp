@@ -140,6 +140,9 @@ std::shared_ptr<engine::Sprite> starPicture() {
 void buildCards(engine::Scene& scene, faunix::QuestionController& questions) {
     const engine::Resources& resources = scene.engine().service<engine::Resources>();
     GameObject& cards = scene.createObject("ImageTargets");
+    // Where a scripted sighting shows a card: on the table in front of the camera, below the
+    // answer area (a tracked card's pose replaces it).
+    cards.transform().setLocalPosition({1.4f, -1.2f, 5});
     for (const char* answer : cardAnswers) {
         GameObject& target = cards.createChild(answer);
         target.addComponent<engine::ImageTarget>().targetName = answer;
@@ -192,11 +195,12 @@ void buildQuizScene(engine::Scene& scene) {
     faunix::loadflag& back = addWaysBack(scene, canvas, mainSceneName);
 
     // The question: picture, clue and text.
-    GameObject& question = uiObject(canvas, "Question", {0, .5f}, {0, .5f}, {300, 60}, {520, 760});
+    GameObject& question = uiObject(canvas, "Question", {0, .5f}, {0, .5f}, {300, 0}, {520, 760});  // below the flag
     question.addComponent<engine::Image>().color = {1, 1, 1, .92f};
     GameObject& picture = uiObject(question, "Picture", {.5f, 1}, {.5f, 1}, {0, -180}, {300, 300});
     auto& pictureImage = picture.addComponent<engine::Image>();
     pictureImage.raycastTarget = false;
+    showFace(picture, iconFace("quiz"));  // until the first question brings its picture
     game._UIQuestionImage = pictureImage;
     game._UIQuestionClueText = text(uiObject(question, "Clue", {0, .5f}, {1, .5f}, {0, -30}, {-40, 220}), 24);
     game._UIQuestionDescriptionText =

@@ -152,7 +152,8 @@ void buildSpellingScene(engine::Scene& scene) {
     uiObject(flag, "Image", {0, 0}, {1, 1}).addComponent<engine::Image>().raycastTarget = false;
     game.flag = flag;
 
-    GameObject& picture = uiObject(canvas, "AnimalPicture", {.5f, .5f}, {.5f, .5f}, {0, 190}, {360, 360});
+    // Between the instruction and the row, with room for its caption below it.
+    GameObject& picture = uiObject(canvas, "AnimalPicture", {.5f, .5f}, {.5f, .5f}, {0, 190}, {320, 320});
     auto& pictureImage = picture.addComponent<engine::Image>();
     pictureImage.raycastTarget = false;
     game.animalPic = pictureImage;
@@ -188,7 +189,7 @@ void buildSpellingScene(engine::Scene& scene) {
 
     // Fixed texts 4 and 5: the next button's label and the picture's caption.
     game.textEditObj.push_back(text(uiObject(next, "Label", {0, 0}, {1, 1}), 40, Color::white()));
-    game.textEditObj.push_back(text(uiObject(picture, "Caption", {.5f, 0}, {.5f, 0}, {0, -30}, {360, 50}), 32));
+    game.textEditObj.push_back(text(uiObject(picture, "Caption", {.5f, 0}, {.5f, 0}, {0, -25}, {360, 44}), 32));
 
     // The final panel: its first child holds the score.
     GameObject& final = uiObject(canvas, "FinalPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});

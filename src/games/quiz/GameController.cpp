@@ -13,6 +13,8 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/RtlShaper.h"
 #include "platform/Text.h"
 #include "services/FirebaseManager.h"
 
@@ -88,6 +90,23 @@ void GameController::StartNewQuestion() {
     _StartNewQuestionRoutine = startRoutine(questionRoutine(), "StartNewQuestion");
 }
 
+void GameController::showQuestionText(engine::Text& label, const std::string& text, const std::string& language) {
+    if (!isRightToLeftLanguage(language)) {
+        label.text = text;
+        return;
+    }
+    // Right-to-left texts go into display order broken into the label's lines here: broken by the
+    // label itself, their lines would come out in reverse order.
+    const engine::RectTransform* rect = label.getComponent<engine::RectTransform>();
+    if (!rect) {
+        label.text = engine().service<engine::RtlShaper>().convert(text);
+        return;
+    }
+    // Measured in the label's own units, with the font the renderer draws these scripts in.
+    const engine::TextStyle style{"DejaVuSans", label.fontSize};
+    label.text = engine().service<engine::RtlShaper>().convertWithWordWrap(text, rect->rect().width * .95f, style);
+}
+
 void GameController::GetNewQuestion() {
     std::vector<QuestionData>& set = *_QuestionsData;
     engine::Random& random = engine().random();
@@ -100,10 +119,11 @@ void GameController::GetNewQuestion() {
     question.HasShown = true;
     _CurrentQuestion = question;
     if (_UIQuestionImage) _UIQuestionImage->sprite = question.Image;
-    if (_UIQuestionClueText) _UIQuestionClueText->text = question.Name;
+    const std::string language = currentLanguage(engine().prefs());
+    if (engine::Text* clue = _UIQuestionClueText.get()) showQuestionText(*clue, question.Name, language);
     if (engine::Text* description = _UIQuestionDescriptionText.get()) {
-        if (currentLanguage(engine().prefs()) == "korean") description->fontSize = koreanQuestionSize;
-        description->text = question.Description;
+        if (language == "korean") description->fontSize = koreanQuestionSize;
+        showQuestionText(*description, question.Description, language);
     }
 }
 

@@ -13,6 +13,8 @@
 // Stars: per = _DefaultNumQuestion / stars (at least 1); _NumTrueAnswer / per of them are lit (at
 // most all). A new StartGame begins again from _DefaultNumQuestion and hides the end panel;
 // starting a question closes the open one first. An empty question set ends the game (logged).
+// The clue and the question of a right-to-left language are shown in display order, broken into
+// lines as wide as their labels.
 
 #include <cstdint>
 #include <string>
@@ -96,6 +98,9 @@ private:
     void SetGrade();
     void StartNewQuestion();
     void GetNewQuestion();
+    // Puts a question's text on its label; in a right-to-left language in display order, broken
+    // into the label's lines.
+    void showQuestionText(engine::Text& label, const std::string& text, const std::string& language);
     engine::Routine questionRoutine();
     void lightStars();
     void rebuildAreaText();

@@ -192,7 +192,7 @@ TEST_F(ArMenuSceneTest, LibraryWayBackRestoresTheCameraView) {
     data->openARMenu->Clickue();
     EXPECT_TRUE(shown("Canvas/AROverlay"));
     EXPECT_TRUE(shown("Canvas/MenuBar"));
-    EXPECT_TRUE(shown("Canvas/InfoBar"));
+    EXPECT_TRUE(shown("Canvas/CaptureBar"));
     EXPECT_FALSE(shown("Canvas/LibraryView"));
     EXPECT_FALSE(data->viewData);
     EXPECT_TRUE(e.service<engine::ImageTargetTracker>().trackerEnabled());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +28,10 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Json.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/RtlShaper.h"
 #include "platform/Text.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
@@ -82,6 +86,54 @@ TEST_F(LibraryViewTest, ACellOpensItsAnimalWithTitleDescriptionAndReading) {
     EXPECT_NEAR(holder().localEulerAngles().y, 345, 1e-3);
     EXPECT_FALSE(object("Canvas/SideBar").getComponent<faunix::openSidebar>()->openBar);
     EXPECT_TRUE(e.log().contains("1"));  // the stored series
+}
+
+TEST_F(LibraryViewTest, TheViewHidesTheArScreenAndTheCardAnimalsUntilItCloses) {
+    auto& tracker = e.service<engine::ImageTargetTracker>();
+    tracker.report("EduDog", true);
+    e.step();
+    engine::GameObject& cardDog = object("ImageTargets/EduDog/Model/Dog2");
+    ASSERT_TRUE(cardDog.activeInHierarchy());
+    // The AR screen: the list and its menu bar, the mode buttons and instructions, the tools, the
+    // capture bar.
+    const char* const arScreen[] = {"Canvas/MenuBar", "Canvas/AROverlay", "Canvas/ARTools", "Canvas/CaptureBar"};
+    for (const char* path : arScreen) ASSERT_TRUE(object(path).activeInHierarchy()) << path;
+
+    open("Lion");
+    for (const char* path : arScreen) EXPECT_FALSE(object(path).activeInHierarchy()) << path;
+    EXPECT_FALSE(cardDog.activeInHierarchy());
+    EXPECT_FALSE(tracker.trackerEnabled());
+    EXPECT_TRUE(object("AnimalHolder/Lion").activeInHierarchy());
+
+    // Back: the AR screen as it was, the card still in view shows its animal, the library's is gone.
+    press("Canvas/LibraryControls/Back");
+    e.step();
+    for (const char* path : arScreen) EXPECT_TRUE(object(path).activeInHierarchy()) << path;
+    EXPECT_TRUE(cardDog.activeInHierarchy());
+    EXPECT_FALSE(object("AnimalHolder/Lion").activeInHierarchy());
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LibraryViewTest, ARightToLeftDescriptionIsBrokenIntoLinesBeforeItIsPutInDisplayOrder) {
+    e.prefs().setString("Language", "arabic");
+    data->language = "arabic";
+    open("Elephant");
+    const std::string shown = object("Canvas/LibraryView/Description").getComponent<engine::Text>()->text;
+    const std::size_t lineEnd = shown.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << "one line, which the label would break itself: " << shown;
+    // The first line holds the description's first words (broken after the conversion, the first
+    // line would hold its last ones).
+    const engine::Json stored = engine::Json::parse(*e.service<engine::Resources>().loadText("animal_arabic_desc"));
+    std::string description;
+    for (std::size_t i = 0; i < stored["data"].size(); ++i)
+        if (stored["data"][i]["item_name"].asString() == "elephant")
+            description = stored["data"][i]["items"][3]["value"].asString();
+    ASSERT_FALSE(description.empty());
+    const std::string firstLine = shown.substr(0, lineEnd);
+    const auto words = static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), ' ')) + 1;
+    std::size_t cut = 0;
+    for (std::size_t w = 0; w < words; ++w) cut = description.find(' ', cut + 1);
+    EXPECT_EQ(e.service<engine::RtlShaper>().convert(description.substr(0, cut)), firstLine);
 }
 
 TEST_F(LibraryViewTest, SeriesButtonsStartAReadingInTheirSeries) {

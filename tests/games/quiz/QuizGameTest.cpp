@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "games/quiz/ObjectItem.h"
@@ -10,6 +11,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/RtlShaper.h"
 
 namespace faunix::testing {
 namespace {
@@ -211,6 +213,25 @@ TEST_F(Quiz, KoreanQuestionsAreSetInSizeEighteen) {
     GameController& game = start("korean");
     EXPECT_EQ(game._UIQuestionDescriptionText->fontSize, GameController::koreanQuestionSize);
     EXPECT_EQ(text("Canvas/Question/Description"), "어떤 동물일까요? 카드를 보여 주세요!");
+}
+
+TEST_F(Quiz, ARightToLeftClueShowsInDisplayOrderLineByLineFromItsFirstWords) {
+    GameController& game = start("arabic");
+    const std::string stored = game._CurrentQuestion.Name;  // logical order, as the question file holds it
+    const std::string shown = text("Canvas/Question/Clue");
+    const std::size_t lineEnd = shown.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << "not broken into the label's lines: " << shown;
+    // The first line holds the clue's first words: broken by the label after the conversion, the
+    // first line would hold its last ones.
+    const std::string firstLine = shown.substr(0, lineEnd);
+    const auto words = static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), ' ')) + 1;
+    std::size_t cut = 0;
+    for (std::size_t w = 0; w < words; ++w) cut = stored.find(' ', cut + 1);
+    EXPECT_EQ(e.service<engine::RtlShaper>().convert(stored.substr(0, cut)), firstLine);
+
+    // Left-to-right languages show the stored text as it is.
+    GameController& english = start("english");
+    EXPECT_EQ(text("Canvas/Question/Clue"), english._CurrentQuestion.Name);
 }
 
 TEST_F(Quiz, AnEmptyQuestionSetEndsTheGame) {
