@@ -27,16 +27,11 @@ void fill(Texture& picture, Color colour) {
 
 Texture screenPicture(Engine& engine) {
     const Application& app = engine.application();
-    Texture picture(app.screenWidth, app.screenHeight, TextureFormat::RGB24);
     if (Graphics* graphics = engine.findService<Graphics>(); graphics && graphics->running()) {
         const Texture& drawn = graphics->screen();
-        if (drawn.width() == picture.width() && drawn.height() == picture.height()) {
-            std::vector<std::uint8_t>& pixels = picture.rgba();
-            pixels = drawn.rgba();
-            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // 24-bit: opaque
-            return picture;
-        }
+        if (drawn.width() == app.screenWidth && drawn.height() == app.screenHeight) return Texture::opaqueCopy(drawn);
     }
+    Texture picture(app.screenWidth, app.screenHeight, TextureFormat::RGB24);
     if (const Camera* main = Camera::main(engine)) fill(picture, main->backgroundColor);
     return picture;
 }

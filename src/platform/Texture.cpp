@@ -1,5 +1,6 @@
 #include "platform/Texture.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +46,24 @@ Texture::Texture(int width, int height, TextureFormat format, std::string name)
     pixelFormat = format;
     if (format == TextureFormat::RGB24)
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+}
+
+Texture Texture::opaqueCopy(const Texture& source, std::string name) {
+    Texture copy(0, 0, std::move(name));
+    copy.w = source.w;
+    copy.h = source.h;
+    copy.pixelFormat = TextureFormat::RGB24;
+    copy.pixels = source.pixels;
+    // Whole pixels at a time (the compiler vectorises this); alpha is the fourth byte in memory.
+    const std::uint32_t alpha = std::endian::native == std::endian::little ? 0xff000000u : 0xffu;
+    std::uint8_t* p = copy.pixels.data();
+    for (std::size_t i = 0; i + 4 <= copy.pixels.size(); i += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p + i, 4);
+        v |= alpha;
+        std::memcpy(p + i, &v, 4);
+    }
+    return copy;
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, std::string* error,

@@ -26,6 +26,9 @@ public:
     Texture(int width, int height, std::string name = "");
     // Of a format: RGB24 starts opaque black.
     Texture(int width, int height, TextureFormat format, std::string name = "");
+    // An RGB24 copy of a picture (alpha set to 1), in one copy and one pass: a screen picture
+    // is taken in the frame, so this is kept cheap.
+    static Texture opaqueCopy(const Texture& source, std::string name = "");
 
     // PNG or JPEG, within the limits (ImageDecode.h). nullptr and *error on failure. The name is the stem.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, std::string* error = nullptr,

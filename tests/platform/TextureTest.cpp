@@ -63,6 +63,21 @@ TEST(Texture, PixelAccessIsRgbaBottomRowFirst) {
     EXPECT_EQ(engine::Texture(2, 2).pixel(1, 1), 0u);  // starts transparent black
 }
 
+TEST(Texture, AnOpaqueCopyKeepsTheColoursAndSetsEveryAlphaToOne) {
+    const engine::Texture source = sampleTexture();  // alphas 0x80, 0x44, ...
+    const engine::Texture copy = engine::Texture::opaqueCopy(source, "shot");
+    ASSERT_EQ(copy.width(), source.width());
+    ASSERT_EQ(copy.height(), source.height());
+    EXPECT_EQ(copy.format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(copy.name(), "shot");
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const std::uint32_t p = source.pixel(x, y);
+            EXPECT_EQ(copy.pixel(x, y), (p & 0xFFFFFF00u) | 0xFFu) << x << "," << y;
+        }
+    expectSamePixels(source, sampleTexture());  // the source is left as it was
+}
+
 TEST(Texture, PngRoundTripKeepsExactPixels) {
     engine::Texture t = sampleTexture();
     std::vector<std::uint8_t> png = t.encodePng();
