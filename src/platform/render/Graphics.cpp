@@ -27,6 +27,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/render/Models.h"
+#include "platform/render/PixelConversion.h"
 #include "platform/render/TextAtlas.h"
 
 namespace engine {
@@ -272,6 +273,7 @@ struct Graphics::Impl {
     GLuint cameraTexture = 0, cameraFramebuffer = 0;
     int cameraWidth = 0, cameraHeight = 0;
     std::uint64_t cameraSequence = 0;
+    std::vector<std::uint8_t> cameraRgba;  // the picture as uploaded (its storage reused)
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiVboSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -915,20 +917,23 @@ struct Graphics::Impl {
         screenHeight = h;
     }
 
-    // The camera's latest picture (RGB, rows from the top) as a texture, refilled when it changed.
+    // The camera's latest picture (RGB, rows from the top) as a texture the right way up,
+    // refilled when it changed. It is handed over as RGBA rows from the bottom, the texture's own
+    // layout: the driver copies it as it is, and the copy into the view needs no flip.
     GLuint cameraPictureId() {
         const CameraFrame* frame = engine.findService<CameraFrame>();
         if (!frame || !frame->hasPicture()) return 0;
         const CameraPicture& p = frame->picture();
         if (p.width > maxTextureSize || p.height > maxTextureSize) return 0;
         if (cameraTexture && cameraSequence == frame->sequence()) return cameraTexture;
+        rgbTopDownToRgbaBottomUp(p.rgb.data(), p.width, p.height, cameraRgba);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (cameraTexture && cameraWidth == p.width && cameraHeight == p.height) {
             glBindTexture(GL_TEXTURE_2D, cameraTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
-            cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            cameraTexture = newTexture(p.width, p.height, GL_RGBA8, GL_RGBA, cameraRgba.data());
             if (!cameraFramebuffer) glGenFramebuffers(1, &cameraFramebuffer);
             GLint drawing = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
@@ -1004,20 +1009,25 @@ struct Graphics::Impl {
     }
 
     // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
-    // Sampled point by point when it maps texel to pixel, filtered when it is scaled.
-    void drawFeed(const CameraItem& c) {
+    // Sampled point by point when it maps texel to pixel, filtered when it is scaled. `scissor`
+    // is the view's rectangle the camera draws within (x, y, width, height).
+    void drawFeed(const CameraItem& c, const GLint scissor[4]) {
         if (!cameraPictureId()) return;
-        const Rect& uv = c.feedUv;
+        const Rect& uv = c.feedUv;  // from the picture's top-left
         const Rect& v = c.viewport;
         const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
-        // The picture's rows run from the top: its first row goes to the view's top edge.
         const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)), sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
-        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.y) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h));
+        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.y) * h));
         const GLint dx0 = static_cast<GLint>(std::lround(v.x)), dx1 = static_cast<GLint>(std::lround(v.xMax()));
         const GLint dy0 = static_cast<GLint>(std::lround(v.y)), dy1 = static_cast<GLint>(std::lround(v.yMax()));
-        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy0 - sy1 == dy1 - dy0;
+        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy1 - sy0 == dy1 - dy0;
+        // A copy that stays inside the view needs no scissor; without it the driver copies the
+        // rows as they are instead of drawing them.
+        const bool inside = dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
+        if (inside) glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
         glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
+        if (inside) glEnable(GL_SCISSOR_TEST);
     }
 
     void drawScene(const CameraItem& camera) {
@@ -1109,8 +1119,7 @@ struct Graphics::Impl {
             overlayMasks = batches[static_cast<std::size_t>(i)].stencil != StencilOp::Test;
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
-        const GLbitfield clear = (screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | (overlayMasks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
-        if (clear) glClear(clear);
+        if (!screenCovered) glClear(GL_COLOR_BUFFER_BIT);
 
         for (const CameraItem& c : cameras) {
             if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
@@ -1122,9 +1131,12 @@ struct Graphics::Impl {
             if (vw <= 0 || vh <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, vw, vh);
+            // The picture first: the driver's copy waits for what is queued on the target, and a
+            // queued clear would be waited for too.
+            const GLint scissor[4] = {x, y, vw, vh};
+            if (c.showFeed) drawFeed(c, scissor);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
             glClear((c.showFeed && cameraPictureId() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            if (c.showFeed) drawFeed(c);
             glViewport(x, y, vw, vh);
             drawScene(c);
             glViewport(0, 0, w, h);
@@ -1135,6 +1147,7 @@ struct Graphics::Impl {
 
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         glViewport(0, 0, screenWidth, screenHeight);
+        if (overlayMasks) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawUi(overlay, screenWidth, screenHeight);
         glBindVertexArray(0);
 
