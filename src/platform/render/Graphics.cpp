@@ -77,8 +77,12 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
+#ifdef OPAQUE
+    vec4 c = uColor * vColor;  // an opaque model: nothing to sample (white) or discard
+#else
     vec4 c = uColor * vColor * texture(uTexture, vUv);
     if (c.a < 0.004) discard;
+#endif
     if (uLit == 1) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         c.rgb *= uAmbient + uLightColor * diffuse;
@@ -120,12 +124,25 @@ void main() {
 }
 )";
 
+// Plain colour: no texture to sample, which is most of a software renderer's cost per pixel.
+// Quads too faint to show are left out when the draw lists are built.
+constexpr const char* uiSolidFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// Below this alpha the shaders discard a fragment: a quad that faint draws nothing.
+constexpr float invisibleAlpha = 0.004f;
+
 struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };
 
-// Untextured quads sample the text atlas's solid point, so they batch with the text around them.
-enum class Source { Texture, RenderTexture, Atlas };
+// Plain-colour quads are drawn without a texture, the opaque ones also without blending.
+enum class Source { Texture, RenderTexture, Atlas, Solid, OpaqueSolid };
 enum class StencilOp { Test, Push, Pop };
 
 struct UiBatch {
@@ -174,6 +191,7 @@ struct GpuMesh {
     bool placeholder = false;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool opaque = true;  // every vertex colour has full alpha
 };
 
 struct TextureEntry {
@@ -267,8 +285,8 @@ struct Graphics::Impl {
     std::unique_ptr<TextAtlas> atlas;
     std::uint64_t atlasUploaded = 0;
 
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1;
+    GLuint meshProgram = 0, meshOpaqueProgram = 0, uiProgram = 0, uiSolidProgram = 0;
+    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1, uiSolidTargetSize = -1;
     GLuint white = 0, atlasTexture = 0;
     GLuint cameraTexture = 0, cameraFramebuffer = 0;
     int cameraWidth = 0, cameraHeight = 0;
@@ -311,8 +329,7 @@ struct Graphics::Impl {
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteVertexArrays(1, &spriteVao);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(uiProgram);
+        for (GLuint p : {meshProgram, meshOpaqueProgram, uiProgram, uiSolidProgram}) glDeleteProgram(p);
     }
 
     static void release(GpuMesh& m) {
@@ -364,7 +381,12 @@ struct Graphics::Impl {
         std::string meshVertex = meshVertexShader;
         meshVertex.replace(meshVertex.find("PALETTE_SIZE"), 12, std::to_string(maxPaletteSize));
         meshProgram = program(meshVertex.c_str(), meshFragmentShader, problem);
+        // Opaque models are drawn without blending by a variant that neither samples nor discards.
+        std::string meshOpaque = meshFragmentShader;
+        meshOpaque.insert(meshOpaque.find('\n') + 1, "#define OPAQUE\n");
+        meshOpaqueProgram = program(meshVertex.c_str(), meshOpaque.c_str(), problem);
         uiProgram = program(uiVertexShader, uiFragmentShader, problem);
+        uiSolidProgram = program(uiVertexShader, uiSolidFragmentShader, problem);
         if (!problem.empty()) {
             if (error) *error = "shaders: " + problem;
             return false;
@@ -374,6 +396,7 @@ struct Graphics::Impl {
         uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
         uiCoverage = glGetUniformLocation(uiProgram, "uCoverage");
         uiMask = glGetUniformLocation(uiProgram, "uMask");
+        uiSolidTargetSize = glGetUniformLocation(uiSolidProgram, "uTargetSize");
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
         white = newTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel);
         glGenTextures(1, &atlasTexture);
@@ -458,6 +481,7 @@ struct Graphics::Impl {
         }
         mesh.placeholder = !data;
         mesh.data = data ? std::move(*data) : placeholderBox();
+        mesh.opaque = std::all_of(mesh.data.vertices.begin(), mesh.data.vertices.end(), [](const MeshVertex& v) { return v.color[3] >= 1; });
         meshes.push_back(std::move(mesh));
         const int slot = static_cast<int>(meshes.size()) - 1;
         meshByName.emplace(name, slot);
@@ -567,6 +591,9 @@ struct Graphics::Impl {
         return batches.back();
     }
 
+    // A plain colour drawn over what is there, or (opaque, outside masks) in its place.
+    static Source solidSource(const Color& c, StencilOp op) { return c.a >= 1 && op == StencilOp::Test ? Source::OpaqueSolid : Source::Solid; }
+
     Rect solidUv() {
         const float s = textAtlas().solidPoint();
         return {s, s, 0, 0};
@@ -625,7 +652,7 @@ struct Graphics::Impl {
     // The quads of a laid-out text, cached per label while its text and box stay the same.
     void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize, Rect r,
               TextAnchor anchor, const Color& c, int stencilRef) {
-        if (value.empty() || pixelSize <= 0 || c.a <= 0) return;
+        if (value.empty() || pixelSize <= 0 || c.a < invisibleAlpha) return;
         TextAtlas& a = textAtlas();
         TextLayout& layout = layouts[key];
         if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
@@ -695,21 +722,25 @@ struct Graphics::Impl {
                     }
                 }
             }
-            UiBatch& batch = batchFor(texture ? Source::Texture : Source::Atlas, texture, nullptr, stencil, op, colorWrite);
-            picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
+            if (mask || c.a >= invisibleAlpha) {
+                UiBatch& batch = batchFor(texture ? Source::Texture : solidSource(c, op), texture, nullptr, stencil, op, colorWrite);
+                picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
+            }
             drewMask = mask != nullptr;
         } else if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled()) {
             Color c = raw->color;
             c.a *= alpha;
             const Rect uv = raw->renderTexture || raw->texture ? raw->uvRect : solidUv();
-            UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
-                             : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
-                                                : batchFor(Source::Atlas, nullptr, nullptr, stencil, op, colorWrite);
-            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            if (mask || c.a >= invisibleAlpha) {
+                UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
+                                 : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
+                                                    : batchFor(solidSource(c, op), nullptr, nullptr, stencil, op, colorWrite);
+                quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            }
             drewMask = mask != nullptr;
         }
         if (mask && !drewMask) {  // a mask without a picture clips to its rectangle
-            UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencil, StencilOp::Push, false);
+            UiBatch& batch = batchFor(Source::Solid, nullptr, nullptr, stencil, StencilOp::Push, false);
             const Rect uv = solidUv();
             quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.x, uv.y, Color::white());
         }
@@ -966,6 +997,8 @@ struct Graphics::Impl {
         if (pass.firstBatch == pass.lastBatch) return;
         glUseProgram(uiProgram);
         glUniform2f(uiTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+        GLuint using_ = uiProgram;
+        bool blending = true, solidSized = false;
         glBindVertexArray(uiVao);
         glDisable(GL_DEPTH_TEST);
         glActiveTexture(GL_TEXTURE0);
@@ -977,13 +1010,26 @@ struct Graphics::Impl {
         for (int i = pass.firstBatch; i < pass.lastBatch; ++i) {
             const UiBatch& b = batches[static_cast<std::size_t>(i)];
             if (b.count == 0) continue;
-            GLuint id = atlasTexture;
-            if (b.source == Source::Texture) id = textureId(b.texture);
-            else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
-            if (id == 0) continue;
-            if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
-            if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
-            if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            const bool solid = b.source == Source::Solid || b.source == Source::OpaqueSolid;
+            if (const GLuint p = solid ? uiSolidProgram : uiProgram; p != using_) glUseProgram(using_ = p);
+            if (solid && !solidSized) {
+                glUniform2f(uiSolidTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+                solidSized = true;
+            }
+            if (const bool blend = b.source != Source::OpaqueSolid; blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
+            if (!solid) {
+                GLuint id = atlasTexture;
+                if (b.source == Source::Texture) id = textureId(b.texture);
+                else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
+                if (id == 0) continue;
+                if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
+                if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
+                if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            }
             // Outside every mask the stencil is 0 and nothing marks it: no test is needed there.
             const int stencil = b.stencil != StencilOp::Test || b.stencilRef != 0;
             if (stencil != stencilOn) {
@@ -1006,6 +1052,7 @@ struct Graphics::Impl {
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+        glEnable(GL_BLEND);
     }
 
     // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
@@ -1030,54 +1077,79 @@ struct Graphics::Impl {
         if (inside) glEnable(GL_SCISSOR_TEST);
     }
 
+    // Where a mesh program keeps its uniforms.
+    struct MeshUniforms {
+        GLuint program = 0;
+        GLint mvp = -1, normal = -1, uvRect = -1, color = -1, lit = -1, posed = -1, palette = -1;
+    };
+    static MeshUniforms meshUniforms(GLuint program) {
+        MeshUniforms u;
+        u.program = program;
+        u.mvp = glGetUniformLocation(program, "uMvp");
+        u.normal = glGetUniformLocation(program, "uNormal");
+        u.uvRect = glGetUniformLocation(program, "uUvRect");
+        u.color = glGetUniformLocation(program, "uColor");
+        u.lit = glGetUniformLocation(program, "uLit");
+        u.posed = glGetUniformLocation(program, "uPosed");
+        u.palette = glGetUniformLocation(program, "uPalette");
+        return u;
+    }
+
     void drawScene(const CameraItem& camera) {
-        glUseProgram(meshProgram);
-        const GLint mvp = glGetUniformLocation(meshProgram, "uMvp");
-        const GLint normal = glGetUniformLocation(meshProgram, "uNormal");
-        const GLint uvRect = glGetUniformLocation(meshProgram, "uUvRect");
-        const GLint color = glGetUniformLocation(meshProgram, "uColor");
-        const GLint lit = glGetUniformLocation(meshProgram, "uLit");
-        const GLint posed = glGetUniformLocation(meshProgram, "uPosed");
-        const GLint palette = glGetUniformLocation(meshProgram, "uPalette");
-        glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
+        const MeshUniforms blended = meshUniforms(meshProgram), opaque = meshUniforms(meshOpaqueProgram);
         const Lighting& lighting = settings.lighting;
         const Vector3 d = lighting.direction.normalized();
-        glUniform3f(glGetUniformLocation(meshProgram, "uLightDirection"), d.x, d.y, d.z);
-        glUniform3f(glGetUniformLocation(meshProgram, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
-        glUniform3f(glGetUniformLocation(meshProgram, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        for (GLuint p : {opaque.program, blended.program}) {
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+            glUniform3f(glGetUniformLocation(p, "uLightDirection"), d.x, d.y, d.z);
+            glUniform3f(glGetUniformLocation(p, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
+            glUniform3f(glGetUniformLocation(p, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        }
+        const MeshUniforms* current = &blended;
+        bool blending = true;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
         for (const SceneItem& s : items) {
+            // An opaque model in an opaque colour needs neither blending nor its texture (white).
+            GpuMesh* mesh = s.mesh >= 0 ? &meshes[static_cast<std::size_t>(s.mesh)] : nullptr;
+            const MeshUniforms& u = mesh && mesh->opaque && s.color.a >= 1 ? opaque : blended;
+            if (&u != current) glUseProgram((current = &u)->program);
+            if (const bool blend = &u == &blended; blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
             const Matrix4x4 m = camera.viewProjection * s.model;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
+            glUniformMatrix4fv(u.mvp, 1, GL_FALSE, m.m);
             const float n[9] = {s.normal.m[0], s.normal.m[1], s.normal.m[2], s.normal.m[4], s.normal.m[5],
                                 s.normal.m[6], s.normal.m[8], s.normal.m[9], s.normal.m[10]};
-            glUniformMatrix3fv(normal, 1, GL_FALSE, n);
-            glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
-            if (s.mesh >= 0) {
-                GpuMesh& mesh = meshes[static_cast<std::size_t>(s.mesh)];
+            glUniformMatrix3fv(u.normal, 1, GL_FALSE, n);
+            glUniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
+            if (mesh) {
                 glBindTexture(GL_TEXTURE_2D, white);
-                glUniform4f(uvRect, 0, 0, 1, 1);
-                glUniform1i(lit, 1);
-                glUniform1i(posed, s.paletteFirst >= 0);
+                glUniform4f(u.uvRect, 0, 0, 1, 1);
+                glUniform1i(u.lit, 1);
+                glUniform1i(u.posed, s.paletteFirst >= 0);
                 if (s.paletteFirst >= 0)
-                    glUniformMatrix4fv(palette, static_cast<GLsizei>(mesh.data.rig.paletteNodes.size()), GL_FALSE,
+                    glUniformMatrix4fv(u.palette, static_cast<GLsizei>(mesh->data.rig.paletteNodes.size()), GL_FALSE,
                                        palettes[static_cast<std::size_t>(s.paletteFirst)].m);
-                glBindVertexArray(gpuMesh(mesh));
-                glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+                glBindVertexArray(gpuMesh(*mesh));
+                glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             } else {
                 const GLuint id = textureId(s.texture);
                 if (id == 0) continue;
                 glBindTexture(GL_TEXTURE_2D, id);
-                glUniform4f(uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
-                glUniform1i(lit, 0);
-                glUniform1i(posed, 0);
+                glUniform4f(u.uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
+                glUniform1i(u.lit, 0);
+                glUniform1i(u.posed, 0);
                 glBindVertexArray(spriteVao);
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
         }
         glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
     }
 
     void submit() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "platform/CameraFrame.h"
 #include "platform/CanvasGroup.h"
@@ -119,6 +120,27 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
             EXPECT_TRUE(near(pixel(x0 - 1, height / 2), {0, 0, 0}, 0)) << where << pixel(x0 - 1, height / 2);
         }
     }
+}
+
+// Opaque models are drawn without blending; a see-through one after them still blends.
+TEST_F(GraphicsTest, ASeeThroughModelShowsTheOpaqueOneBehindIt) {
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::black());
+        for (const auto& [name, z, colour] : {std::tuple{"Back", 5.f, Color::red()}, {"Front", 3.f, Color{0, 0, 1, 0.5f}}}) {
+            GameObject& box = e.activeScene().createObject(name);
+            box.transform().setLocalPosition({0, -0.5f, z});
+            box.addComponent<MeshRenderer>().mesh = "NoSuchModel";
+            box.getComponent<MeshRenderer>()->color = colour;
+        }
+    }
+    e.step();
+    const Vector3 centre = cam->worldToScreenPoint({0, 0, 3});
+    const Rgb mixed = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(mixed.r, 30) << mixed;
+    EXPECT_GT(mixed.b, 30) << mixed;
+    EXPECT_TRUE(near(pixel(1, 1), {0, 0, 0})) << pixel(1, 1);
 }
 
 TEST_F(GraphicsTest, CamerasDrawByDepthIntoTheirRectangles) {
