@@ -27,6 +27,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/render/Models.h"
+#include "platform/render/PixelConversion.h"
 #include "platform/render/TextAtlas.h"
 
 namespace engine {
@@ -76,8 +77,12 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
+#ifdef OPAQUE
+    vec4 c = uColor * vColor;  // an opaque model: nothing to sample (white) or discard
+#else
     vec4 c = uColor * vColor * texture(uTexture, vUv);
     if (c.a < 0.004) discard;
+#endif
     if (uLit == 1) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         c.rgb *= uAmbient + uLightColor * diffuse;
@@ -119,12 +124,25 @@ void main() {
 }
 )";
 
+// Plain colour: no texture to sample, which is most of a software renderer's cost per pixel.
+// Quads too faint to show are left out when the draw lists are built.
+constexpr const char* uiSolidFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// Below this alpha the shaders discard a fragment: a quad that faint draws nothing.
+constexpr float invisibleAlpha = 0.004f;
+
 struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };
 
-// Untextured quads sample the text atlas's solid point, so they batch with the text around them.
-enum class Source { Texture, RenderTexture, Atlas };
+// Plain-colour quads are drawn without a texture, the opaque ones also without blending.
+enum class Source { Texture, RenderTexture, Atlas, Solid, OpaqueSolid };
 enum class StencilOp { Test, Push, Pop };
 
 struct UiBatch {
@@ -173,6 +191,7 @@ struct GpuMesh {
     bool placeholder = false;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool opaque = true;  // every vertex colour has full alpha
 };
 
 struct TextureEntry {
@@ -266,12 +285,13 @@ struct Graphics::Impl {
     std::unique_ptr<TextAtlas> atlas;
     std::uint64_t atlasUploaded = 0;
 
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1;
+    GLuint meshProgram = 0, meshOpaqueProgram = 0, uiProgram = 0, uiSolidProgram = 0;
+    GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1, uiSolidTargetSize = -1;
     GLuint white = 0, atlasTexture = 0;
     GLuint cameraTexture = 0, cameraFramebuffer = 0;
     int cameraWidth = 0, cameraHeight = 0;
     std::uint64_t cameraSequence = 0;
+    std::vector<std::uint8_t> cameraRgba;  // the picture as uploaded (its storage reused)
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiVboSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -309,8 +329,7 @@ struct Graphics::Impl {
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteVertexArrays(1, &spriteVao);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(uiProgram);
+        for (GLuint p : {meshProgram, meshOpaqueProgram, uiProgram, uiSolidProgram}) glDeleteProgram(p);
     }
 
     static void release(GpuMesh& m) {
@@ -362,7 +381,12 @@ struct Graphics::Impl {
         std::string meshVertex = meshVertexShader;
         meshVertex.replace(meshVertex.find("PALETTE_SIZE"), 12, std::to_string(maxPaletteSize));
         meshProgram = program(meshVertex.c_str(), meshFragmentShader, problem);
+        // Opaque models are drawn without blending by a variant that neither samples nor discards.
+        std::string meshOpaque = meshFragmentShader;
+        meshOpaque.insert(meshOpaque.find('\n') + 1, "#define OPAQUE\n");
+        meshOpaqueProgram = program(meshVertex.c_str(), meshOpaque.c_str(), problem);
         uiProgram = program(uiVertexShader, uiFragmentShader, problem);
+        uiSolidProgram = program(uiVertexShader, uiSolidFragmentShader, problem);
         if (!problem.empty()) {
             if (error) *error = "shaders: " + problem;
             return false;
@@ -372,6 +396,7 @@ struct Graphics::Impl {
         uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
         uiCoverage = glGetUniformLocation(uiProgram, "uCoverage");
         uiMask = glGetUniformLocation(uiProgram, "uMask");
+        uiSolidTargetSize = glGetUniformLocation(uiSolidProgram, "uTargetSize");
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
         white = newTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel);
         glGenTextures(1, &atlasTexture);
@@ -456,6 +481,7 @@ struct Graphics::Impl {
         }
         mesh.placeholder = !data;
         mesh.data = data ? std::move(*data) : placeholderBox();
+        mesh.opaque = std::all_of(mesh.data.vertices.begin(), mesh.data.vertices.end(), [](const MeshVertex& v) { return v.color[3] >= 1; });
         meshes.push_back(std::move(mesh));
         const int slot = static_cast<int>(meshes.size()) - 1;
         meshByName.emplace(name, slot);
@@ -565,6 +591,9 @@ struct Graphics::Impl {
         return batches.back();
     }
 
+    // A plain colour drawn over what is there, or (opaque, outside masks) in its place.
+    static Source solidSource(const Color& c, StencilOp op) { return c.a >= 1 && op == StencilOp::Test ? Source::OpaqueSolid : Source::Solid; }
+
     Rect solidUv() {
         const float s = textAtlas().solidPoint();
         return {s, s, 0, 0};
@@ -623,7 +652,7 @@ struct Graphics::Impl {
     // The quads of a laid-out text, cached per label while its text and box stay the same.
     void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize, Rect r,
               TextAnchor anchor, const Color& c, int stencilRef) {
-        if (value.empty() || pixelSize <= 0 || c.a <= 0) return;
+        if (value.empty() || pixelSize <= 0 || c.a < invisibleAlpha) return;
         TextAtlas& a = textAtlas();
         TextLayout& layout = layouts[key];
         if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
@@ -693,21 +722,25 @@ struct Graphics::Impl {
                     }
                 }
             }
-            UiBatch& batch = batchFor(texture ? Source::Texture : Source::Atlas, texture, nullptr, stencil, op, colorWrite);
-            picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
+            if (mask || c.a >= invisibleAlpha) {
+                UiBatch& batch = batchFor(texture ? Source::Texture : solidSource(c, op), texture, nullptr, stencil, op, colorWrite);
+                picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
+            }
             drewMask = mask != nullptr;
         } else if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled()) {
             Color c = raw->color;
             c.a *= alpha;
             const Rect uv = raw->renderTexture || raw->texture ? raw->uvRect : solidUv();
-            UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
-                             : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
-                                                : batchFor(Source::Atlas, nullptr, nullptr, stencil, op, colorWrite);
-            quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            if (mask || c.a >= invisibleAlpha) {
+                UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
+                                 : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
+                                                    : batchFor(solidSource(c, op), nullptr, nullptr, stencil, op, colorWrite);
+                quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
+            }
             drewMask = mask != nullptr;
         }
         if (mask && !drewMask) {  // a mask without a picture clips to its rectangle
-            UiBatch& batch = batchFor(Source::Atlas, nullptr, nullptr, stencil, StencilOp::Push, false);
+            UiBatch& batch = batchFor(Source::Solid, nullptr, nullptr, stencil, StencilOp::Push, false);
             const Rect uv = solidUv();
             quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.x, uv.y, Color::white());
         }
@@ -915,20 +948,23 @@ struct Graphics::Impl {
         screenHeight = h;
     }
 
-    // The camera's latest picture (RGB, rows from the top) as a texture, refilled when it changed.
+    // The camera's latest picture (RGB, rows from the top) as a texture the right way up,
+    // refilled when it changed. It is handed over as RGBA rows from the bottom, the texture's own
+    // layout: the driver copies it as it is, and the copy into the view needs no flip.
     GLuint cameraPictureId() {
         const CameraFrame* frame = engine.findService<CameraFrame>();
         if (!frame || !frame->hasPicture()) return 0;
         const CameraPicture& p = frame->picture();
         if (p.width > maxTextureSize || p.height > maxTextureSize) return 0;
         if (cameraTexture && cameraSequence == frame->sequence()) return cameraTexture;
+        rgbTopDownToRgbaBottomUp(p.rgb.data(), p.width, p.height, cameraRgba);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (cameraTexture && cameraWidth == p.width && cameraHeight == p.height) {
             glBindTexture(GL_TEXTURE_2D, cameraTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
-            cameraTexture = newTexture(p.width, p.height, GL_RGB8, GL_RGB, p.rgb.data());
+            cameraTexture = newTexture(p.width, p.height, GL_RGBA8, GL_RGBA, cameraRgba.data());
             if (!cameraFramebuffer) glGenFramebuffers(1, &cameraFramebuffer);
             GLint drawing = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
@@ -961,6 +997,8 @@ struct Graphics::Impl {
         if (pass.firstBatch == pass.lastBatch) return;
         glUseProgram(uiProgram);
         glUniform2f(uiTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+        GLuint using_ = uiProgram;
+        bool blending = true, solidSized = false;
         glBindVertexArray(uiVao);
         glDisable(GL_DEPTH_TEST);
         glActiveTexture(GL_TEXTURE0);
@@ -972,13 +1010,26 @@ struct Graphics::Impl {
         for (int i = pass.firstBatch; i < pass.lastBatch; ++i) {
             const UiBatch& b = batches[static_cast<std::size_t>(i)];
             if (b.count == 0) continue;
-            GLuint id = atlasTexture;
-            if (b.source == Source::Texture) id = textureId(b.texture);
-            else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
-            if (id == 0) continue;
-            if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
-            if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
-            if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            const bool solid = b.source == Source::Solid || b.source == Source::OpaqueSolid;
+            if (const GLuint p = solid ? uiSolidProgram : uiProgram; p != using_) glUseProgram(using_ = p);
+            if (solid && !solidSized) {
+                glUniform2f(uiSolidTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+                solidSized = true;
+            }
+            if (const bool blend = b.source != Source::OpaqueSolid; blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
+            if (!solid) {
+                GLuint id = atlasTexture;
+                if (b.source == Source::Texture) id = textureId(b.texture);
+                else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
+                if (id == 0) continue;
+                if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
+                if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
+                if (const int m = b.stencil != StencilOp::Test; m != maskMode) glUniform1i(uiMask, maskMode = m);
+            }
             // Outside every mask the stencil is 0 and nothing marks it: no test is needed there.
             const int stencil = b.stencil != StencilOp::Test || b.stencilRef != 0;
             if (stencil != stencilOn) {
@@ -1001,73 +1052,104 @@ struct Graphics::Impl {
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
+        glEnable(GL_BLEND);
     }
 
     // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
-    // Sampled point by point when it maps texel to pixel, filtered when it is scaled.
-    void drawFeed(const CameraItem& c) {
+    // Sampled point by point when it maps texel to pixel, filtered when it is scaled. `scissor`
+    // is the view's rectangle the camera draws within (x, y, width, height).
+    void drawFeed(const CameraItem& c, const GLint scissor[4]) {
         if (!cameraPictureId()) return;
-        const Rect& uv = c.feedUv;
+        const Rect& uv = c.feedUv;  // from the picture's top-left
         const Rect& v = c.viewport;
         const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
-        // The picture's rows run from the top: its first row goes to the view's top edge.
         const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)), sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
-        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.y) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h));
+        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.y) * h));
         const GLint dx0 = static_cast<GLint>(std::lround(v.x)), dx1 = static_cast<GLint>(std::lround(v.xMax()));
         const GLint dy0 = static_cast<GLint>(std::lround(v.y)), dy1 = static_cast<GLint>(std::lround(v.yMax()));
-        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy0 - sy1 == dy1 - dy0;
+        const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy1 - sy0 == dy1 - dy0;
+        // A copy that stays inside the view needs no scissor; without it the driver copies the
+        // rows as they are instead of drawing them.
+        const bool inside = dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
+        if (inside) glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
         glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
+        if (inside) glEnable(GL_SCISSOR_TEST);
+    }
+
+    // Where a mesh program keeps its uniforms.
+    struct MeshUniforms {
+        GLuint program = 0;
+        GLint mvp = -1, normal = -1, uvRect = -1, color = -1, lit = -1, posed = -1, palette = -1;
+    };
+    static MeshUniforms meshUniforms(GLuint program) {
+        MeshUniforms u;
+        u.program = program;
+        u.mvp = glGetUniformLocation(program, "uMvp");
+        u.normal = glGetUniformLocation(program, "uNormal");
+        u.uvRect = glGetUniformLocation(program, "uUvRect");
+        u.color = glGetUniformLocation(program, "uColor");
+        u.lit = glGetUniformLocation(program, "uLit");
+        u.posed = glGetUniformLocation(program, "uPosed");
+        u.palette = glGetUniformLocation(program, "uPalette");
+        return u;
     }
 
     void drawScene(const CameraItem& camera) {
-        glUseProgram(meshProgram);
-        const GLint mvp = glGetUniformLocation(meshProgram, "uMvp");
-        const GLint normal = glGetUniformLocation(meshProgram, "uNormal");
-        const GLint uvRect = glGetUniformLocation(meshProgram, "uUvRect");
-        const GLint color = glGetUniformLocation(meshProgram, "uColor");
-        const GLint lit = glGetUniformLocation(meshProgram, "uLit");
-        const GLint posed = glGetUniformLocation(meshProgram, "uPosed");
-        const GLint palette = glGetUniformLocation(meshProgram, "uPalette");
-        glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
+        const MeshUniforms blended = meshUniforms(meshProgram), opaque = meshUniforms(meshOpaqueProgram);
         const Lighting& lighting = settings.lighting;
         const Vector3 d = lighting.direction.normalized();
-        glUniform3f(glGetUniformLocation(meshProgram, "uLightDirection"), d.x, d.y, d.z);
-        glUniform3f(glGetUniformLocation(meshProgram, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
-        glUniform3f(glGetUniformLocation(meshProgram, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        for (GLuint p : {opaque.program, blended.program}) {
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+            glUniform3f(glGetUniformLocation(p, "uLightDirection"), d.x, d.y, d.z);
+            glUniform3f(glGetUniformLocation(p, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
+            glUniform3f(glGetUniformLocation(p, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        }
+        const MeshUniforms* current = &blended;
+        bool blending = true;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
         for (const SceneItem& s : items) {
+            // An opaque model in an opaque colour needs neither blending nor its texture (white).
+            GpuMesh* mesh = s.mesh >= 0 ? &meshes[static_cast<std::size_t>(s.mesh)] : nullptr;
+            const MeshUniforms& u = mesh && mesh->opaque && s.color.a >= 1 ? opaque : blended;
+            if (&u != current) glUseProgram((current = &u)->program);
+            if (const bool blend = &u == &blended; blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
             const Matrix4x4 m = camera.viewProjection * s.model;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m);
+            glUniformMatrix4fv(u.mvp, 1, GL_FALSE, m.m);
             const float n[9] = {s.normal.m[0], s.normal.m[1], s.normal.m[2], s.normal.m[4], s.normal.m[5],
                                 s.normal.m[6], s.normal.m[8], s.normal.m[9], s.normal.m[10]};
-            glUniformMatrix3fv(normal, 1, GL_FALSE, n);
-            glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
-            if (s.mesh >= 0) {
-                GpuMesh& mesh = meshes[static_cast<std::size_t>(s.mesh)];
+            glUniformMatrix3fv(u.normal, 1, GL_FALSE, n);
+            glUniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
+            if (mesh) {
                 glBindTexture(GL_TEXTURE_2D, white);
-                glUniform4f(uvRect, 0, 0, 1, 1);
-                glUniform1i(lit, 1);
-                glUniform1i(posed, s.paletteFirst >= 0);
+                glUniform4f(u.uvRect, 0, 0, 1, 1);
+                glUniform1i(u.lit, 1);
+                glUniform1i(u.posed, s.paletteFirst >= 0);
                 if (s.paletteFirst >= 0)
-                    glUniformMatrix4fv(palette, static_cast<GLsizei>(mesh.data.rig.paletteNodes.size()), GL_FALSE,
+                    glUniformMatrix4fv(u.palette, static_cast<GLsizei>(mesh->data.rig.paletteNodes.size()), GL_FALSE,
                                        palettes[static_cast<std::size_t>(s.paletteFirst)].m);
-                glBindVertexArray(gpuMesh(mesh));
-                glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+                glBindVertexArray(gpuMesh(*mesh));
+                glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             } else {
                 const GLuint id = textureId(s.texture);
                 if (id == 0) continue;
                 glBindTexture(GL_TEXTURE_2D, id);
-                glUniform4f(uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
-                glUniform1i(lit, 0);
-                glUniform1i(posed, 0);
+                glUniform4f(u.uvRect, s.uv.x, s.uv.y, s.uv.width, s.uv.height);
+                glUniform1i(u.lit, 0);
+                glUniform1i(u.posed, 0);
                 glBindVertexArray(spriteVao);
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
         }
         glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
     }
 
     void submit() {
@@ -1109,8 +1191,7 @@ struct Graphics::Impl {
             overlayMasks = batches[static_cast<std::size_t>(i)].stencil != StencilOp::Test;
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
-        const GLbitfield clear = (screenCovered ? 0 : GL_COLOR_BUFFER_BIT) | (overlayMasks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
-        if (clear) glClear(clear);
+        if (!screenCovered) glClear(GL_COLOR_BUFFER_BIT);
 
         for (const CameraItem& c : cameras) {
             if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
@@ -1122,9 +1203,12 @@ struct Graphics::Impl {
             if (vw <= 0 || vh <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, vw, vh);
+            // The picture first: the driver's copy waits for what is queued on the target, and a
+            // queued clear would be waited for too.
+            const GLint scissor[4] = {x, y, vw, vh};
+            if (c.showFeed) drawFeed(c, scissor);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
             glClear((c.showFeed && cameraPictureId() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            if (c.showFeed) drawFeed(c);
             glViewport(x, y, vw, vh);
             drawScene(c);
             glViewport(0, 0, w, h);
@@ -1135,6 +1219,7 @@ struct Graphics::Impl {
 
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         glViewport(0, 0, screenWidth, screenHeight);
+        if (overlayMasks) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawUi(overlay, screenWidth, screenHeight);
         glBindVertexArray(0);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "platform/CameraFrame.h"
 #include "platform/CanvasGroup.h"
@@ -65,6 +66,81 @@ TEST_F(GraphicsTest, AModelCoversItsProjectedAreaOverTheCameraBackground) {
     e.findObject("Box")->getComponent<MeshRenderer>()->setEnabled(false);
     e.step();
     EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).g, 250);
+}
+
+// The picture's four quarters (rows from the top): red, green over blue, white.
+CameraPicture quarters(int w, int h) {
+    CameraPicture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 0)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* px = &p.rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            px[0] = !bottom && !right ? 255 : bottom && right ? 255 : 0;
+            px[1] = right ? 255 : 0;
+            px[2] = bottom ? 255 : 0;
+        }
+    return p;
+}
+
+TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
+    struct Case {
+        int pictureWidth, pictureHeight;
+        Rect view;  // the camera's rect
+    };
+    const Case cases[] = {
+        {64, 48, {0, 0, 1, 1}},       // pixel for pixel
+        {128, 48, {0, 0, 1, 1}},      // wider: cut at both sides, still pixel for pixel
+        {16, 12, {0, 0, 1, 1}},       // scaled up
+        {64, 48, {0.5f, 0, 0.5f, 1}}, // half the screen: the other half keeps its colour
+    };
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::black());
+        cam->showCameraFeed = true;
+    }
+    for (const Case& k : cases) {
+        cam->rect = k.view;
+        CameraPicture picture = quarters(k.pictureWidth, k.pictureHeight);
+        e.service<CameraFrame>().submit(picture, 0);
+        e.step();
+        const int x0 = static_cast<int>(k.view.x * width), x1 = static_cast<int>(k.view.xMax() * width) - 1;
+        const int xm = (x0 + x1) / 2;
+        const std::string where = std::to_string(k.pictureWidth) + "x" + std::to_string(k.pictureHeight) + " in x " +
+                                  std::to_string(x0) + ".." + std::to_string(x1);
+        const struct {
+            int x, y;
+            Rgb expected;
+        } probes[] = {
+            {x0, height - 1, {255, 0, 0}}, {x1, height - 1, {0, 255, 0}}, {x0, 0, {0, 0, 255}}, {x1, 0, {255, 255, 255}},
+            {xm - 2, height / 2 + 2, {255, 0, 0}}, {xm + 3, height / 2 - 3, {255, 255, 255}},
+        };
+        for (const auto& p : probes) EXPECT_TRUE(near(pixel(p.x, p.y), p.expected, 0)) << where << " at " << p.x << "," << p.y << " " << pixel(p.x, p.y);
+        if (x0 > 0) {
+            EXPECT_TRUE(near(pixel(x0 - 1, height / 2), {0, 0, 0}, 0)) << where << pixel(x0 - 1, height / 2);
+        }
+    }
+}
+
+// Opaque models are drawn without blending; a see-through one after them still blends.
+TEST_F(GraphicsTest, ASeeThroughModelShowsTheOpaqueOneBehindIt) {
+    Camera* cam = nullptr;
+    {
+        Engine::BuildScope build(e);
+        cam = &camera(Color::black());
+        for (const auto& [name, z, colour] : {std::tuple{"Back", 5.f, Color::red()}, {"Front", 3.f, Color{0, 0, 1, 0.5f}}}) {
+            GameObject& box = e.activeScene().createObject(name);
+            box.transform().setLocalPosition({0, -0.5f, z});
+            box.addComponent<MeshRenderer>().mesh = "NoSuchModel";
+            box.getComponent<MeshRenderer>()->color = colour;
+        }
+    }
+    e.step();
+    const Vector3 centre = cam->worldToScreenPoint({0, 0, 3});
+    const Rgb mixed = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(mixed.r, 30) << mixed;
+    EXPECT_GT(mixed.b, 30) << mixed;
+    EXPECT_TRUE(near(pixel(1, 1), {0, 0, 0})) << pixel(1, 1);
 }
 
 TEST_F(GraphicsTest, CamerasDrawByDepthIntoTheirRectangles) {

@@ -1,0 +1,15 @@
+#pragma once
+// Pixel rows made ready for OpenGL on the CPU, where the driver would otherwise convert them
+// (slowly, in its generic path) on every upload.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// 8-bit RGB rows from the top (a camera picture) into 8-bit RGBA rows from the bottom, alpha
+// opaque: the layout of an RGBA8 texture, so the upload is a plain copy and the picture is the
+// right way up in the texture. `out` is resized to width * height * 4 (its storage reused).
+void rgbTopDownToRgbaBottomUp(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out);
+
+}  // namespace engine
