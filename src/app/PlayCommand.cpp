@@ -17,6 +17,7 @@
 #include "app/CameraInput.h"
 #include "platform/Application.h"
 #include "platform/AudioMixer.h"
+#include "platform/CameraTracker.h"
 #include "platform/DesktopInput.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
@@ -245,6 +246,8 @@ int playCommand(std::span<const std::string> args) {
         if (!graphics.start(std::move(window), &error)) throw std::runtime_error(error);
         SoundOut sound(engine);
         app.start();
+        // Recognising a picture can take longer than a frame: in the window it must not hold one up.
+        engine.service<engine::CameraTracker>().setRecognitionOnWorker(true);
         startChosenCamera(engine, camera);
 
         engine::DesktopInput desktop(engine.input());

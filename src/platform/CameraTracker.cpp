@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/Camera.h"
 #include "platform/CameraFrame.h"
@@ -12,6 +16,69 @@
 #include "platform/Transform.h"
 
 namespace engine {
+
+// One picture at a time: the main thread hands over a copy and leaves the recogniser alone until
+// the worker has finished with it.
+struct CameraTracker::Worker {
+    std::mutex lock;
+    std::condition_variable wake;  // a picture to recognise, or stop
+    std::condition_variable done;  // the picture is recognised
+    bool stopping = false;
+    bool busy = false;      // the recogniser is the worker's
+    bool finished = false;  // its findings wait to be reported
+    cv::Mat picture;        // RGB, the worker's own copy
+    CardRecognizer* cards = nullptr;
+    std::thread thread{[this] { run(); }};  // last: starts once everything above is there
+
+    ~Worker() {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void run() {
+        std::unique_lock guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return stopping || (busy && !finished); });
+            if (stopping) return;
+            guard.unlock();
+            cards->process(picture);
+            guard.lock();
+            finished = true;
+            done.notify_all();
+        }
+    }
+
+    bool working() {
+        std::lock_guard guard(lock);
+        return busy && !finished;
+    }
+    void waitUntilFinished() {
+        std::unique_lock guard(lock);
+        done.wait(guard, [&] { return !busy || finished; });
+    }
+    // True once after a picture was recognised: its findings are the main thread's to report.
+    bool takeFindings() {
+        std::lock_guard guard(lock);
+        if (!busy || !finished) return false;
+        busy = finished = false;
+        return true;
+    }
+    void start(const CameraPicture& source, CardRecognizer& recognizer) {
+        picture.create(source.height, source.width, CV_8UC3);  // the storage is kept from picture to picture
+        std::memcpy(picture.data, source.rgb.data(), picture.total() * picture.elemSize());
+        {
+            std::lock_guard guard(lock);
+            cards = &recognizer;
+            busy = true;
+            finished = false;
+        }
+        wake.notify_one();
+    }
+};
 
 CameraTracker::CameraTracker(Engine& engine) : engine(engine), cards(std::make_unique<CardRecognizer>()) {}
 
@@ -48,6 +115,10 @@ bool CameraTracker::hasDataset(std::string_view name) const {
 }
 
 void CameraTracker::setRecognizerSettings(const RecognizerSettings& settings) {
+    if (worker) {
+        worker->waitUntilFinished();
+        worker->takeFindings();  // of the recogniser that goes
+    }
     cards = std::make_unique<CardRecognizer>(settings);
     reportedFound.clear();
     indexStale = true;
@@ -67,7 +138,23 @@ float CameraTracker::fieldOfViewFor(const CameraIntrinsics& intrinsics, int widt
     return static_cast<float>(2 * std::atan(visibleHeight / 2 / fy) * 180 / CV_PI);
 }
 
+void CameraTracker::setRecognitionOnWorker(bool on) {
+    if (on == (worker != nullptr)) return;
+    if (on) {
+        worker = std::make_unique<Worker>();
+        return;
+    }
+    finishRecognition();
+    if (worker->takeFindings()) reportFindings(workerWidth, workerHeight);
+    worker.reset();
+}
+
+void CameraTracker::finishRecognition() {
+    if (worker) worker->waitUntilFinished();
+}
+
 const CardRecognizer::Target* CameraTracker::sighting(std::string_view target) const {
+    if (worker && worker->working()) return nullptr;
     for (const CardRecognizer::Target& t : cards->targets())
         if (t.name == target) return &t;
     return nullptr;
@@ -165,25 +252,38 @@ void CameraTracker::afterUpdate() {
     const CameraFrame* frame = engine.findService<CameraFrame>();
     // Also while the picture stands still: the view may have changed its shape.
     if (frame && frame->hasPicture()) matchCameraToPicture(frame->picture().width, frame->picture().height);
+    if (worker) {
+        if (worker->working()) return;  // the recogniser is the worker's until it finishes
+        if (worker->takeFindings()) reportFindings(workerWidth, workerHeight);
+    }
     if (loaded.empty()) return;
     updateIndex();
     if (!frame || frame->sequence() == seenSequence) return;
     seenSequence = frame->sequence();
-    ImageTargetTracker& tracker = engine.service<ImageTargetTracker>();
     const CameraPicture& picture = frame->picture();
     if (picture.empty()) {
         cards->reset();
+    } else if (worker) {
+        workerWidth = picture.width;
+        workerHeight = picture.height;
+        worker->start(picture, *cards);
+        return;
     } else {
         const cv::Mat rgb(picture.height, picture.width, CV_8UC3, const_cast<std::uint8_t*>(picture.rgb.data()));
         cards->process(rgb);
     }
+    reportFindings(picture.width, picture.height);
+}
+
+void CameraTracker::reportFindings(int width, int height) {
+    ImageTargetTracker& tracker = engine.service<ImageTargetTracker>();
     const auto& targets = cards->targets();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (targets[i].found != reportedFound[i]) {
             reportedFound[i] = targets[i].found;
             tracker.report(targets[i].name, targets[i].found);
         }
-        if (targets[i].found && targets[i].seen) placeTargets(i, picture.width, picture.height);
+        if (targets[i].found && targets[i].seen) placeTargets(i, width, height);
     }
 }
 

@@ -84,9 +84,21 @@ public:
     CardPose scenePose(const std::array<Vector2, 4>& corners, double printedWidth, double printedHeight, int width,
                        int height) const;
 
+    // Recognition on a worker thread, for a real-time loop (the desktop window): a new picture is
+    // copied to the worker when it is idle (pictures that come while it works are skipped) and
+    // what it found is reported and placed at the first frame after it has finished, a frame or
+    // more late. Off by default: scripted runs recognise each picture in the frame it arrives in,
+    // so they repeat. While the worker works, sighting() gives nothing.
+    void setRecognitionOnWorker(bool on);
+    bool recognitionOnWorker() const { return worker != nullptr; }
+    // Waits until the worker has recognised the picture it was given (none: returns at once). For
+    // tests and for changing settings; a real-time loop never waits.
+    void finishRecognition();
+
     void afterUpdate() override;
 
 private:
+    struct Worker;
     struct LoadedDataset {
         std::string name;
         std::vector<std::shared_ptr<const TargetModel>> models;
@@ -95,6 +107,8 @@ private:
     void updateIndex();
     void placeTargets(std::size_t index, int width, int height);
     void matchCameraToPicture(int width, int height);
+    // The recogniser's findings for a width x height picture: found and lost reported, seen cards placed.
+    void reportFindings(int width, int height);
 
     Engine& engine;
     std::unique_ptr<CardRecognizer> cards;
@@ -105,6 +119,8 @@ private:
     std::uint64_t seenSequence = 0;
     CameraIntrinsics cameraIntrinsics;
     float sceneScale = 1;
+    std::unique_ptr<Worker> worker;  // after `cards`: stopped before the recogniser goes
+    int workerWidth = 0, workerHeight = 0;  // the size of the picture the worker has
 };
 
 }  // namespace engine

@@ -84,6 +84,42 @@ TEST_F(CameraTrackerTest, CardsInTheVideoAreFoundPlacedAndLostAsTheCameraPansAwa
     EXPECT_EQ(edulion.found, 0);
 }
 
+TEST_F(CameraTrackerTest, OnTheWorkerTheSameCardsAreFoundAFrameLateAndLostWhenTheCameraStops) {
+    Card& lion = addCard("Lion");
+    Card& edulion = addCard("EduLion");
+    Card& zebra = addCard("EduZebra");
+    CameraTracker& tracker = e.service<CameraTracker>();
+    tracker.setRecognitionOnWorker(true);
+    e.step();
+    std::string error;
+    ASSERT_TRUE(e.service<VideoCamera>().play(testing_videos::shortVideo().file, &error)) << error;
+    // Waiting for the worker after every frame gives it every picture, as the frame itself would.
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            e.step();
+            tracker.finishRecognition();
+        }
+    };
+    frames(13);
+    EXPECT_EQ(lion.found, 1);
+    EXPECT_EQ(zebra.found, 1);
+    EXPECT_EQ(edulion.found, 0);
+    EXPECT_LE(lion.firstFoundAt, e.frameTime() * 8);  // one frame later than in the frame itself
+    const Transform& placed = lion.target->gameObject().transform();
+    EXPECT_GT(placed.position().z, 0.2f);
+    EXPECT_LT(placed.position().z, 0.4f);
+    ASSERT_NE(tracker.sighting("Lion"), nullptr);  // the worker is idle here
+    EXPECT_TRUE(tracker.sighting("Lion")->found);
+
+    frames(2 * 60);
+    EXPECT_FALSE(e.service<VideoCamera>().playing());
+    EXPECT_EQ(lion.lost, 1);
+    EXPECT_EQ(zebra.lost, 1);
+    EXPECT_EQ(edulion.found, 0);
+    tracker.setRecognitionOnWorker(false);
+    EXPECT_FALSE(tracker.recognitionOnWorker());
+}
+
 TEST(VideoCameraTest, ALoopingVideoStartsAgainAtItsEnd) {
     Engine e;
     auto& camera = e.service<VideoCamera>();
