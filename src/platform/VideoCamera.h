@@ -5,6 +5,10 @@
 // At the end of the file the camera stops by itself ("VideoCamera: FILE ended"), or, when it
 // loops, starts the file again. While paused no frame is delivered and the video's clock stands
 // still.
+//
+// A worker thread decodes the next pictures ahead, so the frame only takes one that is ready.
+// Which picture a frame shows still depends on the engine clock alone: when the due one is not
+// decoded yet, the frame waits for it.
 
 #include <filesystem>
 #include <memory>
@@ -25,26 +29,28 @@ public:
     bool play(const std::filesystem::path& file, std::string* error = nullptr);
     // Stops and clears the camera frame.
     void stop();
-    bool playing() const { return playback != nullptr; }
+    bool playing() const { return decoder != nullptr; }
     void setPaused(bool value) { paused = value; }
     // Whether the file starts again at its end (off by default).
     void setLooping(bool value) { looping = value; }
     bool isPaused() const { return paused; }
     const std::filesystem::path& file() const { return playingFile; }
+    // The number of the picture shown last, counted from the file's start (1 the first).
     long framesDelivered() const { return delivered; }
 
     void beginFrame() override;
 
 private:
-    struct Playback;
+    struct Decoder;
     Engine& engine;
-    std::unique_ptr<Playback> playback;
+    std::unique_ptr<Decoder> decoder;
     std::filesystem::path playingFile;
     double playedTime = 0;
     bool paused = false;
     bool looping = false;
     double fps = 30;
-    long delivered = 0;
+    int pass = 0;        // how often the file started again
+    long delivered = 0;  // the number of the last picture delivered in this pass (1 the first)
     CameraPicture buffer;
 };
 

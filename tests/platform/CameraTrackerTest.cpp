@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -131,6 +133,42 @@ TEST(VideoCameraTest, ALoopingVideoStartsAgainAtItsEnd) {
     EXPECT_TRUE(e.service<CameraFrame>().hasPicture());
     EXPECT_GE(camera.framesDelivered(), 9);
     EXPECT_LE(camera.framesDelivered(), 11);
+}
+
+// The pictures are decoded ahead on a worker, yet each frame shows the picture due by the engine
+// clock: picture k from (k - 1) / 30 s after the start, the clock starting again with picture 1
+// when a frame comes past the end. Engine frames faster and slower than the video's.
+TEST(VideoCameraTest, EachFrameShowsThePictureDueByTheEngineClockAcrossTheLoop) {
+    const auto& video = testing_videos::shortVideo();
+    const long length = static_cast<long>(video.frames.size());
+    for (const double frameTime : {1.0 / 60, 1.0 / 24, 1.0 / 7}) {
+        SCOPED_TRACE(frameTime);
+        Engine e;
+        e.setFrameTime(frameTime);
+        auto& camera = e.service<VideoCamera>();
+        camera.setLooping(true);
+        std::string error;
+        ASSERT_TRUE(camera.play(video.file, &error)) << error;
+        double clock = 0;
+        int loops = 0;
+        for (int frame = 0; frame < 150 && !HasFailure(); ++frame) {
+            e.step();
+            long due = static_cast<long>(std::floor(clock * 30 + 1e-6)) + 1;
+            if (due > length) {
+                clock = 0;
+                due = 1;
+                ++loops;
+            }
+            clock += static_cast<float>(frameTime);
+            ASSERT_EQ(camera.framesDelivered(), due) << "frame " << frame;
+            const CameraPicture& shown = e.service<CameraFrame>().picture();
+            const cv::Mat& expected = video.frames[static_cast<std::size_t>(due - 1)];
+            ASSERT_EQ(shown.width, expected.cols);
+            ASSERT_EQ(shown.height, expected.rows);
+            ASSERT_TRUE(std::equal(shown.rgb.begin(), shown.rgb.end(), expected.data)) << "frame " << frame << ", picture " << due;
+        }
+        EXPECT_GE(loops, 1);
+    }
 }
 
 TEST(LiveCameraTest, ADeviceThatIsNotThereIsRefusedInOneLine) {
