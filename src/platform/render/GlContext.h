@@ -15,8 +15,8 @@ class GlContext {
 public:
     virtual ~GlContext() = default;
     virtual void makeCurrent() = 0;
-    // The framebuffer a finished frame is copied to before present(); 0 for a window, none (-1)
-    // for a headless context.
+    // The framebuffer a finished frame is drawn or copied to before present(); 0 for a window,
+    // none (-1) for a headless context.
     virtual int presentFramebuffer() const { return -1; }
     // Width and height of the present framebuffer in pixels.
     virtual void presentSize(int& width, int& height) const { width = height = 0; }

@@ -297,6 +297,13 @@ struct Graphics::Impl {
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint screenFramebuffer = 0, screenColor = 0, screenDepth = 0;
     int screenWidth = 0, screenHeight = 0;
+    // The screen is the window's own framebuffer when the window is the screen's size and has
+    // depth and stencil: no copy onto it, and its picture is shown at the start of the next
+    // frame's drawing (the swap would discard it, and the picture is read until then). Else an
+    // own framebuffer, copied onto the window (when there is one) and shown at the frame's end.
+    bool screenOwned = false, screenOnWindow = false;
+    int windowDepthAndStencil = -1;  // whether the window's framebuffer has both; -1 not asked yet
+    bool presentPending = false;
     Texture screenPixels{0, 0, "Screen"};
     // Copies of the screen right after a kept camera has drawn.
     struct KeptPicture {
@@ -320,10 +327,9 @@ struct Graphics::Impl {
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [key, t] : targets) releaseTarget(t);
         for (KeptPicture& k : kept) releaseKept(k);
-        GLuint ids[] = {white, atlasTexture, screenColor, cameraTexture};
-        glDeleteTextures(4, ids);
-        glDeleteRenderbuffers(1, &screenDepth);
-        glDeleteFramebuffers(1, &screenFramebuffer);
+        GLuint ids[] = {white, atlasTexture, cameraTexture};
+        glDeleteTextures(3, ids);
+        if (screenOwned) releaseFramebuffer(screenFramebuffer, screenColor, screenDepth);
         glDeleteFramebuffers(1, &cameraFramebuffer);
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &spriteVbo);
@@ -934,16 +940,31 @@ struct Graphics::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
 
+    bool windowFits(int w, int h) {
+        if (context->presentFramebuffer() < 0) return false;
+        int pw = 0, ph = 0;
+        context->presentSize(pw, ph);
+        if (pw != w || ph != h) return false;
+        if (windowDepthAndStencil < 0) {
+            GLint depthBits = 0, stencilBits = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(context->presentFramebuffer()));
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+            windowDepthAndStencil = depthBits >= 24 && stencilBits >= 8;
+        }
+        return windowDepthAndStencil == 1;
+    }
+
     void ensureScreen() {
         const Application& app = engine.application();
         const int w = std::clamp(app.screenWidth, 1, maxTextureSize), h = std::clamp(app.screenHeight, 1, maxTextureSize);
-        if (screenFramebuffer && w == screenWidth && h == screenHeight) return;
-        if (screenFramebuffer) {
-            glDeleteFramebuffers(1, &screenFramebuffer);
-            glDeleteTextures(1, &screenColor);
-            glDeleteRenderbuffers(1, &screenDepth);
-        }
-        makeFramebuffer(w, h, screenFramebuffer, screenColor, screenDepth);
+        const bool onWindow = windowFits(w, h);
+        if ((screenOwned || screenOnWindow) && onWindow == screenOnWindow && w == screenWidth && h == screenHeight) return;
+        if (screenOwned) releaseFramebuffer(screenFramebuffer, screenColor, screenDepth);
+        screenOwned = !onWindow;
+        screenOnWindow = onWindow;
+        if (onWindow) screenFramebuffer = static_cast<GLuint>(context->presentFramebuffer());
+        else makeFramebuffer(w, h, screenFramebuffer, screenColor, screenDepth);
         screenWidth = w;
         screenHeight = h;
     }
@@ -1154,6 +1175,10 @@ struct Graphics::Impl {
 
     void submit() {
         context->makeCurrent();
+        if (presentPending) {
+            context->present();
+            presentPending = false;
+        }
         ensureScreen();
         if (atlas && atlas->revision() != atlasUploaded) {
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -1223,7 +1248,10 @@ struct Graphics::Impl {
         drawUi(overlay, screenWidth, screenHeight);
         glBindVertexArray(0);
 
-        if (context->presentFramebuffer() >= 0) {
+        if (screenOnWindow) {
+            glFlush();  // drawn while the app goes on to its next frame
+            presentPending = true;
+        } else if (context->presentFramebuffer() >= 0) {
             int w = 0, h = 0;
             context->presentSize(w, h);
             if (w > 0 && h > 0) {
@@ -1283,6 +1311,8 @@ void Graphics::drawFrame() {
 }
 
 const FrameStats& Graphics::stats() const { return impl->stats; }
+
+bool Graphics::drawsOnWindow() const { return impl->screenOnWindow; }
 
 void Graphics::finish() {
     if (!impl->context) return;

@@ -14,7 +14,9 @@
 //      (texture or a camera's render texture), Text; Mask clips what is below it through the
 //      stencil buffer; CanvasGroup alpha multiplies the subtree.
 //   3. this frame's immediate-mode calls (Gui), higher depth first.
-// The screen's pixels are read back on request after the frame's last draw (screen()).
+// The screen's pixels are read back on request after the frame's last draw (screen()). On a
+// window of the screen's size the frame is drawn on the window itself and shown when the next
+// frame's drawing starts.
 //
 // Limits: a texture wider or higher than maxTextureSize, or a model over vertexBudget, is refused
 // with a logged error (once) and not drawn.
@@ -75,6 +77,8 @@ public:
     // The engine's part of a frame alone: walks the scenes into draw lists, no OpenGL calls.
     void buildDrawLists();
     const FrameStats& stats() const;
+    // Whether the last frame was drawn on the window itself (see above).
+    bool drawsOnWindow() const;
     // Waits until the graphics card has finished every draw asked for so far.
     void finish();
 

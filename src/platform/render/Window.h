@@ -1,6 +1,7 @@
 #pragma once
 // Window: an SDL2 window with an OpenGL 3.3 core context, for drawing frames on a desktop. The
-// Graphics back end draws into its own screen picture and copies it, scaled, onto the window.
+// Graphics back end draws straight onto the window when the screen is the window's size, else
+// into its own screen picture, copied scaled onto the window.
 //
 //   create(title, width, height)  a resizable window; nullptr and *error ("no display: ...")
 //                                 when there is no display or no such context.

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
+#include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/Mask.h"
+#include "platform/Renderer.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Window.h"
 
@@ -64,6 +69,94 @@ TEST(WindowTest, FramesAreDrawnThroughTheWindowsContext) {
     graphics.context()->presentSize(w, h);
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 48);
+}
+
+// Two boxes, the nearer one in front, and a masked panel: depth and stencil at work.
+void buildDepthAndMaskScene(Engine& e) {
+    Engine::BuildScope build(e);
+    e.activeScene().createObject("Camera").addComponent<Camera>().backgroundColor = Color::blue();
+    for (const auto& [name, x, z, colour] : {std::tuple{"Near", -0.3f, 3.0f, Color::red()}, std::tuple{"Far", 0.3f, 4.0f, Color::green()}}) {
+        GameObject& box = e.activeScene().createObject(name);
+        box.transform().setLocalPosition({x, -0.5f, z});
+        auto& renderer = box.addComponent<MeshRenderer>();
+        renderer.mesh = "NoSuchModel";
+        renderer.color = colour;
+    }
+    GameObject& canvas = e.activeScene().createObject("Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>();
+    GameObject& panel = canvas.createChild("Panel");
+    auto& rt = panel.addComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {0.25f, 0.5f};
+    rt.sizeDelta = {0, 0};
+    panel.addComponent<Image>().color = Color::white();
+    panel.addComponent<Mask>().showMaskGraphic = false;
+    GameObject& content = panel.createChild("Content");
+    auto& crt = content.addComponent<RectTransform>();
+    crt.anchorMin = {0, 0};
+    crt.anchorMax = {3, 2};
+    crt.sizeDelta = {0, 0};
+    content.addComponent<Image>().color = {1, 1, 0, 1};
+}
+
+// Drawn on the window itself (the screen is the window's size) or into a picture of its own (it
+// is not), the screen reads back as the same frame drawn headless, also between frames.
+TEST(WindowTest, TheWindowsFramesMatchHeadlessOnesWhetherDrawnOnItOrCopiedOntoIt) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    for (const auto [screenWidth, screenHeight] : {std::pair{64, 48}, std::pair{32, 24}}) {
+        SCOPED_TRACE(screenWidth);
+        Engine headless;
+        headless.application().screenWidth = screenWidth;
+        headless.application().screenHeight = screenHeight;
+        std::string error;
+        ASSERT_TRUE(headless.service<Graphics>().startHeadless(&error)) << error;
+        buildDepthAndMaskScene(headless);
+        headless.runFrames(2);
+        const Texture& expected = headless.service<Graphics>().screen();
+
+        auto window = Window::create("Faunix", 64, 48, &error);
+        ASSERT_NE(window, nullptr) << error;
+        Engine e;
+        e.application().screenWidth = screenWidth;
+        e.application().screenHeight = screenHeight;
+        Graphics& graphics = e.service<Graphics>();
+        ASSERT_TRUE(graphics.start(std::move(window), &error)) << error;
+        buildDepthAndMaskScene(e);
+        e.runFrames(2);
+        EXPECT_EQ(graphics.drawsOnWindow(), screenWidth == 64);
+        const Texture& drawn = graphics.screen();
+        ASSERT_EQ(drawn.width(), screenWidth);
+        ASSERT_EQ(drawn.height(), screenHeight);
+        int differing = 0;
+        for (int y = 0; y < screenHeight; ++y)
+            for (int x = 0; x < screenWidth; ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // The scene does show what is compared: both boxes, the clipped panel, the background.
+        const auto shows = [&](const Texture& t, std::uint32_t colour) {
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x)
+                    if (t.pixel(x, y) == colour) return true;
+            return false;
+        };
+        const auto reddish = [&](const Texture& t, bool red) {
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x) {
+                    const Rgb c = rgbOf(t.pixel(x, y));
+                    if ((red ? c.r : c.g) > 100 && (red ? c.g : c.r) < 10 && c.b < 10) return true;
+                }
+            return false;
+        };
+        EXPECT_TRUE(shows(drawn, 0xFFFF00FFu));
+        EXPECT_TRUE(shows(drawn, 0x0000FFFFu));
+        EXPECT_TRUE(reddish(drawn, true));
+        EXPECT_TRUE(reddish(drawn, false));
+
+        // The next frame reads back as itself.
+        e.findObject("Canvas/Panel")->setActive(false);
+        e.step();
+        EXPECT_FALSE(shows(graphics.screen(), 0xFFFF00FFu));
+    }
 }
 
 }  // namespace
