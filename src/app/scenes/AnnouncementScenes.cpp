@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Image.h"
+#include "platform/Mask.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -81,6 +82,8 @@ faunix::AnnouncementUIHandler& buildAnnouncementPopUp(GameObject& canvas) {
     addInterfaceText(uiObject(container, "Header", {.5f, 1}, {.5f, 1}, {0, -50}, {600, 70}), newsText, 44);
 
     GameObject& viewport = uiObject(container, "Viewport", {.5f, .5f}, {.5f, .5f}, {0, 20}, {pageWidth, pageHeight});
+    // Only the page in the middle shows and takes touches; its neighbours wait beside it.
+    viewport.addComponent<engine::Mask>().showMaskGraphic = false;
     GameObject& center = uiObject(viewport, "Center", {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
     GameObject& panel = uiObject(viewport, "Panel", {0, .5f}, {0, .5f}, {}, {pageWidth, pageHeight});
     panel.getComponent<engine::RectTransform>()->pivot = {0, .5f};
