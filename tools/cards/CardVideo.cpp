@@ -207,6 +207,20 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         }
         return spec;
     }
+    if (name == "table") {
+        // Five cards lying side by side under a still camera that sways a little.
+        spec.width = 960;
+        spec.height = 540;
+        spec.frames = 150;
+        spec.seed = 13;
+        spec.blur = 0.6;
+        spec.noise = 2;
+        spec.table = {{0, 0, 0, 0.42, 12, 0, 0}, {75, 0.01, 0.005, 0.41, 15, 4, 2}, {149, 0, 0, 0.42, 12, 0, 0}};
+        spec.cards = {card(assets, "Lion", -0.13, -0.045, 4),     card(assets, "Zebra", 0, -0.05, -3),
+                      card(assets, "EduGiraffe", 0.13, -0.045, 6), card(assets, "Elephant", -0.065, 0.05, -5),
+                      card(assets, "EduMonkey", 0.065, 0.05, 3)};
+        return spec;
+    }
     if (name == "short") {
         spec.frames = 60;
         spec.seed = 3;

@@ -66,6 +66,8 @@ using VideoTruth = std::vector<std::vector<CardTruth>>;  // by frame
 // The videos the tests and the bench use, with the pictures from STREAMING_ASSETS.
 // "pan": three cards of both decks under a camera that pans across the table, tilting.
 // "short": a 60-frame pan over two cards at 640x480 for the test suite.
+// "table": five cards lying side by side under a still camera (5 s at 960x540; for trying
+//          `faunix play` with five animals at once).
 // "play": a still camera over the table while a hand moves three cards into view and out again,
 //         one after the other and two at a time (10 s at 960x540; `faunix play` loops it when no
 //         camera is found).
