@@ -30,6 +30,13 @@ namespace {
 
 void drawnMainSceneFrame(benchmark::State& state) {
     bench::DrawnMainScene run;
+    // The first frame as a PNG (the same frame in every run), to compare two builds' pictures
+    // with `compare -metric AE`.
+    if (const char* file = std::getenv("FAUNIX_BENCH_SNAPSHOT"); file && *file) {
+        run.newCameraFrame();
+        run.e.step();
+        run.graphics.screen().savePng(file);
+    }
     for (auto _ : state) {
         run.newCameraFrame();
         run.e.step();

@@ -171,6 +171,7 @@ struct SceneItem {
     Rect uv{0, 0, 1, 1};
     const std::string* label = nullptr;  // a placeholder's mesh name
     int paletteFirst = -1;                // a posed model's joint matrices in `palettes`
+    bool mirrored = false;                // the object's matrix turns its faces round (a negative scale)
 };
 
 struct CameraItem {
@@ -179,6 +180,9 @@ struct CameraItem {
     int targetWidth = 0, targetHeight = 0;
     Rect viewport;
     Matrix4x4 viewProjection;
+    // A model's front faces, counter-clockwise in its own axes, are clockwise on this camera's
+    // target (as for every camera here: view space flips z).
+    bool turnsFaces = true;
     Color clear;
     bool showFeed = false;  // the camera's picture behind the view, cut to `feedUv` (from its top-left)
     Rect feedUv;
@@ -191,7 +195,8 @@ struct GpuMesh {
     bool placeholder = false;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
-    bool opaque = true;  // every vertex colour has full alpha
+    GLsizei frontOnlyCount = 0;  // the first indices: triangles drawn only from their front
+    bool opaque = true;          // every vertex colour has full alpha
 };
 
 struct TextureEntry {
@@ -536,6 +541,7 @@ struct Graphics::Impl {
             }
             if (item.mesh >= 0) {
                 item.model = world;
+                item.mirrored = world.determinant() < 0;
                 item.normal = world.inverse().transpose();
                 if (const ModelRig& rig = meshes[static_cast<std::size_t>(item.mesh)].data.rig; rig.posed()) {
                     item.paletteFirst = static_cast<int>(palettes.size());
@@ -801,7 +807,11 @@ struct Graphics::Impl {
             item.targetWidth = item.target ? item.target->width : app.screenWidth;
             item.targetHeight = item.target ? item.target->height : app.screenHeight;
             item.viewport = c.pixelRect();
-            item.viewProjection = c.projectionMatrix() * c.worldToCameraMatrix();
+            const Matrix4x4 projection = c.projectionMatrix(), view = c.worldToCameraMatrix();
+            item.viewProjection = projection * view;
+            // The projection keeps the view's turn unless it mirrors x or y on the target.
+            const float projectionTurn = projection.at(0, 0) * projection.at(1, 1) - projection.at(0, 1) * projection.at(1, 0);
+            item.turnsFaces = (view.determinant() < 0) != (projectionTurn < 0);
             item.clear = c.backgroundColor;
             const Rect& v = item.viewport;
 
@@ -1011,6 +1021,7 @@ struct Graphics::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.indices.size() * sizeof(std::uint32_t)), m.data.indices.data(), GL_STATIC_DRAW);
         meshAttributes();
         m.indexCount = static_cast<GLsizei>(m.data.indices.size());
+        m.frontOnlyCount = static_cast<GLsizei>(m.data.frontOnly);
         return m.vao;
     }
 
@@ -1129,6 +1140,16 @@ struct Graphics::Impl {
         }
         const MeshUniforms* current = &blended;
         bool blending = true;
+        bool culling = false;
+        GLenum front = GL_CCW;
+        auto cull = [&](bool on) {
+            if (on == culling) return;
+            if (on) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling = on;
+        };
+        glCullFace(GL_BACK);
+        glFrontFace(front);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
@@ -1157,7 +1178,17 @@ struct Graphics::Impl {
                     glUniformMatrix4fv(u.palette, static_cast<GLsizei>(mesh->data.rig.paletteNodes.size()), GL_FALSE,
                                        palettes[static_cast<std::size_t>(s.paletteFirst)].m);
                 glBindVertexArray(gpuMesh(*mesh));
-                glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+                // One-sided triangles from their front only, the rest from both sides.
+                if (mesh->frontOnlyCount > 0) {
+                    if (const GLenum f = camera.turnsFaces != s.mirrored ? GL_CW : GL_CCW; f != front) glFrontFace(front = f);
+                    cull(true);
+                    glDrawElements(GL_TRIANGLES, mesh->frontOnlyCount, GL_UNSIGNED_INT, nullptr);
+                }
+                if (mesh->indexCount > mesh->frontOnlyCount) {
+                    cull(false);
+                    glDrawElements(GL_TRIANGLES, mesh->indexCount - mesh->frontOnlyCount, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->frontOnlyCount) * sizeof(std::uint32_t)));
+                }
             } else {
                 const GLuint id = textureId(s.texture);
                 if (id == 0) continue;
@@ -1166,9 +1197,12 @@ struct Graphics::Impl {
                 glUniform1i(u.lit, 0);
                 glUniform1i(u.posed, 0);
                 glBindVertexArray(spriteVao);
+                cull(false);  // a sprite shows from both sides
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
         }
+        cull(false);
+        glFrontFace(GL_CCW);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
     }

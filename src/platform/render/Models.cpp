@@ -128,6 +128,7 @@ ModelNode nodeParts(const tinygltf::Node& node) {
         out.translation = m.getPosition();
         out.scale = {x.magnitude(), y.magnitude(), z.magnitude()};
         if (out.scale.y > 0 && out.scale.z > 0) out.rotation = Quaternion::lookRotation(z / out.scale.z, y / out.scale.y);
+        if (m.determinant() < 0) out.scale.x = -out.scale.x;  // a mirror: x points against y and z's rotation
         return out;
     }
     if (node.translation.size() == 3)
@@ -162,15 +163,25 @@ Matrix4x4 nodeMatrix(const tinygltf::Node& node) {
     return Matrix4x4::trs(t, r, s);
 }
 
+// How a palette entry turns the faces of what hangs on it, in every pose the model's clips give.
+enum class Facing : signed char { Kept = 1, Mirrored = -1, Varies = 0 };
+
 // How the vertices of a posed model's part hang on its palette: a skin's joints from `offset`
-// (count of them), or wholly on the entry `rigid`.
+// (count of them), or wholly on the entry `rigid`; `facing` holds every entry's Facing.
 struct PaletteBinding {
     int offset = 0, count = 0;
     int rigid = -1;
+    const std::vector<Facing>* facing = nullptr;
+};
+
+// The triangles being read: one-sided ones (counter-clockwise from their front, after the part's
+// transform) and those drawn from both sides.
+struct Triangles {
+    std::vector<std::uint32_t> frontOnly, twoSided;
 };
 
 void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const Matrix4x4& transform,
-                  std::size_t budget, MeshData& out, const PaletteBinding* binding = nullptr) {
+                  std::size_t budget, MeshData& out, Triangles& triangles, const PaletteBinding* binding = nullptr) {
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) return;
     auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end()) throw ModelError("a mesh part without positions");
@@ -201,11 +212,21 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
             throw ModelError("joints, weights and positions differ in number");
     }
     float color[4] = {1, 1, 1, 1};
+    bool doubleSided = false;
     if (primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < model.materials.size()) {
-        const std::vector<double>& factor = model.materials[static_cast<std::size_t>(primitive.material)]
-                                                .pbrMetallicRoughness.baseColorFactor;
+        const tinygltf::Material& material = model.materials[static_cast<std::size_t>(primitive.material)];
+        const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
         for (std::size_t i = 0; i < 4 && i < factor.size(); ++i) color[i] = static_cast<float>(factor[i]);
+        doubleSided = material.doubleSided;
     }
+    // Which way round the part's faces end up: its transform, or the palette entries it hangs on.
+    Facing facing = transform.determinant() < 0 ? Facing::Mirrored : Facing::Kept;
+    bool facingSeen = false;
+    auto hangsOn = [&](int entry) {
+        const Facing f = (*binding->facing)[static_cast<std::size_t>(entry)];
+        if (!facingSeen) facing = f, facingSeen = true;
+        else if (f != facing) facing = Facing::Varies;
+    };
     const Matrix4x4 normalMatrix = transform.inverse().transpose();
 
     const std::uint32_t first = static_cast<std::uint32_t>(out.vertices.size());
@@ -226,17 +247,22 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
                 if (v.weights[k] > 0 && joint >= static_cast<std::uint32_t>(binding->count)) throw ModelError("a vertex weighted to a joint its skin lacks");
                 v.joints[k] = static_cast<float>(binding->offset + static_cast<int>(std::min<std::uint32_t>(joint, static_cast<std::uint32_t>(binding->count - 1))));
                 sum += v.weights[k];
+                if (v.weights[k] > 0) hangsOn(static_cast<int>(v.joints[k]));
             }
             if (sum > 0) {
                 for (float& weight : v.weights) weight /= sum;
             } else {
                 v.joints[0] = static_cast<float>(binding->offset), v.weights[0] = 1;
+                hangsOn(binding->offset);
             }
         } else if (binding) {
             v.joints[0] = static_cast<float>(binding->rigid), v.weights[0] = 1;
         }
         out.vertices.push_back(v);
     }
+    if (binding && binding->rigid >= 0) hangsOn(binding->rigid);
+    std::vector<std::uint32_t>& list = doubleSided || facing == Facing::Varies ? triangles.twoSided : triangles.frontOnly;
+    const std::size_t firstIndex = list.size();
     const std::uint32_t count = static_cast<std::uint32_t>(positions.size());
     if (primitive.indices >= 0) {
         const AccessorReader indices(model, primitive.indices, TINYGLTF_TYPE_SCALAR,
@@ -246,77 +272,20 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
         for (std::size_t i = 0; i < indices.size(); ++i) {
             const std::uint32_t index = indices.indexAt(i);
             if (index >= count) throw ModelError("an index past the vertices");
-            out.indices.push_back(first + index);
+            list.push_back(first + index);
         }
     } else {
         if (count % 3 != 0) throw ModelError("a triangle list with a partial triangle");
-        for (std::uint32_t i = 0; i < count; ++i) out.indices.push_back(first + i);
+        for (std::uint32_t i = 0; i < count; ++i) list.push_back(first + i);
     }
+    // A mirrored one-sided part: its triangles turned round, so they are counter-clockwise from
+    // their front again.
+    if (&list == &triangles.frontOnly && facing == Facing::Mirrored)
+        for (std::size_t i = firstIndex; i + 2 < list.size(); i += 3) std::swap(list[i + 1], list[i + 2]);
 }
 
-// A model with skins or animations: its scene's nodes (parents first), every mesh part weighted
-// to the palette, and its clips.
-void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::size_t budget, MeshData& data) {
-    ModelRig& rig = data.rig;
-    std::vector<int> rigIndex(model.nodes.size(), -1);
-    std::vector<int> order;  // glTF node of each rig node
-    std::function<void(int, int)> visit = [&](int index, int parent) {
-        if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
-        if (rigIndex[static_cast<std::size_t>(index)] >= 0) throw ModelError("a node placed twice or containing itself");
-        const int self = static_cast<int>(rig.nodes.size());
-        rigIndex[static_cast<std::size_t>(index)] = self;
-        ModelNode node = nodeParts(model.nodes[static_cast<std::size_t>(index)]);
-        node.parent = parent;
-        rig.nodes.push_back(node);
-        order.push_back(index);
-        for (int child : model.nodes[static_cast<std::size_t>(index)].children) visit(child, self);
-    };
-    for (int root : roots) visit(root, -1);
-
-    std::vector<int> skinOffset(model.skins.size(), -1);
-    auto paletteEntry = [&](int rigNode, const Matrix4x4& inverseBind) {
-        if (rig.paletteNodes.size() >= maxPaletteSize)
-            throw ModelError("more than " + std::to_string(maxPaletteSize) + " joints and moving parts");
-        rig.paletteNodes.push_back(rigNode);
-        rig.inverseBind.push_back(inverseBind);
-        return static_cast<int>(rig.paletteNodes.size()) - 1;
-    };
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(order[i])];
-        if (node.mesh < 0) continue;
-        if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
-        PaletteBinding binding;
-        if (node.skin >= 0) {
-            if (static_cast<std::size_t>(node.skin) >= model.skins.size()) throw ModelError("a node names a missing skin");
-            const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
-            if (skin.joints.empty()) throw ModelError("a skin without joints");
-            int& offset = skinOffset[static_cast<std::size_t>(node.skin)];
-            if (offset < 0) {
-                std::optional<AccessorReader> inverse;
-                if (skin.inverseBindMatrices >= 0) {
-                    inverse.emplace(model, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
-                    if (inverse->size() < skin.joints.size()) throw ModelError("a skin with fewer inverse bind matrices than joints");
-                }
-                for (std::size_t j = 0; j < skin.joints.size(); ++j) {
-                    const int joint = skin.joints[j];
-                    if (joint < 0 || static_cast<std::size_t>(joint) >= model.nodes.size() || rigIndex[static_cast<std::size_t>(joint)] < 0)
-                        throw ModelError("a skin joint that is not in the scene");
-                    Matrix4x4 m = Matrix4x4::identity();
-                    if (inverse)
-                        for (int k = 0; k < 16; ++k) m.m[k] = inverse->floatAt(j, k);
-                    const int entry = paletteEntry(rigIndex[static_cast<std::size_t>(joint)], m);
-                    if (j == 0) offset = entry;
-                }
-            }
-            binding.offset = offset;
-            binding.count = static_cast<int>(skin.joints.size());
-        } else {
-            binding.rigid = paletteEntry(static_cast<int>(i), Matrix4x4::identity());
-        }
-        for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
-            addPrimitive(model, p, Matrix4x4::identity(), budget, data, &binding);
-    }
-
+// A posed model's clips (the rig's nodes are in place; `rigIndex` maps glTF nodes to them).
+void readClips(const tinygltf::Model& model, const std::vector<int>& rigIndex, ModelRig& rig) {
     for (std::size_t a = 0; a < model.animations.size(); ++a) {
         const tinygltf::Animation& animation = model.animations[a];
         AnimationClip clip;
@@ -357,6 +326,99 @@ void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::s
         std::stable_sort(clip.channels.begin(), clip.channels.end(),
                          [](const AnimationChannel& x, const AnimationChannel& y) { return x.node < y.node; });
         rig.clips.push_back(std::move(clip));
+}
+}
+
+// Which rig nodes some clip could turn into a mirror (or flatten), itself or through a parent:
+// a scale key with a component of another sign than the node's own scale, or zero.
+std::vector<bool> mirrorsInSomePose(const ModelRig& rig) {
+    std::vector<bool> varies(rig.nodes.size(), false);
+    for (const AnimationClip& clip : rig.clips)
+        for (const AnimationChannel& c : clip.channels) {
+            if (c.path != AnimationChannel::Path::Scale) continue;
+            const Vector3 own = rig.nodes[static_cast<std::size_t>(c.node)].scale;
+            for (std::size_t k = 0; k + 2 < c.values.size(); k += 3)
+                if (!(c.values[k] * own.x > 0 && c.values[k + 1] * own.y > 0 && c.values[k + 2] * own.z > 0))
+                    varies[static_cast<std::size_t>(c.node)] = true;
+        }
+    for (std::size_t i = 0; i < rig.nodes.size(); ++i)
+        if (const int parent = rig.nodes[i].parent; parent >= 0 && varies[static_cast<std::size_t>(parent)]) varies[i] = true;
+    return varies;
+}
+
+// A model with skins or animations: its scene's nodes (parents first), every mesh part weighted
+// to the palette, and its clips.
+void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::size_t budget, MeshData& data, Triangles& triangles) {
+    ModelRig& rig = data.rig;
+    std::vector<int> rigIndex(model.nodes.size(), -1);
+    std::vector<int> order;  // glTF node of each rig node
+    std::function<void(int, int)> visit = [&](int index, int parent) {
+        if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
+        if (rigIndex[static_cast<std::size_t>(index)] >= 0) throw ModelError("a node placed twice or containing itself");
+        const int self = static_cast<int>(rig.nodes.size());
+        rigIndex[static_cast<std::size_t>(index)] = self;
+        ModelNode node = nodeParts(model.nodes[static_cast<std::size_t>(index)]);
+        node.parent = parent;
+        rig.nodes.push_back(node);
+        order.push_back(index);
+        for (int child : model.nodes[static_cast<std::size_t>(index)].children) visit(child, self);
+    };
+    for (int root : roots) visit(root, -1);
+
+    readClips(model, rigIndex, rig);
+
+    // How each palette entry turns faces: as in the rest pose, unless some clip could change that.
+    const std::vector<bool> varies = mirrorsInSomePose(rig);
+    std::vector<Matrix4x4> rest, unused;
+    poseRig(rig, nullptr, 0, rest, unused);
+    std::vector<Facing> facing;
+    std::vector<int> skinOffset(model.skins.size(), -1);
+    auto paletteEntry = [&](int rigNode, const Matrix4x4& inverseBind) {
+        if (rig.paletteNodes.size() >= maxPaletteSize)
+            throw ModelError("more than " + std::to_string(maxPaletteSize) + " joints and moving parts");
+        rig.paletteNodes.push_back(rigNode);
+        rig.inverseBind.push_back(inverseBind);
+        const float turn = (rest[static_cast<std::size_t>(rigNode)] * inverseBind).determinant();
+        facing.push_back(varies[static_cast<std::size_t>(rigNode)] || turn == 0 ? Facing::Varies
+                         : turn > 0                                           ? Facing::Kept
+                                                                              : Facing::Mirrored);
+        return static_cast<int>(rig.paletteNodes.size()) - 1;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(order[i])];
+        if (node.mesh < 0) continue;
+        if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
+        PaletteBinding binding;
+        binding.facing = &facing;
+        if (node.skin >= 0) {
+            if (static_cast<std::size_t>(node.skin) >= model.skins.size()) throw ModelError("a node names a missing skin");
+            const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
+            if (skin.joints.empty()) throw ModelError("a skin without joints");
+            int& offset = skinOffset[static_cast<std::size_t>(node.skin)];
+            if (offset < 0) {
+                std::optional<AccessorReader> inverse;
+                if (skin.inverseBindMatrices >= 0) {
+                    inverse.emplace(model, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
+                    if (inverse->size() < skin.joints.size()) throw ModelError("a skin with fewer inverse bind matrices than joints");
+                }
+                for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+                    const int joint = skin.joints[j];
+                    if (joint < 0 || static_cast<std::size_t>(joint) >= model.nodes.size() || rigIndex[static_cast<std::size_t>(joint)] < 0)
+                        throw ModelError("a skin joint that is not in the scene");
+                    Matrix4x4 m = Matrix4x4::identity();
+                    if (inverse)
+                        for (int k = 0; k < 16; ++k) m.m[k] = inverse->floatAt(j, k);
+                    const int entry = paletteEntry(rigIndex[static_cast<std::size_t>(joint)], m);
+                    if (j == 0) offset = entry;
+                }
+            }
+            binding.offset = offset;
+            binding.count = static_cast<int>(skin.joints.size());
+        } else {
+            binding.rigid = paletteEntry(static_cast<int>(i), Matrix4x4::identity());
+        }
+        for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+            addPrimitive(model, p, Matrix4x4::identity(), budget, data, triangles, &binding);
     }
 }
 
@@ -377,6 +439,7 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
     }
     try {
         MeshData data;
+        Triangles triangles;
         std::vector<int> roots;
         if (!model.scenes.empty()) {
             const std::size_t scene = model.defaultScene >= 0 ? static_cast<std::size_t>(model.defaultScene) : 0;
@@ -384,7 +447,7 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
             roots = model.scenes[scene].nodes;
         }
         if (!roots.empty() && (!model.skins.empty() || !model.animations.empty())) {
-            loadRig(model, roots, vertexBudget, data);
+            loadRig(model, roots, vertexBudget, data, triangles);
         } else if (!model.scenes.empty()) {
             std::vector<bool> visiting(model.nodes.size(), false);
             std::function<void(int, const Matrix4x4&)> visit = [&](int index, const Matrix4x4& parent) {
@@ -396,7 +459,7 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
                 if (node.mesh >= 0) {
                     if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
                     for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
-                        addPrimitive(model, p, transform, vertexBudget, data);
+                        addPrimitive(model, p, transform, vertexBudget, data, triangles);
                 }
                 for (int child : node.children) visit(child, transform);
                 visiting[static_cast<std::size_t>(index)] = false;
@@ -404,8 +467,12 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
             for (int node : roots) visit(node, Matrix4x4::identity());
         } else {
             for (const tinygltf::Mesh& mesh : model.meshes)
-                for (const tinygltf::Primitive& p : mesh.primitives) addPrimitive(model, p, Matrix4x4::identity(), vertexBudget, data);
+                for (const tinygltf::Primitive& p : mesh.primitives)
+                    addPrimitive(model, p, Matrix4x4::identity(), vertexBudget, data, triangles);
         }
+        data.indices = std::move(triangles.frontOnly);
+        data.frontOnly = data.indices.size();
+        data.indices.insert(data.indices.end(), triangles.twoSided.begin(), triangles.twoSided.end());
         if (data.indices.empty()) return fail("no mesh");
         return data;
     } catch (const ModelError& e) {
@@ -437,6 +504,7 @@ const MeshData& placeholderBox() {
             }
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) data.indices.push_back(first + i);
         }
+        data.frontOnly = data.indices.size();  // closed, every face counter-clockwise from outside
         return data;
     }();
     return box;

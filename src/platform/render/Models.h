@@ -13,6 +13,10 @@
 // skinned vertices stay in their bind pose weighted to joints, the parts of other nodes are
 // weighted wholly to their node, and poseRig() gives the palette for a clip at a time. A model
 // with neither is flattened as before and drawn as it is.
+//
+// The placeholder box and the triangles of a model follow the glTF rule for their front: counter-
+// clockwise in the model's own (right-handed) axes; the renderer works out from each object's and
+// camera's matrices which way round that is on the screen.
 
 #include <cstdint>
 #include <filesystem>
@@ -73,9 +77,15 @@ struct ModelRig {
     const AnimationClip* clipFor(int stateHash) const;
 };
 
+// Triangles seen from behind are drawn only where the model's material asks for both sides. The
+// first `frontOnly` indices are the one-sided triangles, each counter-clockwise seen from its front
+// once its part is placed (a part whose node transform mirrors has its triangles turned round at
+// load); the triangles after them are drawn from both sides. A posed part whose joints could
+// mirror it in some pose counts as two-sided.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles
+    std::size_t frontOnly = 0;
     ModelRig rig;
 };
 

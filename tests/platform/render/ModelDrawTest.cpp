@@ -52,7 +52,8 @@ std::string glb(std::string json, const std::vector<float>& binary) {
     return glbOf(std::move(json), std::move(bin));
 }
 
-// One green triangle, large enough to cover the middle of the view from 3 units away.
+// One green triangle, large enough to cover the middle of the view from 3 units away, its front
+// toward the camera (counter-clockwise seen from -z).
 std::string triangle(int bufferLength = 36) {
     return glb(R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
         "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
@@ -60,7 +61,7 @@ std::string triangle(int bufferLength = 36) {
         "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}],
         "bufferViews":[{"buffer":0,"byteLength":)" + std::to_string(bufferLength) + R"(}],
         "buffers":[{"byteLength":36}]})",
-               {-3, -3, 0, 3, -3, 0, 0, 3, 0});
+               {-3, -3, 0, 0, 3, 0, 3, -3, 0});
 }
 
 class ModelDrawTest : public RenderFixture {
@@ -132,6 +133,84 @@ TEST_F(ModelDrawTest, BrokenFilesDrawThePlaceholderAndAreReportedOnce) {
     EXPECT_GT(pixel(static_cast<int>(first.x), static_cast<int>(first.y)).g, 80);
 }
 
+// A green right triangle at z = 0 below the line y = x (corners (-3, -3), (3, -3), (3, 3)), its
+// front toward -z or away; `material` and `node` are added to its material's and node's JSON;
+// `keys` (two VEC3 values) give it a clip that moves its node along `path`, which makes it a
+// posed model.
+std::string cornerTriangle(bool towardMinusZ, const std::string& material, const std::string& node,
+                           const std::string& path = "", const std::vector<float>& keys = {}) {
+    std::vector<float> bin = towardMinusZ ? std::vector<float>{-3, -3, 0, 3, 3, 0, 3, -3, 0}
+                                          : std::vector<float>{-3, -3, 0, 3, -3, 0, 3, 3, 0};
+    std::string clip;
+    if (!keys.empty()) {
+        bin.insert(bin.end(), {0, 1});
+        bin.insert(bin.end(), keys.begin(), keys.end());
+        clip = R"(,"animations":[{"name":"move","samplers":[{"input":1,"output":2}],
+                  "channels":[{"sampler":0,"target":{"node":0,"path":")" + path + R"("}}]}])";
+    }
+    return glb(R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0)" + node + R"(}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]})" + material + R"(}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},
+                     {"bufferView":1,"componentType":5126,"count":2,"type":"SCALAR"},
+                     {"bufferView":2,"componentType":5126,"count":2,"type":"VEC3"}],
+        "bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":8},
+                       {"buffer":0,"byteOffset":44,"byteLength":24}],
+        "buffers":[{"byteLength":)" + std::to_string(bin.size() * 4) + "}]" + clip + "}",
+               bin);
+}
+
+TEST_F(ModelDrawTest, OneSidedTrianglesShowOnlyTheirFrontWhereverMirrorsTurnThem) {
+    const std::string doubleSided = R"(,"doubleSided":true)";
+    const std::string mirrorScale = R"(,"scale":[-1,1,1])";
+    const std::string mirrorMatrix = R"(,"matrix":[-1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1])";
+    const std::vector<float> still = {0, 0, 0, 0, 0, 0}, flipping = {1, 1, 1, -1, 1, 1};
+    // The camera looks along +z at the triangle 3 units away: it sees the side facing -z.
+    const struct {
+        const char* name;
+        std::string model;
+        float objectScaleX;
+        bool drawn;
+        bool mirrored;  // the triangle stands at -x
+    } cases[] = {
+        {"front", cornerTriangle(true, "", ""), 1, true, false},
+        {"back", cornerTriangle(false, "", ""), 1, false, false},
+        {"back of a double-sided material", cornerTriangle(false, doubleSided, ""), 1, true, false},
+        {"front, mirrored node", cornerTriangle(true, "", mirrorScale), 1, true, true},
+        {"back, mirrored node", cornerTriangle(false, "", mirrorScale), 1, false, true},
+        {"front, mirrored object", cornerTriangle(true, "", ""), -1, true, true},
+        {"back, mirrored object", cornerTriangle(false, "", ""), -1, false, true},
+        {"front, mirrored node in a mirrored object", cornerTriangle(true, "", mirrorScale), -1, true, false},
+        {"posed front, mirrored node matrix", cornerTriangle(true, "", mirrorMatrix, "translation", still), 1, true, true},
+        {"posed back, mirrored node matrix", cornerTriangle(false, "", mirrorMatrix, "translation", still), 1, false, true},
+        {"posed back, a clip could mirror it", cornerTriangle(false, "", "", "scale", flipping), 1, true, false},
+    };
+    MeshRenderer* renderer = nullptr;
+    {
+        Engine::BuildScope build(e);
+        camera(Color::black());
+        GameObject& model = e.activeScene().createObject("Model");
+        model.transform().setLocalPosition({0, 0, 3});
+        renderer = &model.addComponent<MeshRenderer>();
+    }
+    const Camera& cam = *e.findObject("Camera")->getComponent<Camera>();
+    auto green = [&](float x) {
+        const Vector3 at = cam.worldToScreenPoint({x, 0, 3});
+        return pixel(static_cast<int>(at.x), static_cast<int>(at.y)).g > 60;
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Case" + std::to_string(n++);
+        write(name, c.model);
+        renderer->mesh = name;
+        renderer->gameObject().transform().setLocalScale({c.objectScaleX, 1, 1});
+        e.step();
+        EXPECT_EQ(green(c.mirrored ? -1.5f : 1.5f), c.drawn) << c.name;
+        EXPECT_FALSE(green(c.mirrored ? 1.5f : -1.5f)) << c.name;
+    }
+    EXPECT_EQ(e.log().count(LogLevel::Warning) + e.log().count(LogLevel::Error), 0u);
+}
+
 TEST(ModelLoadTest, AModelOverTheVertexBudgetIsRefused) {
     const fs::path file = fs::temp_directory_path() / ("faunix-budget-" + std::to_string(::getpid()) + ".glb");
     std::ofstream(file, std::ios::binary) << triangle();
@@ -151,9 +230,9 @@ TEST(ModelLoadTest, AModelOverTheVertexBudgetIsRefused) {
 // `from` -> `to` edits the JSON (to break it).
 std::string twoJointSkin(const std::string& from = "", const std::string& to = "") {
     std::string bin;
-    auto square = [&](float x0, float y0) {
+    auto square = [&](float x0, float y0) {  // its front toward the camera
         const float x1 = x0 + 1, y1 = y0 + 1;
-        append<float>(bin, {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0});
+        append<float>(bin, {x0, y0, 0, x1, y1, 0, x1, y0, 0, x0, y0, 0, x0, y1, 0, x1, y1, 0});
     };
     square(-1.2f, -0.5f);
     square(0.2f, -1.2f);                                                      // 144 bytes of positions
