@@ -1,5 +1,6 @@
 // The desktop window: without a display it says so; on SDL's offscreen video driver (no display
-// needed) frames are drawn through the window's own context and copied onto it.
+// needed) frames are drawn through the window's own context, on the window itself or copied onto
+// it.
 
 #include <gtest/gtest.h>
 
