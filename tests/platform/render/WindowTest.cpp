@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Camera.h"
+#include "platform/CameraFrame.h"
 #include "platform/Image.h"
 #include "platform/Mask.h"
 #include "platform/Renderer.h"
@@ -72,10 +73,16 @@ TEST(WindowTest, FramesAreDrawnThroughTheWindowsContext) {
     EXPECT_EQ(h, 48);
 }
 
-// Two boxes, the nearer one in front, and a masked panel: depth and stencil at work.
+// The camera's picture (64 x 48: a cyan top half over a magenta one) behind two boxes, the nearer
+// one in front, and a masked panel: the picture's copy, depth and stencil at work.
 void buildDepthAndMaskScene(Engine& e) {
+    CameraPicture picture{64, 48, std::vector<std::uint8_t>(64 * 48 * 3, 255)};
+    for (int i = 0; i < 64 * 48; ++i) picture.rgb[static_cast<std::size_t>(i) * 3 + (i < 64 * 24 ? 0 : 1)] = 0;
+    e.service<CameraFrame>().submit(picture, 0);
     Engine::BuildScope build(e);
-    e.activeScene().createObject("Camera").addComponent<Camera>().backgroundColor = Color::blue();
+    Camera& camera = e.activeScene().createObject("Camera").addComponent<Camera>();
+    camera.backgroundColor = Color::blue();
+    camera.showCameraFeed = true;
     for (const auto& [name, x, z, colour] : {std::tuple{"Near", -0.3f, 3.0f, Color::red()}, std::tuple{"Far", 0.3f, 4.0f, Color::green()}}) {
         GameObject& box = e.activeScene().createObject(name);
         box.transform().setLocalPosition({x, -0.5f, z});
@@ -149,7 +156,8 @@ TEST(WindowTest, TheWindowsFramesMatchHeadlessOnesWhetherDrawnOnItOrCopiedOntoIt
             return false;
         };
         EXPECT_TRUE(shows(drawn, 0xFFFF00FFu));
-        EXPECT_TRUE(shows(drawn, 0x0000FFFFu));
+        EXPECT_TRUE(shows(drawn, 0x00FFFFFFu));
+        EXPECT_TRUE(shows(drawn, 0xFF00FFFFu));
         EXPECT_TRUE(reddish(drawn, true));
         EXPECT_TRUE(reddish(drawn, false));
 
