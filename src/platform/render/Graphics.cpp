@@ -293,10 +293,13 @@ struct Graphics::Impl {
     GLuint meshProgram = 0, meshOpaqueProgram = 0, uiProgram = 0, uiSolidProgram = 0;
     GLint uiTargetSize = -1, uiCoverage = -1, uiMask = -1, uiSolidTargetSize = -1;
     GLuint white = 0, atlasTexture = 0;
+    // The camera's picture converted for drawing (cameraRgba, cameraWidth x cameraHeight, from
+    // CameraFrame's cameraSequence), and as a texture (cameraTexture, from textureSequence).
     GLuint cameraTexture = 0, cameraFramebuffer = 0;
-    int cameraWidth = 0, cameraHeight = 0;
-    std::uint64_t cameraSequence = 0;
-    std::vector<std::uint8_t> cameraRgba;  // the picture as uploaded (its storage reused)
+    int cameraWidth = 0, cameraHeight = 0, textureWidth = 0, textureHeight = 0;
+    std::uint64_t cameraSequence = 0, textureSequence = 0;
+    bool cameraConverted = false;
+    std::vector<std::uint8_t> cameraRgba;  // storage reused
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiVboSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -979,33 +982,44 @@ struct Graphics::Impl {
         screenHeight = h;
     }
 
-    // The camera's latest picture (RGB, rows from the top) as a texture the right way up,
-    // refilled when it changed. It is handed over as RGBA rows from the bottom, the texture's own
-    // layout: the driver copies it as it is, and the copy into the view needs no flip.
-    GLuint cameraPictureId() {
+    // The camera's latest picture (RGB, rows from the top) converted once per new picture into
+    // RGBA rows from the bottom, a texture's own layout: the driver copies it as it is, and the
+    // copy into the view needs no flip. False when there is no picture to draw.
+    bool cameraPicture() {
         const CameraFrame* frame = engine.findService<CameraFrame>();
-        if (!frame || !frame->hasPicture()) return 0;
+        if (!frame || !frame->hasPicture()) return false;
         const CameraPicture& p = frame->picture();
-        if (p.width > maxTextureSize || p.height > maxTextureSize) return 0;
-        if (cameraTexture && cameraSequence == frame->sequence()) return cameraTexture;
+        if (p.width > maxTextureSize || p.height > maxTextureSize) return false;
+        if (cameraConverted && cameraSequence == frame->sequence()) return true;
         rgbTopDownToRgbaBottomUp(p.rgb.data(), p.width, p.height, cameraRgba);
+        cameraWidth = p.width;
+        cameraHeight = p.height;
+        cameraSequence = frame->sequence();
+        cameraConverted = true;
+        return true;
+    }
+
+    // The converted picture as a texture (with a framebuffer to copy from), refilled when it changed.
+    GLuint cameraPictureId() {
+        if (!cameraPicture()) return 0;
+        if (cameraTexture && textureSequence == cameraSequence) return cameraTexture;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (cameraTexture && cameraWidth == p.width && cameraHeight == p.height) {
+        if (cameraTexture && textureWidth == cameraWidth && textureHeight == cameraHeight) {
             glBindTexture(GL_TEXTURE_2D, cameraTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cameraWidth, cameraHeight, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
-            cameraTexture = newTexture(p.width, p.height, GL_RGBA8, GL_RGBA, cameraRgba.data());
+            cameraTexture = newTexture(cameraWidth, cameraHeight, GL_RGBA8, GL_RGBA, cameraRgba.data());
             if (!cameraFramebuffer) glGenFramebuffers(1, &cameraFramebuffer);
             GLint drawing = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
             glBindFramebuffer(GL_FRAMEBUFFER, cameraFramebuffer);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cameraTexture, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
-            cameraWidth = p.width;
-            cameraHeight = p.height;
+            textureWidth = cameraWidth;
+            textureHeight = cameraHeight;
         }
-        cameraSequence = frame->sequence();
+        textureSequence = cameraSequence;
         return cameraTexture;
     }
 
@@ -1090,8 +1104,10 @@ struct Graphics::Impl {
     // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
     // Sampled point by point when it maps texel to pixel, filtered when it is scaled. `scissor`
     // is the view's rectangle the camera draws within (x, y, width, height).
-    void drawFeed(const CameraItem& c, const GLint scissor[4]) {
-        if (!cameraPictureId()) return;
+    // The camera's picture into the view `c` draws on, whose colour is the texture `color` (0: a
+    // framebuffer without one, copied into).
+    void drawFeed(const CameraItem& c, const GLint scissor[4], GLuint color) {
+        if (!cameraPicture()) return;
         const Rect& uv = c.feedUv;  // from the picture's top-left
         const Rect& v = c.viewport;
         const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
@@ -1103,6 +1119,21 @@ struct Graphics::Impl {
         // A copy that stays inside the view needs no scissor; without it the driver copies the
         // rows as they are instead of drawing them.
         const bool inside = dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
+        if (oneToOne && inside && color) {
+            // Pixel for pixel: the rows go straight from memory into the target, one copy instead
+            // of an upload and a copy.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, cameraWidth);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, sx0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, sy0);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, dx0, dy0, dx1 - dx0, dy1 - dy0, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            return;
+        }
+        if (!cameraPictureId()) return;
         if (inside) glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
         glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
@@ -1241,7 +1272,7 @@ struct Graphics::Impl {
         // camera's picture will cover it anyway.
         bool screenCovered = false;
         for (const CameraItem& c : cameras)
-            screenCovered |= !c.target && c.showFeed && cameraPictureId() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
+            screenCovered |= !c.target && c.showFeed && cameraPicture() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
                              c.viewport.xMax() >= static_cast<float>(screenWidth) && c.viewport.yMax() >= static_cast<float>(screenHeight);
         // Depth and stencil are cleared by each camera where it draws; the interface over the
         // whole screen needs a clear stencil only when it has a mask.
@@ -1253,8 +1284,9 @@ struct Graphics::Impl {
         if (!screenCovered) glClear(GL_COLOR_BUFFER_BIT);
 
         for (const CameraItem& c : cameras) {
-            if (c.target) glBindFramebuffer(GL_FRAMEBUFFER, target(c.target).framebuffer);
-            else glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+            // The target's colour texture (none when the screen is the window's own framebuffer).
+            const GLuint color = c.target ? target(c.target).color : screenOwned ? screenColor : 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, c.target ? target(c.target).framebuffer : screenFramebuffer);
             const int w = c.target ? std::clamp(c.target->width, 1, maxTextureSize) : screenWidth;
             const int h = c.target ? std::clamp(c.target->height, 1, maxTextureSize) : screenHeight;
             const GLint x = static_cast<GLint>(std::lround(c.viewport.x)), y = static_cast<GLint>(std::lround(c.viewport.y));
@@ -1265,11 +1297,15 @@ struct Graphics::Impl {
             // The picture first: the driver's copy waits for what is queued on the target, and a
             // queued clear would be waited for too.
             const GLint scissor[4] = {x, y, vw, vh};
-            if (c.showFeed) drawFeed(c, scissor);
+            if (c.showFeed) drawFeed(c, scissor, color);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
-            glClear((c.showFeed && cameraPictureId() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear((c.showFeed && cameraPicture() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            // Handed to the drawing threads at once: they clear (and then draw the models) while
+            // this thread goes on preparing what comes next.
+            glFlush();
             glViewport(x, y, vw, vh);
             drawScene(c);
+            glFlush();
             glViewport(0, 0, w, h);
             drawUi(c.labels, w, h);
             glDisable(GL_SCISSOR_TEST);

@@ -90,6 +90,7 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
     const Case cases[] = {
         {64, 48, {0, 0, 1, 1}},       // pixel for pixel
         {128, 48, {0, 0, 1, 1}},      // wider: cut at both sides, still pixel for pixel
+        {64, 80, {0, 0, 1, 1}},       // taller: cut at the top and bottom, pixel for pixel
         {16, 12, {0, 0, 1, 1}},       // scaled up
         {64, 48, {0.5f, 0, 0.5f, 1}}, // half the screen: the other half keeps its colour
     };
