@@ -111,7 +111,9 @@ TEST(AppModels, EveryMeshTheScenesNameHasAModelWithAClipForEachStateOfItsAnimato
         const fs::path file = committed() / (mesh + ".glb");
         ASSERT_TRUE(fs::is_regular_file(file));
         const Rigging rigging = riggingOf(file);
-        if (skinned.count(mesh)) EXPECT_TRUE(rigging.skinned);
+        if (skinned.count(mesh)) {
+            EXPECT_TRUE(rigging.skinned);
+        }
         for (const std::string& state : states[mesh]) EXPECT_TRUE(rigging.clips.count(state)) << "no clip " << state;
     }
 }
