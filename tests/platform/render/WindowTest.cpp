@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -34,6 +35,23 @@ struct ScopedEnv {
     }
 };
 
+// A root canvas over the whole screen, and a child of `parent` stretched between two anchors.
+GameObject& screenCanvas(Engine& e) {
+    GameObject& canvas = e.activeScene().createObject("Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>();
+    return canvas;
+}
+
+GameObject& anchored(GameObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax) {
+    GameObject& child = parent.createChild(std::move(name));
+    auto& rt = child.addComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.sizeDelta = {0, 0};
+    return child;
+}
+
 TEST(WindowTest, WithoutADisplayCreationFailsWithAReason) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     ScopedEnv display("DISPLAY", nullptr);
@@ -54,15 +72,7 @@ TEST(WindowTest, FramesAreDrawnThroughTheWindowsContext) {
     ASSERT_TRUE(graphics.start(std::move(window), &error)) << error;
     {
         Engine::BuildScope build(e);
-        GameObject& canvas = e.activeScene().createObject("Canvas");
-        canvas.addComponent<RectTransform>();
-        canvas.addComponent<Canvas>();
-        GameObject& left = canvas.createChild("Left");
-        auto& rt = left.addComponent<RectTransform>();
-        rt.anchorMin = {0, 0};
-        rt.anchorMax = {0.5f, 1};
-        rt.sizeDelta = {0, 0};
-        left.addComponent<Image>().color = Color::red();
+        anchored(screenCanvas(e), "Left", {0, 0}, {0.5f, 1}).addComponent<Image>().color = Color::red();
     }
     e.runFrames(2);
     EXPECT_EQ(graphics.screen().pixel(10, 10), 0xFF0000FFu);
@@ -90,21 +100,10 @@ void buildDepthAndMaskScene(Engine& e) {
         renderer.mesh = "NoSuchModel";
         renderer.color = colour;
     }
-    GameObject& canvas = e.activeScene().createObject("Canvas");
-    canvas.addComponent<RectTransform>();
-    canvas.addComponent<Canvas>();
-    GameObject& panel = canvas.createChild("Panel");
-    auto& rt = panel.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {0.25f, 0.5f};
-    rt.sizeDelta = {0, 0};
+    GameObject& panel = anchored(screenCanvas(e), "Panel", {0, 0}, {0.25f, 0.5f});
     panel.addComponent<Image>().color = Color::white();
     panel.addComponent<Mask>().showMaskGraphic = false;
-    GameObject& content = panel.createChild("Content");
-    auto& crt = content.addComponent<RectTransform>();
-    crt.anchorMin = {0, 0};
-    crt.anchorMax = {3, 2};
-    crt.sizeDelta = {0, 0};
+    GameObject& content = anchored(panel, "Content", {0, 0}, {3, 2});
     content.addComponent<Image>().color = {1, 1, 0, 1};
 }
 
