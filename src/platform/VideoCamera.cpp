@@ -117,6 +117,7 @@ struct VideoCamera::Decoder {
     // ended before it (false). Pictures before it are dropped.
     bool take(int pass, long number, CameraPicture& into) {
         std::unique_lock guard(lock);
+        passLength.erase(passLength.begin(), passLength.lower_bound(pass));  // passes played out
         wantedPass = pass;
         wantedNumber = number;
         changed.notify_all();
