@@ -8,11 +8,11 @@
 #include "announcements/NotifData.h"
 #include "announcements/UIScrollSnap.h"
 #include "app/scenes/SceneKit.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Nrbf.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Nrbf.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

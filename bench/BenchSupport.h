@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/CameraFrame.h"
-#include "platform/Engine.h"
+#include "platform/core/CameraFrame.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 class Graphics;

@@ -22,11 +22,11 @@
 
 #include "BenchSupport.h"
 #include "capture/CaptureAndScreenRecordManagerRev.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Gallery.h"
-#include "platform/MediaRecorder.h"
-#include "platform/Mp4Writer.h"
+#include "platform/world/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/MediaRecorder.h"
+#include "platform/media/Mp4Writer.h"
 #include "platform/render/Graphics.h"
 
 namespace {

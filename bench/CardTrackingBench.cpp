@@ -23,8 +23,8 @@
 
 #include "app/App.h"
 #include "cards/CardVideo.h"
-#include "platform/CardRecognizer.h"
-#include "platform/TargetDatabase.h"
+#include "platform/ar/detail/CardRecognizer.h"
+#include "platform/ar/TargetDatabase.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "platform/Engine.h"
-#include "platform/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Routine.h"
 
 namespace {
 

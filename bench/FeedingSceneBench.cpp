@@ -11,9 +11,9 @@
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/FeedingScenes.h"
-#include "platform/Engine.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Prefs.h"
 
 namespace {
 

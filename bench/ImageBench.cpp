@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "app/scenes/LanguagePanel.h"
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/changelanguagebtn.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/RtlShaper.h"
-#include "platform/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Json.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

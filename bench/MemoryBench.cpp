@@ -11,8 +11,9 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "app/Runner.h"
-#include "platform/Memory.h"
+#include "platform/core/Memory.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::size_t peakResidentBytes() {
 void languageRoundTrips(benchmark::State& state) {
     for (auto _ : state) {
         faunix::AppOptions options;
-        options.makerServices = true;
+        options.makerServices = faunix::makeLocalTools();
         faunix::App app(options);
         std::ostringstream transcript;
         std::ostringstream errors;

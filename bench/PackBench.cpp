@@ -14,12 +14,12 @@
 #include "audio/VoicePack.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AssetBundle.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Prefs.h"
 #include "tracking/MainScript.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "games/quiz/GameController.h"
 #include "games/quiz/GameTimer.h"
 #include "games/quiz/QuestionController.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "BenchSupport.h"
 #include "audio/streamAudio.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
+#include "platform/core/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "app/App.h"
 #include "app/scenes/SpellingScene.h"
 #include "games/spelling/checkSpelling.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 

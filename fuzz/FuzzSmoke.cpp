@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 namespace {
 

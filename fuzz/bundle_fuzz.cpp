@@ -1,6 +1,6 @@
 // Asset bundles: reading any bytes, then loading every asset the manifest lists by its kind.
 #include "FuzzInput.h"
-#include "platform/AssetBundle.h"
+#include "platform/core/AssetBundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::AssetBundleLoad load = engine::AssetBundle::loadFromMemory({data, data + size});

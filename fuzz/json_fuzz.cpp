@@ -1,6 +1,6 @@
 // The JSON layer: parsing any text, then walking and writing what it gave.
 #include "FuzzInput.h"
-#include "platform/Json.h"
+#include "platform/io/Json.h"
 
 namespace {
 

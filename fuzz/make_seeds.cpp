@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "audio/VoicePack.h"
-#include "platform/AssetBundle.h"
-#include "platform/AudioClip.h"
-#include "platform/Texture.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Texture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

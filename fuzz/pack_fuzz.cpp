@@ -3,9 +3,9 @@
 #include "FuzzInput.h"
 #include "audio/VoicePack.h"
 #include "localisation/languageData.h"
-#include "platform/AssetBundle.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::Engine engine;

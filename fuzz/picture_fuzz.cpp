@@ -1,6 +1,6 @@
 // The picture decoders (PNG and JPEG), with limits small enough to keep each run quick.
 #include "FuzzInput.h"
-#include "platform/ImageDecode.h"
+#include "platform/io/ImageDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::DecodedImage image;

@@ -1,7 +1,7 @@
 // Right-to-left shaping: conversion and word wrap of any text (the first byte picks the options).
 #include "FuzzInput.h"
-#include "platform/Engine.h"
-#include "platform/RtlShaper.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/RtlShaper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::Engine engine;

@@ -3,7 +3,7 @@
 // without an engine).
 #include <gtest/gtest.h>
 
-#include "platform/ClassInstance.h"
+#include "platform/core/ClassInstance.h"
 
 namespace {
 

@@ -20,16 +20,12 @@ private:
     MakerServices services;
 };
 
-}  // namespace
-
-LocalServicePaths localServicePaths() {
+LocalServicePaths servicePaths() {
     return {MakerServices::storeLinkPath, MakerServices::fileUrlPath, MakerServices::readOutPath,
             std::string(MakerServices::assetFolderPath) + "/", std::string(MakerServices::datasetFolderPath) + "/"};
 }
 
-std::unique_ptr<LocalServices> makeLocalServices() { return std::make_unique<LoopbackServices>(); }
-
-LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
+LocalVoicePacks makeVoicePacks(const std::filesystem::path& assetsFolder) {
     LocalVoicePacks packs;
     packs.contentFolder = voices::defaultContentFolder();
     const voices::GenerateResult made = voices::generatePacks(packs.contentFolder, assetsFolder);
@@ -47,5 +43,18 @@ LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder) {
         packs.notes.push_back("the new cards could not be made: " + newCardsError);
     return packs;
 }
+
+class DevelopmentTools final : public LocalTools {
+public:
+    LocalVoicePacks makeVoicePacks(const std::filesystem::path& assetsFolder) override {
+        return faunix::makeVoicePacks(assetsFolder);
+    }
+    std::unique_ptr<LocalServices> makeServices() override { return std::make_unique<LoopbackServices>(); }
+    LocalServicePaths servicePaths() const override { return faunix::servicePaths(); }
+};
+
+}  // namespace
+
+std::shared_ptr<LocalTools> makeLocalTools() { return std::make_shared<DevelopmentTools>(); }
 
 }  // namespace faunix

@@ -9,11 +9,11 @@
 #include "announcements/AnnouncementManager.h"
 #include "announcements/AnnouncementSettings.h"
 #include "services/DownloadLimits.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/ImageDecode.h"
-#include "platform/Json.h"
-#include "platform/Web.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/io/ImageDecode.h"
+#include "platform/io/Json.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

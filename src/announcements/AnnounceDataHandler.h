@@ -33,11 +33,11 @@
 #include <vector>
 
 #include "announcements/NotifData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Texture.h"
 #include "services/SaveLoadManager.h"
 
 namespace faunix {

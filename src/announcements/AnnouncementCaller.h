@@ -2,8 +2,8 @@
 // AnnouncementCaller: asks the scene's announcement pop-up to appear (Call), when it starts if
 // _IsCallOnStart.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "announcements/NotifData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

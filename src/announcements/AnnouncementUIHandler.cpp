@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "announcements/AnnouncementManager.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Tween.h"
 
 namespace faunix {
 

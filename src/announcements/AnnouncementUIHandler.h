@@ -27,14 +27,14 @@
 
 #include "announcements/AnnouncementUIContent.h"
 #include "announcements/UIScrollSnap.h"
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Toggle.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Toggle.h"
 
 namespace faunix {
 

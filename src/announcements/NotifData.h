@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
-#include "platform/Nrbf.h"
-#include "platform/Texture.h"
+#include "platform/io/Json.h"
+#include "platform/io/Nrbf.h"
+#include "platform/core/Texture.h"
 
 namespace faunix {
 

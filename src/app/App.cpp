@@ -15,11 +15,11 @@
 #include "audio/VoicePack.h"
 #include "catalogue/ProductStore.h"
 #include "content/MakerServiceSettings.h"
-#include "platform/Files.h"
-#include "platform/Memory.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Web.h"
+#include "platform/io/Files.h"
+#include "platform/core/Memory.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/AppSettings.h"
 
@@ -201,7 +201,7 @@ void App::registerServices() {
 }
 
 void App::prepareServices() {
-    const LocalVoicePacks made = makeLocalVoicePacks(assets);
+    const LocalVoicePacks made = settings.makerServices->makeVoicePacks(assets);
     const std::filesystem::path& content = made.contentFolder;
     if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
     for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
@@ -209,7 +209,7 @@ void App::prepareServices() {
 
     servicesBase = settings.servicesUrl;
     if (servicesBase.empty()) {
-        services = makeLocalServices();
+        services = settings.makerServices->makeServices();
         servicesBase = services->start(content / "storage");
         if (servicesBase.empty()) {
             engineValue.log().error("The maker's services could not be started on 127.0.0.1");
@@ -222,7 +222,7 @@ void App::prepareServices() {
     addresses.signedUrlServiceBase = servicesBase;
     addresses.contentCdnBase = servicesBase + "/cdn";
     addresses.storageBase = servicesBase + "/storage";
-    const LocalServicePaths paths = localServicePaths();
+    const LocalServicePaths paths = settings.makerServices->servicePaths();
     addresses.storeLinkAddress = servicesBase + paths.storeLink;
     addresses.fileUrlService = servicesBase + paths.fileUrl;
     addresses.readOutUrl = servicesBase + paths.readOut;

@@ -20,11 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace faunix {
 
 class LocalServices;
+class LocalTools;
 
 struct AppOptions {
     std::filesystem::path dataFolder;    // empty: a fresh temporary folder
@@ -33,10 +34,11 @@ struct AppOptions {
     int screenWidth = 1920;
     int screenHeight = 1080;
     double webSettleWait = 2.0;          // wall seconds a frame may wait on loopback answers
-    // The maker's services (faunix run / demo): the voice-over packs are made (build tree, once)
-    // and the app's MakerServiceSettings point at `servicesUrl`, or, when it is empty, at the
-    // loopback services started in-process on 127.0.0.1 at a free port.
-    bool makerServices = false;
+    // The maker's services (faunix run / demo / play; none when empty): the voice-over packs are
+    // made by these tools (build tree, once) and the app's MakerServiceSettings point at
+    // `servicesUrl`, or, when it is empty, at the tools' loopback services started in-process on
+    // 127.0.0.1 at a free port.
+    std::shared_ptr<LocalTools> makerServices;
     std::string servicesUrl;             // --services URL
     std::filesystem::path cameraFile;    // --camera FILE: the camera plays this video from the start
     // --date YYYY-MM-DD[THH:MM[:SS]]: the UTC time at the start of the run (engine time 0).

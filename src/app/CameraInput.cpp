@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/CameraTracker.h"
-#include "platform/Engine.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/LiveCamera.h"
-#include "platform/VideoCamera.h"
+#include "platform/core/Application.h"
+#include "platform/ar/CameraTracker.h"
+#include "platform/core/Engine.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/media/LiveCamera.h"
+#include "platform/media/VideoCamera.h"
 
 namespace faunix {
 

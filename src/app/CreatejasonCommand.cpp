@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "localisation/createjason.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Uri.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/io/Uri.h"
 
 namespace faunix {
 

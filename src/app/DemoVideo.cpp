@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
-#include "platform/MediaRecorder.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/media/MediaRecorder.h"
 
 namespace faunix {
 

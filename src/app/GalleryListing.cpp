@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/Gallery.h"
-#include "platform/Mp4Writer.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/Mp4Writer.h"
 
 namespace faunix {
 

@@ -1,7 +1,9 @@
 #pragma once
-// LocalServices: what a run of the app (faunix run / demo) needs from the development tools: the
+// LocalTools: what a run of the app (faunix run / demo / play) needs from the development tools: the
 // generated voice-over packs and the maker's services on loopback. The tools implement it
-// (tools/LocalServices.cpp), so src/app depends on this header only and never on tools/.
+// (tools/LocalServices.cpp, in the faunix_tools library) and the faunix program hands it to the app
+// (AppOptions::makerServices), so src/app depends on this header only and never on tools/, and the
+// app's library holds none of the tools' code.
 
 #include <filesystem>
 #include <memory>
@@ -29,9 +31,6 @@ struct LocalServicePaths {
     std::string assetFolder;    // the asset bundles, ending in "/"
     std::string datasetFolder;  // the tracking dataset files, ending in "/"
 };
-LocalServicePaths localServicePaths();
-
-std::unique_ptr<LocalServices> makeLocalServices();
 
 // The voice-over packs and the read-out recording, generated once into the content folder (reused
 // while their inputs hold), and the announcements the loopback notification service publishes and
@@ -43,6 +42,18 @@ struct LocalVoicePacks {
     std::string error;
     std::vector<std::string> notes;
 };
-LocalVoicePacks makeLocalVoicePacks(const std::filesystem::path& assetsFolder);
+
+class LocalTools {
+public:
+    virtual ~LocalTools() = default;
+    // The voice-over packs and the read-out recording, made once into the content folder.
+    virtual LocalVoicePacks makeVoicePacks(const std::filesystem::path& assetsFolder) = 0;
+    // The maker's services, not yet started.
+    virtual std::unique_ptr<LocalServices> makeServices() = 0;
+    virtual LocalServicePaths servicePaths() const = 0;
+};
+
+// The development tools' LocalTools (defined in faunix_tools: only its programs and the tests link it).
+std::shared_ptr<LocalTools> makeLocalTools();
 
 }  // namespace faunix

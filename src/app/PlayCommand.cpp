@@ -15,16 +15,16 @@
 
 #include "app/App.h"
 #include "app/CameraInput.h"
-#include "platform/Application.h"
-#include "platform/AudioMixer.h"
-#include "platform/CameraTracker.h"
-#include "platform/DesktopInput.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/LiveCamera.h"
-#include "platform/PermissionBridge.h"
-#include "platform/Texture.h"
+#include "platform/core/Application.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/ar/CameraTracker.h"
+#include "platform/device/DesktopInput.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Gui.h"
+#include "platform/core/Input.h"
+#include "platform/media/LiveCamera.h"
+#include "platform/device/PermissionBridge.h"
+#include "platform/core/Texture.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 
@@ -186,9 +186,9 @@ double percentile(std::vector<double> values, double share) {
 
 }  // namespace
 
-int playCommand(std::span<const std::string> args) {
+int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> tools) {
     AppOptions options;
-    options.makerServices = true;
+    options.makerServices = std::move(tools);
     options.webSettleWait = 0;  // a person is waiting: frames never wait on the network
     std::string camera = "auto";
     std::optional<double> quitAfter;

@@ -17,11 +17,14 @@
 // ("faunix play: no display: ..."). On exit it prints the frames' drawing time, median and 99th
 // percentile, for the whole run and (after a run of over 90 s) for its last minute.
 
+#include <memory>
 #include <span>
 #include <string>
 
 namespace faunix {
 
-int playCommand(std::span<const std::string> args);
+class LocalTools;
+
+int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> tools);
 
 }  // namespace faunix

@@ -11,19 +11,19 @@
 #include "app/CameraInput.h"
 #include "app/RunnerDrawing.h"
 #include "app/GalleryListing.h"
-#include "platform/Actions.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/CameraTracker.h"
-#include "platform/EventSystem.h"
-#include "platform/Gallery.h"
-#include "platform/Gui.h"
-#include "platform/Image.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/PermissionBridge.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/world/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ar/CameraTracker.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/media/Gallery.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/device/PermissionBridge.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 
@@ -147,7 +147,7 @@ std::string audioOf(engine::GameObject& object) {
 // A card found by the camera also shows where it is in the camera picture.
 std::string cornersOf(engine::Engine& engine, const std::string& target) {
     const auto* camera = engine.findService<engine::CameraTracker>();
-    const engine::CardRecognizer::Target* seen = camera ? camera->sighting(target) : nullptr;
+    const std::optional<engine::CardSighting> seen = camera ? camera->sighting(target) : std::nullopt;
     if (!seen || !seen->found) return {};
     std::string text = " corners=";
     for (std::size_t k = 0; k < 4; ++k) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "platform/render/Graphics.h"
 
 namespace faunix {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace faunix {
 

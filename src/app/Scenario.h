@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace faunix {
 

@@ -8,7 +8,7 @@
 #include "app/scenes/NavigationScenes.h"
 #include "app/scenes/SpellingScene.h"
 #include "app/scenes/StartupScenes.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 void registerScenes(engine::SceneManager& scenes) {
     scenes.add(startupSceneName, buildStartupScene);

@@ -19,10 +19,11 @@
 #include "app/CreatejasonCommand.h"
 #include "app/DemoVideo.h"
 #include "app/GalleryListing.h"
+#include "app/LocalServices.h"
 #include "app/PlayCommand.h"
 #include "app/Runner.h"
 #include "app/RunnerDrawing.h"
-#include "platform/AudioMixer.h"
+#include "platform/media/AudioMixer.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int play(const faunix::AppOptions& options, const std::string& file, const DemoO
 
 int runCommand(std::span<const std::string> args) {
     faunix::AppOptions options;
-    options.makerServices = true;
+    options.makerServices = faunix::makeLocalTools();
     std::vector<std::string> files;
     int status = 0;
     if (!readOptions(args, options, files, status)) return status;
@@ -126,7 +127,7 @@ int runCommand(std::span<const std::string> args) {
 
 int demoCommand(std::span<const std::string> args) {
     faunix::AppOptions options;
-    options.makerServices = true;
+    options.makerServices = faunix::makeLocalTools();
     std::vector<std::string> files;
     std::vector<std::string> rest;
     DemoOutputs outputs;
@@ -171,10 +172,12 @@ struct Subcommand {
     int (*handler)(std::span<const std::string> args);
 };
 
+int playCommand(std::span<const std::string> args) { return faunix::playCommand(args, faunix::makeLocalTools()); }
+
 constexpr Subcommand subcommands[] = {
     {"run", runCommand},
     {"demo", demoCommand},
-    {"play", faunix::playCommand},
+    {"play", playCommand},
     {"createjason", faunix::createjasonCommand},
     {"gallery", galleryCommand},
     {"--help", helpCommand},

@@ -1,6 +1,6 @@
 #include "audio/CheckSeries.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

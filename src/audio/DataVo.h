@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -22,9 +22,9 @@
 
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace faunix {
 

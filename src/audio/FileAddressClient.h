@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

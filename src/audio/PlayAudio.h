@@ -19,11 +19,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/AudioClip.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Text;

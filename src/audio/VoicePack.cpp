@@ -8,12 +8,12 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/languageData.h"
-#include "platform/AssetBundle.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/Strings.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Strings.h"
 
 namespace faunix {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/AudioSource.h"
+#include "platform/media/AudioSource.h"
 
 namespace faunix {
 

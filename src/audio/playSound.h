@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class AudioSource;

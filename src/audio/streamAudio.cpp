@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Web.h"
+#include "platform/core/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

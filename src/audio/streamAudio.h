@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Gui.h"
-#include "platform/Json.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Gui.h"
+#include "platform/io/Json.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 class AudioSource;

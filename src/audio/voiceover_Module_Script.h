@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "catalogue/VoiceOverModule.h"
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 class Application;

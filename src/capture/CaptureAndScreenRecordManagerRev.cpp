@@ -6,14 +6,14 @@
 #include "capture/SliderHandlerCapture.h"
 #include "catalogue/MainDataAnimal.h"
 #include "capture/TimeCounter.h"
-#include "platform/AudioMixer.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Gallery.h"
-#include "platform/GameObject.h"
-#include "platform/MediaRecorder.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/world/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Gallery.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/MediaRecorder.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Texture.h"
 
 namespace faunix {
 

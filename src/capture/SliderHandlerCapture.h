@@ -13,9 +13,9 @@
 //                         and previous hidden, next shown, photo label 1, video label 0.5.
 // The slider's first child holds the two labels (child 0 photo, child 1 video).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

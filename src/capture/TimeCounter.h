@@ -4,9 +4,9 @@
 // The sum is kept in double precision: a float sum of 1/60 s steps falls behind (59.99926 after a
 // minute) and would show 0:59 at one minute.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Text;

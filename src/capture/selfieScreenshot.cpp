@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Engine.h"
-#include "platform/Gallery.h"
-#include "platform/GameObject.h"
-#include "platform/MediaRecorder.h"
-#include "platform/Texture.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Gallery.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/MediaRecorder.h"
+#include "platform/core/Texture.h"
 
 namespace faunix {
 

@@ -4,10 +4,10 @@
 // shootCam is shown again and the picture goes to the gallery; the result only reaches the log:
 // "image has been saved" or "image has fail to saved".
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class GameObject;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "localisation/LanguageText.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Prefs.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Transform.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {

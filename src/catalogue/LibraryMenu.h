@@ -3,9 +3,9 @@
 // its notices, overlays and tools panels; the menu owns them and closes them itself. The shell's
 // ARMenu is the menu; it registers itself here as it registers itself as ARMenu::curr.
 
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

@@ -6,16 +6,16 @@
 #include <optional>
 #include <cctype>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Json.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/Strings.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Json.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Strings.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

@@ -34,12 +34,12 @@
 #include "catalogue/VoiceOverModule.h"
 #include "localisation/LanguageCatalogue.h"
 #include "localisation/RtlConverter.h"
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 class AudioSource;

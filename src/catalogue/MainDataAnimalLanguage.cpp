@@ -17,11 +17,11 @@
 #include "localisation/InsertDataLanguage.h"
 #include "localisation/TextUI.h"
 #include "localisation/changelanguagebtn.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
 
 namespace faunix {
 

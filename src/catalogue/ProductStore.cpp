@@ -1,6 +1,6 @@
 #include "catalogue/ProductStore.h"
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 namespace faunix {
 

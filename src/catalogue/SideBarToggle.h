@@ -2,7 +2,7 @@
 // SideBarToggle: what the catalogue needs of the side bar's toggle, its open flag. The shell's
 // openSidebar is the toggle; the catalogue, below the shell, reaches it through this base.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

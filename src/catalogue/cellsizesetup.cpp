@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/GridLayoutGroup.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix {
 

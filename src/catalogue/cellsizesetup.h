@@ -5,8 +5,8 @@
 //   sizefit        its parent's grid cells are squares of 8 % of the screen height, and the
 //                  object itself becomes a square of the parent's height (the parent's sizeDelta.y).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

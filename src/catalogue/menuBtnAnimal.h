@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/RtlShaper.h"
-#include "platform/Routine.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Texture.h"
 #include "shell/SceneNames.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include "audio/voiceover_Module_Script.h"
 #include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Web.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "audio/FileAddressClient.h"
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Json.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/io/Json.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace faunix {
 

@@ -2,9 +2,9 @@
 
 #include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
-#include "platform/Engine.h"
-#include "platform/Json.h"
-#include "platform/Web.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Json.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace faunix {
 

@@ -6,9 +6,9 @@
 //                wrapping to 0 after AnimationLength - 1; the showcase's tap hint is hidden; posAnim
 //                is logged; the animator's integer "anim" = posAnim and its trigger "action" fires.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "interaction/TouchMath.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 

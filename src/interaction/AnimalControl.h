@@ -13,8 +13,8 @@
 //
 // A model without a parent fails in each hook (logged in the component's name).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Engine;

@@ -2,9 +2,9 @@
 
 #include "interaction/AnimalControl.h"
 #include "interaction/TouchMath.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 

@@ -16,10 +16,10 @@
 //   always                 the scale is held within 0.5..2 (judged by x, set on every axis).
 //   keys held              D (0,-10,0), A (0,10,0), W (-10,0,0), S (10,0,0) degrees; they add up.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Engine;

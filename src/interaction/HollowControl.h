@@ -13,9 +13,9 @@
 //                 is, so the model does not jump.
 // A screen narrower than 20 pixels counts as one pixel per step instead of dividing by zero.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace faunix {
 

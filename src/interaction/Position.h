@@ -5,10 +5,10 @@
 //           (margin.x * width + marginHeight.x * height, margin.y * height + marginHeight.y * height)
 //           at depth margin.z (the screen's width and height in pixels).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Camera;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small rules the touch manipulators share.
 
-#include "platform/Input.h"
-#include "platform/Transform.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 

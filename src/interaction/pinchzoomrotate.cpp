@@ -4,11 +4,11 @@
 
 #include "catalogue/ProductStore.h"
 #include "interaction/TouchMath.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 

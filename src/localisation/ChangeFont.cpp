@@ -2,7 +2,7 @@
 
 #include "localisation/LanguageText.h"
 #include "localisation/TextUI.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace faunix {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

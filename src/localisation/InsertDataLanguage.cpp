@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "localisation/LanguageCatalogue.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

@@ -4,8 +4,8 @@
 // "Dog"), with underscores as spaces and line feeds removed. Needs the catalogue hub
 // (LanguageCatalogue::current, the scene's MainDataAnimal).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

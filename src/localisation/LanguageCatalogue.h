@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

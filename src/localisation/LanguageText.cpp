@@ -1,13 +1,13 @@
 #include "localisation/LanguageText.h"
 
-#include "platform/Application.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/RtlShaper.h"
-#include "platform/Text.h"
-#include "platform/Uri.h"
-#include "platform/Web.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/ui/Text.h"
+#include "platform/io/Uri.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "localisation/textData.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class Application;

@@ -2,10 +2,10 @@
 
 #include "services/DownloadLimits.h"
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Routine.h"
-#include "platform/Web.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Routine.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

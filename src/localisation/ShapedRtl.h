@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "localisation/RtlConverter.h"
-#include "platform/RtlShaper.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix {
 

@@ -2,10 +2,10 @@
 
 #include "localisation/LanguageText.h"
 #include "localisation/VornlangDataJSON.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

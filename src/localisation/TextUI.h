@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "localisation/textData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/RtlShaper.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix {
 

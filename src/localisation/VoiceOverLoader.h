@@ -3,9 +3,9 @@
 // shown while the language list is built. The audio folder's voiceover_Module_Script is the loader;
 // it registers itself here as it registers itself as voiceover_Module_Script::Instance.
 
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Json.h"
-#include "platform/Object.h"
+#include "platform/io/Json.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "localisation/LanguageText.h"
-#include "platform/Canvas.h"
-#include "platform/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

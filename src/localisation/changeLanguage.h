@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/RtlShaper.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace engine {
 class Canvas;

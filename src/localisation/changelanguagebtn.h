@@ -19,11 +19,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 class Application;

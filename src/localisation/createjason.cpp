@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "localisation/textData.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Image.h"
-#include "platform/Routine.h"
-#include "platform/Uri.h"
-#include "platform/Web.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Routine.h"
+#include "platform/io/Uri.h"
+#include "platform/io/Web.h"
 
 namespace faunix {
 

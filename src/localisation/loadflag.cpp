@@ -1,11 +1,11 @@
 #include "localisation/loadflag.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
 
 namespace faunix {
 

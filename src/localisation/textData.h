@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/io/Json.h"
 
 namespace faunix {
 

@@ -1,6 +1,6 @@
 #include "localisation/textEditObject.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

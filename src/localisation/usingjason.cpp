@@ -1,11 +1,11 @@
 #include "localisation/usingjason.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "shell/SceneNames.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "services/CryptographManager.h"
 
-#include "platform/Crypto.h"
+#include "platform/io/Crypto.h"
 
 #ifndef FAUNIX_CRYPTOGRAPH_KEY
 #error "FAUNIX_CRYPTOGRAPH_KEY (the build's 32-character cipher key) is not set"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
+#include "platform/device/Analytics.h"
+#include "platform/core/Engine.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {

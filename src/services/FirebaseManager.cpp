@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/Actions.h"
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/device/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace faunix {
 

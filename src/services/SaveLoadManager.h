@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Files.h"
-#include "platform/Nrbf.h"
-#include "platform/Object.h"
+#include "platform/io/Files.h"
+#include "platform/io/Nrbf.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Log;

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Strings.h"
-#include "platform/XrSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Prefs.h"
+#include "platform/io/Strings.h"
+#include "platform/device/XrSettings.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARVRCamera.h"
 #include "shell/AppSettings.h"

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

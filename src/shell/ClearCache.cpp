@@ -4,10 +4,10 @@
 #include <set>
 #include <system_error>
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
 #include "shell/AppsVersion.h"
 
 namespace faunix {

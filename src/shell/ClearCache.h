@@ -7,8 +7,8 @@
 // the preference store itself when they live there (they now hold the new "AppVersion"; deleting
 // a database under its open connection would lose it and wipe again at every start).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

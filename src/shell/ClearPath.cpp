@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
 
 namespace faunix {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

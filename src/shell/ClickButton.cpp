@@ -1,7 +1,7 @@
 #include "shell/ClickButton.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

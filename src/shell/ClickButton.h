@@ -2,8 +2,8 @@
 // ClickButton: a button of the language list; OnClick hands its own object to
 // MainDataAnimal::current->changelanguageBtn.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

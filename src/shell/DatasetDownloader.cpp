@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Application.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Web.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"

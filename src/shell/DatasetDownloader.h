@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class Component;

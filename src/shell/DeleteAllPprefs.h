@@ -1,8 +1,8 @@
 #pragma once
 // DeleteAllPprefs: clears the whole preference store when it starts (logs the warning "deleted").
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -2,8 +2,8 @@
 // DonDestroy: when it starts, its object (a root) is kept through scene changes.
 // DontDestroy: does nothing.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AssetBundle.h"
-#include "platform/Engine.h"
-#include "platform/Strings.h"
-#include "platform/Web.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Strings.h"
+#include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"

@@ -19,11 +19,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 namespace faunix {
 

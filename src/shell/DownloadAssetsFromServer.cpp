@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AssetBundle.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Strings.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
-#include "platform/Uri.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/Strings.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Transform.h"
+#include "platform/io/Uri.h"
 #include "shell/DownloadAssets.h"
 #include "shell/MainPath.h"
 

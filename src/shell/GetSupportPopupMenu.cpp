@@ -1,7 +1,7 @@
 #include "shell/GetSupportPopupMenu.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "tracking/objectLink.h"
 
 namespace faunix {

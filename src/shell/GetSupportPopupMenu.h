@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Texture.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 class Image;

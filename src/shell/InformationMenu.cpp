@@ -5,9 +5,9 @@
 
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Strings.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Strings.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {

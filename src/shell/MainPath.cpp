@@ -1,9 +1,9 @@
 #include "shell/MainPath.h"
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Uri.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Uri.h"
 
 namespace faunix {
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Application.h"
-#include "platform/CameraTracker.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Log.h"
+#include "platform/core/Application.h"
+#include "platform/ar/CameraTracker.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Log.h"
 #include "shell/DatasetDownloader.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"

@@ -3,10 +3,10 @@
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Scrollbar.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/ui/Scrollbar.h"
 
 namespace faunix {
 

@@ -12,10 +12,10 @@
 
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

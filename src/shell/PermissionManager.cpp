@@ -1,8 +1,8 @@
 #include "shell/PermissionManager.h"
 
-#include "platform/Actions.h"
-#include "platform/Engine.h"
-#include "platform/PermissionBridge.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
+#include "platform/device/PermissionBridge.h"
 
 namespace faunix {
 

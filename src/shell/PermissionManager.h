@@ -13,9 +13,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

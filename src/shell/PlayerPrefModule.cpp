@@ -1,8 +1,8 @@
 #include "shell/PlayerPrefModule.h"
 
-#include "platform/Actions.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
 
 namespace faunix {
 

@@ -2,9 +2,9 @@
 // PlayerPrefModule: a handle on the preference store for controls; DeleteAllPlayPref() (action)
 // clears the whole store.
 
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -1,10 +1,10 @@
 #pragma once
 // SceneController: a loading overlay that hides itself 3 s after the scene starts.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class GameObject;

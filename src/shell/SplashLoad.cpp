@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Uri.h"
-#include "platform/Web.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/io/Uri.h"
+#include "platform/io/Web.h"
 #include "shell/PermissionManager.h"
 
 namespace faunix {

@@ -17,9 +17,9 @@
 #include <span>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {

@@ -1,7 +1,7 @@
 #include "shell/backCardboard.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 
 namespace faunix {
 

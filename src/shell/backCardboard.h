@@ -2,8 +2,8 @@
 // backCardboard: in the scenes reached from the AR menu, the back key (Escape) opens the scene at
 // build index 1 (the main AR scene).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

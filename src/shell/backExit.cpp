@@ -1,9 +1,9 @@
 #include "shell/backExit.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
+#include "platform/core/Input.h"
 
 namespace faunix {
 

@@ -8,10 +8,10 @@
 //   - while the prompt is open the timer counts until it is past a second, and an invisible button covering
 //     the whole screen (and a tenth beyond each edge) is drawn: a tap anywhere closes the prompt.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

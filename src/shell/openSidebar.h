@@ -7,10 +7,10 @@
 //   Disabled      closes the bar (openBar and the animator's "openBar" false).
 
 #include "catalogue/SideBarToggle.h"
-#include "platform/Actions.h"
-#include "platform/ClassInstance.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/ClassInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

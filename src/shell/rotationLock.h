@@ -2,8 +2,8 @@
 // rotationLock: keeps a label upright on a turning model. Every frame its object takes the world
 // rotation of its parent's parent (an object without a grandparent is a scene error).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "audio/voiceover_Module_Script.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Renderer.h"
+#include "platform/world/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/world/Renderer.h"
 
 namespace faunix {
 

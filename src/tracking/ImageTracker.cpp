@@ -1,10 +1,10 @@
 #include "tracking/ImageTracker.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "services/FirebaseManager.h"
 #include "tracking/CardContent.h"
 

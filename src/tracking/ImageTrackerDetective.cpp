@@ -1,7 +1,7 @@
 #include "tracking/ImageTrackerDetective.h"
 
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {

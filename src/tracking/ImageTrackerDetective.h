@@ -6,9 +6,9 @@
 // It takes no notice of the library view, plays no sound, switches no deck and keeps no tracking
 // flag. A target without a first child fails its handlers, logged (the other cards go on).
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class ImageTarget;

@@ -1,6 +1,6 @@
 #include "tracking/aktifObject.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

@@ -2,9 +2,9 @@
 // aktifObject: an object that hides itself 2 s after each time it is shown (a passing hint).
 // Shown again before then, it waits the full 2 s from the new showing.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace faunix {
 

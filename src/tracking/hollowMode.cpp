@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/SceneManager.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {

@@ -1,6 +1,6 @@
 #include "tracking/onenabledependency.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "announcements/AnnouncementFixture.h"
-#include "platform/Files.h"
-#include "platform/Web.h"
+#include "platform/io/Files.h"
+#include "platform/io/Web.h"
 #include "services/SaveLoadManager.h"
 
 namespace faunix {

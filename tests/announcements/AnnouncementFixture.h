@@ -19,9 +19,9 @@
 #include "app/scenes/AnnouncementScenes.h"
 #include "app/scenes/SceneKit.h"
 #include "notifications/AnnouncementContent.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace faunix::testing {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "announcements/AnnouncementFixture.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "services/SaveLoadManager.h"
 
 namespace faunix {

@@ -2,11 +2,11 @@
 
 #include "announcements/UIScrollSnap.h"
 #include "app/scenes/SceneKit.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 
 namespace faunix {
 namespace {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "app/Runner.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +61,7 @@ protected:
     Played play(const std::string& scenarioOrText, const char* date, std::string servicesUrl = {}, bool inline_ = false) {
         faunix::AppOptions options;
         options.dataFolder = data;
-        options.makerServices = true;
+        options.makerServices = faunix::makeLocalTools();
         options.servicesUrl = std::move(servicesUrl);
         options.utcStart = faunix::AppOptions::parseUtcDate(date);
         faunix::App app(options);

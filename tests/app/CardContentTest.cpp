@@ -8,10 +8,10 @@
 
 #include "app/App.h"
 #include "cards/CardArt.h"
-#include "platform/Files.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/TargetDatabase.h"
-#include "platform/Texture.h"
+#include "platform/io/Files.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/ar/TargetDatabase.h"
+#include "platform/core/Texture.h"
 
 namespace fs = std::filesystem;
 

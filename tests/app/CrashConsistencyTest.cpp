@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "platform/Application.h"
-#include "platform/Files.h"
-#include "platform/Prefs.h"
+#include "platform/core/Application.h"
+#include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 
 namespace faunix {
 namespace {

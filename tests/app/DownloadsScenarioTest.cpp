@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "app/Runner.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Played {
 Played play(const std::filesystem::path& data, const char* scenario, std::string servicesUrl = {}) {
     faunix::AppOptions options;
     options.dataFolder = data;
-    options.makerServices = true;
+    options.makerServices = faunix::makeLocalTools();
     options.servicesUrl = std::move(servicesUrl);
     faunix::App app(options);
     std::ostringstream out, err;

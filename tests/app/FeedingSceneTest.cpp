@@ -10,14 +10,15 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "app/scenes/MainSceneFixture.h"
 #include "app/Runner.h"
 #include "app/scenes/FeedingScenes.h"
 #include "games/FeedingFixture.h"
 #include "games/feeding/AnimalsAI.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Scene.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(FeedingScenario, PlaysFromTheFirstStartWithoutAnError) {
     {
         faunix::AppOptions options;
         options.dataFolder = data;
-        options.makerServices = true;
+        options.makerServices = faunix::makeLocalTools();
         faunix::App app(options);
         status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "feeding.scn", out,
                                          err);

@@ -13,10 +13,10 @@
 #include "app/App.h"
 #include "app/Runner.h"
 #include "app/RunnerDrawing.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Texture.h"
 
 namespace faunix {
 namespace {

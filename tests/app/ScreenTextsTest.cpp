@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/App.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "app/Runner.h"
 #include "app/Scenes.h"
-#include "platform/Files.h"
-#include "platform/SceneManager.h"
+#include "platform/io/Files.h"
+#include "platform/core/SceneManager.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ protected:
     Played play(const char* scenario, std::string servicesUrl = {}) {
         faunix::AppOptions options;
         options.dataFolder = data;
-        options.makerServices = true;  // as `faunix demo` runs: built-in packs and loopback services
+        options.makerServices = faunix::makeLocalTools();  // as `faunix demo` runs: built-in packs and loopback services
         options.servicesUrl = std::move(servicesUrl);
         faunix::App app(options);
         std::ostringstream out, err;

@@ -13,12 +13,12 @@
 #include "audio/playSound.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/core/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace fs = std::filesystem;
 using namespace faunix;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/VoiceOverScene.h"
-#include "platform/Gui.h"
-#include "platform/Log.h"
+#include "platform/ui/Gui.h"
+#include "platform/core/Log.h"
 
 namespace faunix {
 namespace {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "../platform/MediaTestFolder.h"
+#include "platform/media/MediaTestFolder.h"
 #include "app/scenes/CaptureScenes.h"
 #include "capture/selfieScreenshot.h"
 #include "capture/selfiesControl.h"
-#include "platform/Engine.h"
-#include "platform/Gallery.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Gallery.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 namespace {

@@ -9,8 +9,8 @@
 #include "app/App.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "catalogue/CatalogueContent.h"
-#include "platform/AudioClip.h"
-#include "platform/Texture.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Texture.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 
 #include "TempFolder.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Text.h"
 
 namespace faunix::testing {
 

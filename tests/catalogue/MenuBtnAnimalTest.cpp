@@ -12,14 +12,14 @@
 #include "catalogue/layoutGroupSize.h"
 #include "catalogue/menuBtnAnimal.h"
 #include "localisation/LocalisationFixture.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Canvas.h"
-#include "platform/GridLayoutGroup.h"
-#include "platform/Mask.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
+#include "platform/core/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
 
 namespace faunix::testing {
 namespace {

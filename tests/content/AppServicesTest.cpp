@@ -3,18 +3,19 @@
 #include <httplib.h>
 
 #include "app/App.h"
+#include "app/LocalServices.h"
 #include "content/MakerServiceSettings.h"
-#include "platform/Engine.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace faunix {
 namespace {
 
 TEST(AppServices, RunsStartTheLoopbackServicesAndPointTheSettingsAtThem) {
     AppOptions options;
-    options.makerServices = true;
+    options.makerServices = faunix::makeLocalTools();
     App app(options);
     app.registerScenes = nullptr;
     app.start();

@@ -12,10 +12,10 @@
 #include "games/feeding/MainData.h"
 #include "games/feeding/raycastModule.h"
 #include "interaction/AnimalControl.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix::testing {
 

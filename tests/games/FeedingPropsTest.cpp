@@ -11,7 +11,7 @@
 #include "games/feeding/MainData.h"
 #include "games/feeding/MosquitosControl.h"
 #include "games/feeding/frogAction.h"
-#include "platform/Renderer.h"
+#include "platform/world/Renderer.h"
 
 namespace faunix::testing {
 namespace {

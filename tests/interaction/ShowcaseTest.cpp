@@ -10,12 +10,12 @@
 #include "catalogue/ProductStore.h"
 #include "interaction/ActionAnim.h"
 #include "interaction/pinchzoomrotate.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Texture.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Collider.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/Texture.h"
 #include "TouchFixture.h"
 
 namespace faunix::testing {

@@ -8,9 +8,9 @@
 
 #include "interaction/Position.h"
 #include "interaction/Slider3D.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
+#include "platform/core/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Camera.h"
 #include "TouchFixture.h"
 
 namespace faunix::testing {

@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Transform.h"
 
 namespace faunix::testing {
 

@@ -6,8 +6,8 @@
 #include "localisation/LocalisationFixture.h"
 #include "localisation/createjason.h"
 #include "localisation/textData.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
+#include "platform/io/Files.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix::testing {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "localisation/VornlangDataJSON.h"
 #include "localisation/textData.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/core/Resources.h"
 
 namespace faunix::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "localisation/ShapedRtl.h"
 #include "localisation/LocalisationFixture.h"
 #include "localisation/changeLanguage.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace faunix::testing {
 namespace {

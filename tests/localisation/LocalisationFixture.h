@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "TempFolder.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/RtlShaper.h"
-#include "platform/Texture.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::testing {
 

@@ -4,8 +4,8 @@
 #include "localisation/TextUI.h"
 #include "localisation/VornlangDataJSON.h"
 #include "localisation/LocalisationFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace faunix::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/device/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "services/FirebaseAnalyticModule.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "announcements/NotifData.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "services/CryptographManager.h"
 #include "services/SaveLoadManager.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Prefs.h"
+#include "platform/core/Actions.h"
+#include "platform/io/Prefs.h"
 #include "shell/AppSettings.h"
 #include "shell/ArMenuFixture.h"
 #include "tracking/MainScript.h"

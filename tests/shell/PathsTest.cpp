@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "platform/Actions.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/ui/Text.h"
 #include "shell/AppsVersion.h"
 #include "shell/ClearCache.h"
 #include "shell/ClearPath.h"

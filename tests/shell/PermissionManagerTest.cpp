@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "platform/PermissionBridge.h"
+#include "platform/device/PermissionBridge.h"
 #include "shell/PermissionManager.h"
 
 namespace faunix::testing {

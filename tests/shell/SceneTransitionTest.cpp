@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Input.h"
 #include "shell/ArMenuFixture.h"
 
 namespace faunix::testing {

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "TempFolder.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Prefs.h"
 
 namespace faunix::testing {
 

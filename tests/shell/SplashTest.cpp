@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ShellFixture.h"
-#include "platform/Actions.h"
-#include "platform/PermissionBridge.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Actions.h"
+#include "platform/device/PermissionBridge.h"
+#include "platform/core/SceneManager.h"
 #include "shell/PermissionManager.h"
 #include "shell/SplashLoad.h"
 #include "shell/splash.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/XrSettings.h"
+#include "platform/device/XrSettings.h"
 #include "shell/ArMenuFixture.h"
 
 namespace faunix::testing {

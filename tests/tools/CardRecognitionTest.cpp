@@ -12,7 +12,7 @@
 #include "cards/CardArt.h"
 #include "cards/CardCheck.h"
 #include "cards/NewCardContent.h"
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "games/FeedingFixture.h"
 #include "games/feeding/ImageTrackerFeeding.h"
 #include "games/feeding/ImageTrackerShowcase.h"
-#include "platform/AudioSource.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Renderer.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/world/Renderer.h"
 #include "tracking/ImageTracker.h"
 #include "tracking/ImageTrackerDetective.h"
 

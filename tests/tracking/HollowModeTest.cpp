@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Scene.h"
 #include "tracking/aktifObject.h"
 #include "tracking/onenabledependency.h"
 

@@ -8,11 +8,11 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/CatalogueFixture.h"
 #include "catalogue/LibraryMenu.h"
-#include "platform/Analytics.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Renderer.h"
+#include "platform/device/Analytics.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Collider.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix::testing {

@@ -4,7 +4,7 @@
 // wings) on a sky and ground of its own colours. Drawn here, the same on every run.
 
 #include "cards/CardArt.h"
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::cards {
 

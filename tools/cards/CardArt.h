@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TargetDatabase.h"
-#include "platform/Texture.h"
+#include "platform/ar/TargetDatabase.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::cards {
 

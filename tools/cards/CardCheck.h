@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::cards {
 

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "platform/Files.h"
-#include "platform/Texture.h"
+#include "platform/io/Files.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::cards {
 namespace {

@@ -20,7 +20,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "platform/TargetDatabase.h"
+#include "platform/ar/TargetDatabase.h"
 
 namespace faunix::cards {
 

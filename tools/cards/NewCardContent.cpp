@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "app/scenes/CardTarget.h"
-#include "platform/AssetBundle.h"
-#include "platform/Files.h"
-#include "platform/TargetDatabase.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/io/Files.h"
+#include "platform/ar/TargetDatabase.h"
 
 namespace faunix::cards {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::cards {
 

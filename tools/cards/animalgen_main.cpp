@@ -17,7 +17,7 @@
 #include <string>
 
 #include "cards/AnimalArt.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 static bool write(const std::filesystem::path& path, const faunix::cards::Animal& animal, int size) {
     const std::string file = path.string();

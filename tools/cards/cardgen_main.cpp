@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cards/CardArt.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 namespace fs = std::filesystem;
 using namespace faunix::cards;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/Texture.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::content {
 

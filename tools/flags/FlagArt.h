@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::flags {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "flags/FlagArt.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 namespace fs = std::filesystem;
 

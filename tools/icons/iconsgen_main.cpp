@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "icons/IconArt.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -6,7 +6,7 @@
 #include "app/scenes/MainSceneCatalogue.h"
 #include "cards/NewCardContent.h"
 #include "models/AnimalFigures.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 namespace faunix::tools {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "notifications/NotificationService.h"
-#include "platform/Files.h"
-#include "platform/Texture.h"
+#include "platform/io/Files.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::announcements {
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "catalogue/CatalogueContent.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 extern char** environ;
 

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AssetBundle.h"
-#include "platform/AudioClip.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/AudioClip.h"
 
 namespace faunix::voices {
 

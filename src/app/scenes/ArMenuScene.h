@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "platform/Animator.h"
-#include "platform/AssetBundle.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Json.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/world/Animator.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Json.h"
+#include "platform/world/Renderer.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "tracking/ImageTracker.h"
 
 namespace cardtarget {

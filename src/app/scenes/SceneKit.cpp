@@ -1,14 +1,14 @@
 #include "app/scenes/SceneKit.h"
 
 #include "app/scenes/LanguagePanel.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Resources.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 
 namespace scenekit {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 class Canvas;

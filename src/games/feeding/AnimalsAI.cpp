@@ -4,11 +4,11 @@
 
 #include "games/feeding/raycastModule.h"
 #include "interaction/AnimalControl.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/world/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace faunix {
 

@@ -32,10 +32,10 @@
 #include <optional>
 
 #include "games/feeding/MainData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Renderer.h"
+#include "platform/world/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/world/Renderer.h"
 
 namespace faunix {
 

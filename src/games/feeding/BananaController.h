@@ -12,9 +12,9 @@
 // `banana` (a scene setting) plays its animation through its Animator: "the default clip" is the
 // controller's default state. A banana without an Animator fails that step, logged.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

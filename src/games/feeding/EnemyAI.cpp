@@ -1,8 +1,8 @@
 #include "games/feeding/EnemyAI.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace faunix {
 

@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/world/Physics.h"
 
 namespace engine {
 class GameObject;

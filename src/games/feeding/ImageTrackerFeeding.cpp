@@ -1,11 +1,11 @@
 #include "games/feeding/ImageTrackerFeeding.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
+#include "platform/world/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {

@@ -33,10 +33,10 @@
 #include <string>
 
 #include "games/feeding/MainData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class Animator;

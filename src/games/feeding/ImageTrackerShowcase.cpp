@@ -1,9 +1,9 @@
 #include "games/feeding/ImageTrackerShowcase.h"
 
 #include "games/feeding/MainData.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
+#include "platform/world/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {

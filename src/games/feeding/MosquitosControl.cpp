@@ -1,8 +1,8 @@
 #include "games/feeding/MosquitosControl.h"
 
 #include "games/feeding/MainData.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace faunix {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "games/feeding/AnimalsAI.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/world/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/world/Physics.h"
 
 namespace faunix {
 

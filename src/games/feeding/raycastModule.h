@@ -10,9 +10,9 @@
 //           other hit leaves it. Else while "walk" is on: no hit clears frontEnemy, a hit tagged
 //           "animal" sets it, any other hit leaves it. Otherwise nothing changes.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

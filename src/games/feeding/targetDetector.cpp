@@ -1,7 +1,7 @@
 #include "games/feeding/targetDetector.h"
 
 #include "games/feeding/AnimalsAI.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "shell/ARMenu.h"
 #include "games/feeding/ImageTrackerFeeding.h"
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Tween.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Tween.h"
 
 namespace engine {
 class RectTransform;

@@ -1,6 +1,6 @@
 #include "games/quiz/GameTimer.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 

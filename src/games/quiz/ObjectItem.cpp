@@ -1,7 +1,7 @@
 #include "games/quiz/ObjectItem.h"
 
 #include "games/quiz/GameController.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "localisation/LanguageText.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace faunix {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "games/quiz/QuestionData.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace faunix {
 

@@ -1,6 +1,6 @@
 #include "games/quiz/QuestionData.h"
 
-#include "platform/Json.h"
+#include "platform/io/Json.h"
 
 namespace faunix {
 

@@ -5,9 +5,9 @@
 // screen height, kept in 0.3..2, both bounds snapping to a uniform scale); one touch drags the
 // object round its up axis, a degree per pixel; the key R held turns it -10 degrees.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace faunix {
 

@@ -1,8 +1,8 @@
 #include "games/spelling/checkAnswer.h"
 
 #include "games/spelling/checkSpelling.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

@@ -2,9 +2,9 @@
 // checkAnswer: the check control of the spelling screen. When it starts it finds the checkSpelling
 // on the object named "Canvas"; checkAnswerQuiz() (bound to the control) checks the row.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace faunix {
 

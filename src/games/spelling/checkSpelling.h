@@ -35,10 +35,10 @@
 #include <vector>
 
 #include "games/spelling/IHasChanged.h"
-#include "platform/Actions.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 class GameObject;

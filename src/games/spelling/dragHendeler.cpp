@@ -1,9 +1,9 @@
 #include "games/spelling/dragHendeler.h"
 
-#include "platform/CanvasGroup.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix {
 

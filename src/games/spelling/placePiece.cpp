@@ -1,7 +1,7 @@
 #include "games/spelling/placePiece.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix {
 

@@ -3,7 +3,7 @@
 #include "games/spelling/IHasChanged.h"
 #include "games/spelling/dragHendeler.h"
 #include "games/spelling/placePiece.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace faunix {
 

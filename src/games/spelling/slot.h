@@ -7,8 +7,8 @@
 //   item()      the slot's first child, or null when it has none
 // A drop with no letter being dragged (a drag begun on an empty slot) changes nothing.
 
-#include "platform/Actions.h"
-#include "platform/Component.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class GameObject;

@@ -25,9 +25,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/Texture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Texture.h"
 #include "platform/render/GlContext.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 
 #include <tiny_gltf.h>
 
-#include "platform/Animator.h"
-#include "platform/Math.h"
+#include "platform/world/Animator.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 

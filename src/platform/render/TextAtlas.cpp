@@ -11,7 +11,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
-#include "platform/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 namespace engine {
 

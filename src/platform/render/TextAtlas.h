@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "games/quiz/QuestionController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
 
 namespace faunix {
 namespace {

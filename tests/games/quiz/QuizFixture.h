@@ -11,12 +11,12 @@
 #include "games/quiz/BasicUIObject.h"
 #include "games/quiz/GameController.h"
 #include "games/quiz/GameScore.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ImageTargetTracker.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Text.h"
 
 namespace faunix::testing {
 

@@ -8,10 +8,10 @@
 
 #include "games/quiz/ObjectItem.h"
 #include "games/quiz/QuizFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/RtlShaper.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/world/Renderer.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix::testing {
 namespace {

@@ -8,11 +8,11 @@
 #include "games/quiz/BasicUIObject.h"
 #include "games/quiz/GameScore.h"
 #include "games/quiz/GameTimer.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "games/quiz/rotateQuiz.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 
 namespace faunix {
 namespace {

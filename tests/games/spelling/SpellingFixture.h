@@ -15,14 +15,14 @@
 #include "games/spelling/checkSpelling.h"
 #include "games/spelling/slot.h"
 #include "localisation/textData.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Json.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/io/Json.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Texture.h"
 
 namespace faunix::testing {
 

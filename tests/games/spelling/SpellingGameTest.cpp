@@ -9,10 +9,10 @@
 
 #include "SpellingFixture.h"
 #include "games/spelling/dragHendeler.h"
-#include "platform/AudioSource.h"
-#include "platform/Input.h"
-#include "platform/RtlShaper.h"
-#include "platform/Utf8.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Input.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/io/Utf8.h"
 
 namespace faunix::testing {
 namespace {

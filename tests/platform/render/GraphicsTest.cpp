@@ -6,16 +6,16 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/CameraFrame.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Gui.h"
-#include "platform/Image.h"
-#include "platform/Mask.h"
-#include "platform/RawImage.h"
-#include "platform/Renderer.h"
+#include "platform/core/CameraFrame.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/world/Renderer.h"
 #include "platform/render/RenderFixture.h"
-#include "platform/MediaRecorder.h"
-#include "platform/MediaTestFolder.h"
+#include "platform/media/MediaRecorder.h"
+#include "platform/media/MediaTestFolder.h"
 
 namespace engine::testing {
 namespace {

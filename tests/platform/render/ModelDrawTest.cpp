@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Renderer.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Models.h"
 #include "platform/render/RenderFixture.h"
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/world/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/Graphics.h"
 
 namespace engine::testing {

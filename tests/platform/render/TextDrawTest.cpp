@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Gui.h"
-#include "platform/Text.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Text.h"
 #include "platform/render/RenderFixture.h"
 
 namespace engine::testing {

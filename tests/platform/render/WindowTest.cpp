@@ -9,11 +9,11 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/Camera.h"
-#include "platform/CameraFrame.h"
-#include "platform/Image.h"
-#include "platform/Mask.h"
-#include "platform/Renderer.h"
+#include "platform/world/Camera.h"
+#include "platform/core/CameraFrame.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/world/Renderer.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Window.h"
 

@@ -1,1 +1,0 @@
-// Keeps faunix_app non-empty before the app has sources of its own.

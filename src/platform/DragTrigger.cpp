@@ -1,7 +1,0 @@
-#include "platform/DragTrigger.h"
-
-namespace engine {
-
-ENGINE_NO_ACTIONS(DragTrigger)
-
-}  // namespace engine

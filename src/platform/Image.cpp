@@ -1,7 +1,0 @@
-#include "platform/Image.h"
-
-namespace engine {
-
-ENGINE_NO_ACTIONS(Image)
-
-}  // namespace engine

@@ -1,7 +1,0 @@
-#include "platform/Mask.h"
-
-namespace engine {
-
-ENGINE_NO_ACTIONS(Mask)
-
-}  // namespace engine

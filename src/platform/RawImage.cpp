@@ -1,7 +1,0 @@
-#include "platform/RawImage.h"
-
-namespace engine {
-
-ENGINE_NO_ACTIONS(RawImage)
-
-}  // namespace engine

@@ -1,0 +1,704 @@
+#include "platform/ar/detail/CardRecognizer.h"
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace engine {
+
+// ---- matching ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t noRow = 0xFFFFFFFFu;
+
+[[gnu::always_inline]] inline std::uint32_t distance4(const std::uint64_t* a, const std::uint64_t* b) {
+    return static_cast<std::uint32_t>(std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) +
+                                      std::popcount(a[2] ^ b[2]) + std::popcount(a[3] ^ b[3]));
+}
+
+// The best row of one card for each query, packed as distance << 24 | row (the lowest row of a
+// tie). Built twice: for processors with a popcount instruction, and for the plain x86-64 baseline.
+[[gnu::always_inline]] inline void bestRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
+                                                  const std::uint64_t* rows, std::size_t rowCount, std::uint32_t* best) {
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t a[4] = {queries[q * 4], queries[q * 4 + 1], queries[q * 4 + 2], queries[q * 4 + 3]};
+        std::uint32_t found = noRow;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const std::uint32_t packed = distance4(a, rows + r * 4) << 24 | static_cast<std::uint32_t>(r);
+            found = packed < found ? packed : found;
+        }
+        best[q] = found;
+    }
+}
+
+// The same over the rows whose first word is within `quick` bits of the query's: a cheap pass over
+// the first words lists those rows, and only they are compared whole.
+[[gnu::always_inline]] inline std::uint32_t bestOfListed(const std::uint64_t* a, const std::uint64_t* rows,
+                                                         const std::uint32_t* listed, std::size_t count) {
+    std::uint32_t found = noRow;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t r = listed[i];
+        const std::uint32_t packed = distance4(a, rows + static_cast<std::size_t>(r) * 4) << 24 | r;
+        found = packed < found ? packed : found;
+    }
+    return found;
+}
+
+[[gnu::always_inline]] inline void quickRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
+                                                   const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                   std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                                                   std::uint32_t* listed) {
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
+using BestRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, std::size_t, std::uint32_t*);
+using QuickRows = void (*)(const std::uint64_t*, std::size_t, const std::uint64_t*, const std::uint64_t*, std::size_t,
+                           std::uint32_t, std::uint32_t*, std::uint32_t*);
+
+void bestRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
+                   std::size_t rowCount, std::uint32_t* best) {
+    bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+void quickRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows,
+                    const std::uint64_t* firstWords, std::size_t rowCount, std::uint32_t quick, std::uint32_t* best,
+                    std::uint32_t* listed) {
+    quickRowsKernel(queries, queryCount, rows, firstWords, rowCount, quick, best, listed);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt,avx2"))) void bestRowsPopcount(const std::uint64_t* queries, std::size_t queryCount,
+                                                               const std::uint64_t* rows, std::size_t rowCount,
+                                                               std::uint32_t* best) {
+    bestRowsKernel(queries, queryCount, rows, rowCount, best);
+}
+
+// The cheap pass four first words at a time: nibble-table popcounts (vpshufb), summed per word
+// (vpsadbw), and the rows within reach appended without a branch.
+__attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* queries, std::size_t queryCount,
+                                                            const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                            std::size_t rowCount, std::uint32_t quick,
+                                                            std::uint32_t* best, std::uint32_t* listed) {
+    struct Lanes {
+        alignas(16) std::uint32_t of[16][4]{};
+        constexpr Lanes() {
+            for (unsigned mask = 0; mask < 16; ++mask)
+                for (unsigned lane = 0, n = 0; lane < 4; ++lane)
+                    if (mask >> lane & 1) of[mask][n++] = lane;
+        }
+    };
+    static constexpr Lanes lanes;
+    const __m256i nibbles = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1,
+                                             2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i limit = _mm256_set1_epi64x(static_cast<long long>(quick));
+    const std::size_t whole = rowCount & ~std::size_t{3};
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        const __m256i first = _mm256_set1_epi64x(static_cast<long long>(a[0]));
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < whole; r += 4) {
+            const __m256i x = _mm256_xor_si256(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstWords + r)));
+            const __m256i bits = _mm256_add_epi8(_mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
+                                                 _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+            const __m256i far = _mm256_cmpgt_epi64(_mm256_sad_epu8(bits, zero), limit);
+            // A lane's index is the first row of the group plus its place; the entry for a mask
+            // lists the near lanes first.
+            const auto near = static_cast<unsigned>(~_mm256_movemask_pd(_mm256_castsi256_pd(far)) & 0xF);
+            const __m128i at = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(r)),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.of[near])));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(listed + n), at);
+            n += static_cast<std::size_t>(std::popcount(near));
+        }
+        for (std::size_t r = whole; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2");
+}
+const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
+const QuickRows quickRows = hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
+#else
+const BestRows bestRows = bestRowsPlain;
+const QuickRows quickRows = quickRowsPlain;
+#endif
+
+// Folds one card's best rows into the matches so far.
+void fold(std::span<const std::uint32_t> best, int card, std::span<HammingMatch> out) {
+    for (std::size_t q = 0; q < best.size(); ++q) {
+        if (best[q] == noRow) continue;
+        HammingMatch& m = out[q];
+        const int d = static_cast<int>(best[q] >> 24);
+        if (d < m.distance) {
+            m.otherDistance = m.distance;
+            m.distance = d;
+            m.target = card;
+            m.row = static_cast<int>(best[q] & 0xFFFFFF);
+        } else if (d < m.otherDistance) {
+            m.otherDistance = d;
+        }
+    }
+}
+
+}  // namespace
+
+void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
+                  std::span<const int> cardStarts, std::vector<HammingMatch>& out) {
+    const std::size_t queryCount = queries.size() / 4;
+    out.assign(queryCount, HammingMatch{});
+    if (cardStarts.size() < 2) return;
+    std::vector<std::uint32_t> best(queryCount);
+    for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
+        const auto start = static_cast<std::size_t>(cardStarts[card]);
+        const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
+        if (count == 0 || start * 4 + count * 4 > rows.size()) continue;
+        bestRows(queries.data(), queryCount, rows.data() + start * 4, count, best.data());
+        fold(best, static_cast<int>(card), out);
+    }
+}
+
+void HammingIndex::clear() {
+    rows.clear();
+    firstWords.clear();
+    cardStarts.assign(1, 0);
+}
+
+void HammingIndex::add(const std::array<std::uint8_t, 32>& descriptor) {
+    std::uint64_t words[4];
+    std::memcpy(words, descriptor.data(), 32);
+    rows.insert(rows.end(), words, words + 4);
+    firstWords.push_back(words[0]);
+}
+
+void HammingIndex::endCard() { cardStarts.push_back(static_cast<int>(firstWords.size())); }
+
+void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out) {
+    const std::size_t queryCount = std::min(queries.size() / 4, out.size());
+    std::fill(out.begin(), out.end(), HammingMatch{});
+    best.resize(queryCount);
+    for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
+        const auto start = static_cast<std::size_t>(cardStarts[card]);
+        const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
+        if (count == 0) continue;
+        if (listed.size() < count + 4) listed.resize(count + 4);
+        quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
+                  static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
+        fold(best, static_cast<int>(card), out);
+    }
+}
+
+// ---- the recogniser ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int thumbSize = 32;
+constexpr int thumbWarp = 64;
+
+// Zero mean, unit length: the dot product of two is their normalised cross-correlation.
+cv::Mat normalisedThumb(const cv::Mat& grey) {
+    cv::Mat small, f;
+    cv::resize(grey, small, cv::Size(thumbSize, thumbSize), 0, 0, cv::INTER_AREA);
+    small.convertTo(f, CV_32F);
+    f -= cv::mean(f)[0];
+    const double n = cv::norm(f);
+    if (n > 1e-6) f /= n;
+    return f;
+}
+
+std::array<cv::Point2f, 4> project(const cv::Matx33d& h, float width, float height) {
+    std::array<cv::Point2f, 4> out;
+    const cv::Point2f model[4] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (int i = 0; i < 4; ++i) {
+        const cv::Vec3d p = h * cv::Vec3d(model[i].x, model[i].y, 1);
+        out[static_cast<std::size_t>(i)] = cv::Point2f(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
+    }
+    return out;
+}
+
+// A homography that could be a card seen by a camera: in front (no fold), convex, not tiny, not
+// absurdly stretched.
+bool plausible(const cv::Matx33d& h, float width, float height, cv::Size frame) {
+    if (!std::isfinite(h(0, 0)) || std::abs(cv::determinant(h)) < 1e-12) return false;
+    const float model[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (const auto& m : model)
+        if (h(2, 0) * m[0] + h(2, 1) * m[1] + h(2, 2) <= 0) return false;
+    const std::array<cv::Point2f, 4> c = project(h, width, height);
+    double sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = c[static_cast<std::size_t>(i)], b = c[static_cast<std::size_t>((i + 1) % 4)],
+                          d = c[static_cast<std::size_t>((i + 2) % 4)];
+        const double cross = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
+        if (sign == 0) sign = cross;
+        if (cross * sign <= 0) return false;
+    }
+    const double area = std::abs(cv::contourArea(std::vector<cv::Point2f>(c.begin(), c.end())));
+    if (area < 24 * 24 || area > 4.0 * frame.area()) return false;
+    double shortest = 1e30, longest = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double side = cv::norm(c[static_cast<std::size_t>(i)] - c[static_cast<std::size_t>((i + 1) % 4)]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    return shortest > 8 && longest < 12 * shortest;
+}
+
+}  // namespace
+
+struct CardRecognizer::Impl {
+    struct Card {
+        std::shared_ptr<const TargetModel> model;
+        cv::Mat picture;                     // wraps model->picture
+        cv::Mat thumb;                       // normalised
+        std::vector<cv::Point2f> trackModel; // points worth following, picture coordinates
+        // Following.
+        bool following = false;
+        cv::Matx33d h;                       // picture -> working frame
+        std::vector<cv::Point2f> modelPoints, framePoints;
+        int sinceRefine = 0;
+        // Hysteresis.
+        int hits = 0, misses = 0;
+        bool goodNow = false;
+    };
+
+    // A detection under way: the features of the frame it started on, matched a share a frame.
+    struct Detection {
+        bool active = false;
+        long frame = 0;             // the frame its features come from
+        std::size_t matched = 0;    // queries matched so far
+        cv::Mat work;               // that frame, when the detection spans frames
+        cv::Mat descriptors;
+        std::vector<cv::KeyPoint> keypoints;
+        std::vector<std::uint64_t> queries;
+        std::vector<HammingMatch> matches;
+    };
+
+    std::vector<Card> cards;
+    HammingIndex index;
+    std::vector<cv::Point2f> rowPoints;
+
+    cv::Ptr<cv::ORB> orb;
+    cv::Mat grey, work, mask;
+    std::vector<cv::Mat> previousPyramid, pyramid;
+    Detection detection;
+    long frameNumber = 0;
+    long lastDetection = -1000;
+    double scale = 1;
+
+    explicit Impl(const RecognizerSettings& s)
+        : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s.fastThreshold)) {}
+
+    void follow(const RecognizerSettings& config);
+    void startDetection(const RecognizerSettings& config);
+    void continueDetection(const RecognizerSettings& config);
+    void finishDetection(const RecognizerSettings& config);
+    bool refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
+               double ransacPixels) const;
+    bool carry(Card& card, const RecognizerSettings& config) const;
+};
+
+CardRecognizer::CardRecognizer(RecognizerSettings settings)
+    : config(settings), impl(std::make_unique<Impl>(settings)) {}
+
+CardRecognizer::~CardRecognizer() = default;
+
+const TargetModel& CardRecognizer::model(std::size_t index) const { return *impl->cards.at(index).model; }
+
+std::size_t CardRecognizer::indexRows() const { return impl->rowPoints.size(); }
+
+void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> models) {
+    Impl& m = *impl;
+    m.cards.clear();
+    m.index.clear();
+    m.rowPoints.clear();
+    states.clear();
+    for (std::shared_ptr<const TargetModel>& model : models) {
+        Impl::Card card;
+        card.picture = cv::Mat(model->height, model->width, CV_8UC1, const_cast<std::uint8_t*>(model->picture.data()));
+        card.thumb = normalisedThumb(card.picture);
+        const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
+        cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
+        for (const TargetModel::Feature& f : model->features) {
+            m.index.add(f.descriptor);
+            m.rowPoints.emplace_back(f.x, f.y);
+        }
+        m.index.endCard();
+        states.push_back({model->name, false, false, {}});
+        card.model = std::move(model);
+        m.cards.push_back(std::move(card));
+    }
+    reset();
+}
+
+void CardRecognizer::reset() {
+    for (Impl::Card& card : impl->cards) {
+        card.following = false;
+        card.hits = card.misses = 0;
+    }
+    for (Target& t : states) t.found = t.seen = false;
+    impl->previousPyramid.clear();
+    impl->detection.active = false;
+    impl->lastDetection = -1000;
+}
+
+namespace {
+
+// Renders the card under `h` onto the frame and flows from the rendering to the frame: the
+// homography found that way, with the points that held. False when the card does not hold.
+bool refine(const cv::Mat& frame, const cv::Mat& picture,
+            const std::vector<cv::Point2f>& trackModel, cv::Matx33d& h, std::vector<cv::Point2f>& modelPoints,
+            std::vector<cv::Point2f>& framePoints) {
+    const auto corners = project(h, static_cast<float>(picture.cols), static_cast<float>(picture.rows));
+    const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
+    const cv::Rect roi = (box + cv::Size(32, 32) - cv::Point(16, 16)) & cv::Rect(0, 0, frame.cols, frame.rows);
+    if (roi.width < 16 || roi.height < 16) return false;
+    const cv::Mat seen = frame(roi);
+    cv::Mat rendering = seen.clone();
+    const cv::Matx33d shift(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
+    const cv::Matx33d local = shift * h;
+    cv::warpPerspective(picture, rendering, cv::Mat(local), roi.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+
+    // Match the rendering's brightness and contrast to the frame's over the card.
+    cv::Mat cardMask = cv::Mat::zeros(roi.size(), CV_8UC1);
+    std::vector<cv::Point> quad;
+    for (const cv::Point2f& c : corners) quad.emplace_back(cvRound(c.x - roi.x), cvRound(c.y - roi.y));
+    cv::fillConvexPoly(cardMask, quad, cv::Scalar(255));
+    cv::Scalar renderedMean, renderedDev, seenMean, seenDev;
+    cv::meanStdDev(rendering, renderedMean, renderedDev, cardMask);
+    cv::meanStdDev(seen, seenMean, seenDev, cardMask);
+    if (renderedDev[0] > 1 && seenDev[0] > 1) {
+        const double gain = seenDev[0] / renderedDev[0];
+        cv::Mat adjusted;
+        rendering.convertTo(adjusted, CV_8U, gain, seenMean[0] - gain * renderedMean[0]);
+        adjusted.copyTo(rendering, cardMask);
+    }
+
+    std::vector<cv::Point2f> from, model;
+    std::vector<cv::Point2f> projected;
+    cv::perspectiveTransform(trackModel, projected, cv::Mat(local));
+    for (std::size_t i = 0; i < projected.size(); ++i) {
+        const cv::Point2f p = projected[i];
+        if (p.x >= 2 && p.y >= 2 && p.x < roi.width - 2 && p.y < roi.height - 2) {
+            from.push_back(p);
+            model.push_back(trackModel[i]);
+        }
+    }
+    if (from.size() < 10) return false;
+    std::vector<cv::Point2f> to = from;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(rendering, seen, from, to, status, error, cv::Size(21, 21), 2,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03),
+                             cv::OPTFLOW_USE_INITIAL_FLOW);
+    std::vector<cv::Point2f> modelKept, frameKept;
+    for (std::size_t i = 0; i < to.size(); ++i)
+        if (status[i] && cv::norm(to[i] - from[i]) < 24) {
+            modelKept.push_back(model[i]);
+            frameKept.push_back(to[i] + cv::Point2f(static_cast<float>(roi.x), static_cast<float>(roi.y)));
+        }
+    if (modelKept.size() < 10 || modelKept.size() * 2 < from.size()) return false;
+    std::vector<std::uint8_t> inliers;
+    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, 2.0, inliers, 500, 0.995);
+    if (fitted.empty()) return false;
+    const int held = cv::countNonZero(inliers);
+    if (held < 10 || static_cast<std::size_t>(held) * 2 < from.size()) return false;
+    const cv::Matx33d refined(fitted);
+    if (!plausible(refined, static_cast<float>(picture.cols), static_cast<float>(picture.rows), frame.size())) return false;
+    h = refined;
+    modelPoints.clear();
+    framePoints.clear();
+    for (std::size_t i = 0; i < inliers.size(); ++i)
+        if (inliers[i]) {
+            modelPoints.push_back(modelKept[i]);
+            framePoints.push_back(frameKept[i]);
+        }
+    return true;
+}
+
+// The normalised cross-correlation of the frame warped back into the card with the card's thumbnail.
+double correlation(const cv::Mat& frame, const cv::Matx33d& h, const cv::Mat& picture, const cv::Mat& thumb) {
+    const double sx = static_cast<double>(picture.cols) / thumbWarp, sy = static_cast<double>(picture.rows) / thumbWarp;
+    const cv::Matx33d toFrame = h * cv::Matx33d(sx, 0, 0, 0, sy, 0, 0, 0, 1);
+    cv::Mat warped;
+    cv::warpPerspective(frame, warped, cv::Mat(toFrame), cv::Size(thumbWarp, thumbWarp),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    const cv::Mat seen = normalisedThumb(warped);
+    return seen.dot(thumb);
+}
+
+}  // namespace
+
+// Fits the card's homography to points followed into the frame: false when too few agree or the
+// fit could be no card; else the card keeps the points that agree.
+bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
+                                 double ransacPixels) const {
+    if (model.size() < 8) return false;
+    std::vector<std::uint8_t> inliers;
+    const cv::Mat fitted = cv::findHomography(model, seen, cv::RANSAC, ransacPixels, inliers, 500, 0.995);
+    if (fitted.empty()) return false;
+    const int count = cv::countNonZero(inliers);
+    const cv::Matx33d h(fitted);
+    if (count < 8 || count * 10 < static_cast<int>(model.size()) * 6 ||
+        !plausible(h, static_cast<float>(card.model->width), static_cast<float>(card.model->height), work.size()))
+        return false;
+    card.h = h;
+    card.modelPoints.clear();
+    card.framePoints.clear();
+    for (std::size_t k = 0; k < inliers.size(); ++k)
+        if (inliers[k]) {
+            card.modelPoints.push_back(model[k]);
+            card.framePoints.push_back(seen[k]);
+        }
+    return true;
+}
+
+// The cards seen in the previous frame, followed into this one.
+void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
+    if (previousPyramid.empty()) return;
+    std::vector<cv::Point2f> from, to;
+    for (const Card& card : cards)
+        if (card.following) from.insert(from.end(), card.framePoints.begin(), card.framePoints.end());
+    if (from.empty()) return;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, from, to, status, error, cv::Size(21, 21), 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    const cv::Size size = work.size();
+    std::size_t at = 0;
+    for (Card& card : cards) {
+        if (!card.following) continue;
+        std::vector<cv::Point2f> modelKept, frameKept;
+        for (std::size_t k = 0; k < card.framePoints.size(); ++k, ++at) {
+            const cv::Point2f p = to[at];
+            if (status[at] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
+                modelKept.push_back(card.modelPoints[k]);
+                frameKept.push_back(p);
+            }
+        }
+        bool held = refit(card, modelKept, frameKept, config.ransacPixels);
+        if (held && (++card.sinceRefine >= config.refineEvery ||
+                     static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+            card.sinceRefine = 0;
+            held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+                   correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+        }
+        card.following = held;
+        card.goodNow = held;
+    }
+}
+
+// ORB on this frame, the cards being followed masked out; the matching starts at once.
+void CardRecognizer::Impl::startDetection(const RecognizerSettings& config) {
+    const cv::Mat* masked = nullptr;
+    if (std::any_of(cards.begin(), cards.end(), [](const Card& c) { return c.following; })) {
+        mask.create(work.size(), CV_8UC1);
+        mask.setTo(255);
+        for (const Card& card : cards) {
+            if (!card.following) continue;
+            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            std::vector<cv::Point> quad;
+            for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
+            cv::fillConvexPoly(mask, quad, cv::Scalar(0));
+        }
+        masked = &mask;
+    }
+    Detection& d = detection;
+    d.active = true;
+    d.frame = frameNumber;
+    d.matched = 0;
+    d.keypoints.clear();
+    orb->detectAndCompute(work, masked ? cv::InputArray(*masked) : cv::noArray(), d.keypoints, d.descriptors);
+    if (d.keypoints.empty() || d.descriptors.cols != 32 || d.descriptors.rows != static_cast<int>(d.keypoints.size()))
+        d.keypoints.clear();
+    d.queries.resize(d.keypoints.size() * 4);
+    for (std::size_t r = 0; r < d.keypoints.size(); ++r)
+        std::memcpy(&d.queries[r * 4], d.descriptors.ptr(static_cast<int>(r)), 32);
+    d.matches.resize(d.keypoints.size());
+    if (config.detectFrames > 1) work.copyTo(d.work);
+}
+
+// The next share of the detection's features matched; the last share ends it.
+void CardRecognizer::Impl::continueDetection(const RecognizerSettings& config) {
+    Detection& d = detection;
+    const std::size_t count = d.keypoints.size();
+    const auto shares = static_cast<std::size_t>(std::max(1, config.detectFrames));
+    const std::size_t end = std::min(count, d.matched + (count + shares - 1) / shares);
+    if (end > d.matched)
+        index.match(std::span(d.queries).subspan(d.matched * 4, (end - d.matched) * 4), config.quickBits,
+                    std::span(d.matches).subspan(d.matched, end - d.matched));
+    d.matched = end;
+    if (d.matched < count) return;
+    d.active = false;
+    finishDetection(config);
+}
+
+// A card found in the detection's frame, followed from there into this one.
+bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) const {
+    std::vector<cv::Point2f> to;
+    std::vector<std::uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    std::vector<cv::Point2f> modelKept, frameKept;
+    for (std::size_t k = 0; k < to.size(); ++k)
+        if (status[k] && to[k].x >= 0 && to[k].y >= 0 && to[k].x < work.cols && to[k].y < work.rows) {
+            modelKept.push_back(card.modelPoints[k]);
+            frameKept.push_back(to[k]);
+        }
+    return refit(card, modelKept, frameKept, config.ransacPixels) &&
+           refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+           correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+}
+
+// Votes, then RANSAC and the checks on the best-voted cards, in the detection's frame; a card that
+// holds there and, when that frame has passed, in this one too, is followed from now on.
+void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
+    const Detection& d = detection;
+    const cv::Mat& seen = d.frame == frameNumber ? work : d.work;
+    std::vector<std::vector<int>> votes(cards.size());
+    for (std::size_t q = 0; q < d.matches.size(); ++q) {
+        const HammingMatch& match = d.matches[q];
+        if (match.target < 0 || match.distance > config.maxDistance || match.distance >= config.ratio * match.otherDistance)
+            continue;
+        if (cards[static_cast<std::size_t>(match.target)].following) continue;
+        votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));
+    }
+    std::vector<int> order(cards.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return votes[static_cast<std::size_t>(a)].size() > votes[static_cast<std::size_t>(b)].size();
+    });
+    for (int tried = 0; tried < config.maxCandidates && tried < static_cast<int>(order.size()); ++tried) {
+        const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(tried)]);
+        if (static_cast<int>(votes[i].size()) < config.minVotes) break;
+        Card& card = cards[i];
+        std::vector<cv::Point2f> modelPts, framePts;
+        for (int q : votes[i]) {
+            const HammingMatch& match = d.matches[static_cast<std::size_t>(q)];
+            modelPts.push_back(rowPoints[static_cast<std::size_t>(index.cardStart(i) + match.row)]);
+            framePts.push_back(d.keypoints[static_cast<std::size_t>(q)].pt);
+        }
+        std::vector<std::uint8_t> inliers;
+        const cv::Mat fitted = cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels, inliers, 1000, 0.995);
+        if (fitted.empty() || cv::countNonZero(inliers) < config.minInliers) continue;
+        cv::Matx33d h(fitted);
+        const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
+        if (!plausible(h, w, ht, seen.size())) continue;
+        std::vector<cv::Point2f> modelPoints, framePoints;
+        if (!refine(seen, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
+        if (correlation(seen, h, card.picture, card.thumb) < config.minNcc) continue;
+        const cv::Matx33d before = card.h;
+        card.h = h;
+        card.modelPoints = std::move(modelPoints);
+        card.framePoints = std::move(framePoints);
+        if (d.frame != frameNumber) {
+            if (!carry(card, config)) {
+                card.h = before;
+                continue;
+            }
+            // It held in the detection's frame as well as in this one.
+            card.hits = std::max(card.hits, 1);
+        }
+        card.following = true;
+        card.sinceRefine = 0;
+        card.goodNow = true;
+    }
+}
+
+void CardRecognizer::process(const cv::Mat& frame) {
+    Impl& m = *impl;
+    ++m.frameNumber;
+    ranDetection = false;
+    for (Impl::Card& card : m.cards) card.goodNow = false;
+
+    const bool usable = !frame.empty() && frame.depth() == CV_8U &&
+                        (frame.channels() == 1 || frame.channels() == 3 || frame.channels() == 4);
+    if (usable) {
+        if (frame.channels() == 1) m.grey = frame;
+        else cv::cvtColor(frame, m.grey, frame.channels() == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
+        m.scale = std::min({1.0, static_cast<double>(config.workWidth) / frame.cols,
+                            static_cast<double>(config.workHeight) / frame.rows});
+        if (m.scale < 1) {
+            cv::resize(m.grey, m.work, cv::Size(std::max(1, cvRound(frame.cols * m.scale)),
+                                                 std::max(1, cvRound(frame.rows * m.scale))),
+                       0, 0, cv::INTER_AREA);
+        } else {
+            m.grey.copyTo(m.work);
+        }
+        if (m.work.cols < 32 || m.work.rows < 32) m.work.release();
+    } else {
+        m.work.release();
+    }
+    // A picture of another size: what was followed or begun in the old one does not carry over.
+    if (m.work.empty() || (!m.previousPyramid.empty() && m.previousPyramid[0].size() != m.work.size())) {
+        for (Impl::Card& card : m.cards) card.following = false;
+        m.previousPyramid.clear();
+        m.detection.active = false;
+    }
+
+    if (!m.work.empty()) {
+        cv::buildOpticalFlowPyramid(m.work, m.pyramid, cv::Size(21, 21), 3);
+        m.follow(config);
+
+        // Go on with the detection under way, or begin one when it is time.
+        if (m.detection.active) {
+            ranDetection = true;
+            m.continueDetection(config);
+        } else {
+            const bool anyFollowed = std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            const bool allFollowed = std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            if (!m.cards.empty() && !allFollowed && (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+                ranDetection = true;
+                m.lastDetection = m.frameNumber;
+                m.startDetection(config);
+                m.continueDetection(config);
+            }
+        }
+        std::swap(m.previousPyramid, m.pyramid);
+    }
+
+    // Hysteresis and the corners in the frame's own pixels.
+    for (std::size_t i = 0; i < m.cards.size(); ++i) {
+        Impl::Card& card = m.cards[i];
+        Target& state = states[i];
+        state.seen = card.goodNow;
+        if (card.goodNow) {
+            card.misses = 0;
+            if (++card.hits >= config.foundAfter) state.found = true;
+            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            for (std::size_t k = 0; k < 4; ++k)
+                state.corners[k] = cv::Point2f(static_cast<float>(c[k].x / m.scale), static_cast<float>(c[k].y / m.scale));
+        } else {
+            card.hits = 0;
+            if (++card.misses >= config.lostAfter) state.found = false;
+        }
+    }
+}
+
+}  // namespace engine

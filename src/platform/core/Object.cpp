@@ -1,0 +1,20 @@
+#include "platform/core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+Object::Object() : lifeHandle(std::make_shared<ObjectHandle>()) { lifeHandle->target = this; }
+
+Object::~Object() { lifeHandle->target = nullptr; }
+
+}  // namespace engine

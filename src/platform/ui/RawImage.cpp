@@ -1,0 +1,7 @@
+#include "platform/ui/RawImage.h"
+
+namespace engine {
+
+ENGINE_NO_ACTIONS(RawImage)
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// UTF-8 as code points: decoding (malformed bytes included), encoding, counting and the one-to-one
+// upper case.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/io/Utf8.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(Utf8Test, CountsAndUpperCasesCodePointsNotBytes) {
+    struct Case {
+        const char* text;
+        std::size_t codePoints;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"Lion", 4, "LION"},
+        {"éléphant", 8, "ÉLÉPHANT"},
+        {"ırmak", 5, "IRMAK"},           // dotless i
+        {"straße", 6, "STRAßE"},         // no one-to-one capital: stays
+        {"개구리", 3, "개구리"},          // no case
+        {"ملكة النحل", 10, "ملكة النحل"},
+        {"x-ray fish", 10, "X-RAY FISH"},
+        {"e\xCC\x81", 2, "E\xCC\x81"},   // e + combining acute: two characters
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8::length(c.text), c.codePoints) << c.text;
+        EXPECT_EQ(utf8::decode(c.text).size(), c.codePoints) << c.text;
+        EXPECT_EQ(utf8::toUpper(c.text), c.upper) << c.text;
+        EXPECT_EQ(utf8::length(utf8::toUpper(c.text)), c.codePoints) << c.text;
+        EXPECT_EQ(utf8::encode(utf8::decode(c.text)), c.text) << c.text;
+    }
+}
+
+TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(utf8::decode("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(utf8::length("\xC3"), 1u);  // a sequence cut short
+    EXPECT_EQ(utf8::encode(char32_t{0xD800}), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8::encode(char32_t{0x110000}), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8::encode(U'😀'), "😀");
+    EXPECT_EQ(utf8::toUpper(U'ı'), U'I');
+}
+
+}  // namespace
