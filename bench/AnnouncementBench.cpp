@@ -3,16 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "BenchSupport.h"
 #include "announcements/NotifData.h"
 #include "announcements/UIScrollSnap.h"
 #include "app/scenes/SceneKit.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/io/Nrbf.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 
 namespace {
 
@@ -30,7 +29,8 @@ faunix::NotifResponseData cacheOf50() {
         d.expired_at = "2026-12-31 23:59:59";
         d.id = *d.started_at + *d.expired_at + *d.title;
         d.first_spawn_at = i % 2 ? std::optional<std::string>("1772445600") : std::nullopt;
-        d.messages = std::vector<std::string>{"The first line of announcement " + n, "", "A third line, somewhat longer than the others."};
+        d.messages = std::vector<std::string>{"The first line of announcement " + n, "",
+                                              "A third line, somewhat longer than the others."};
         d.button_text = "Next";
         d.image = "https://content.faunix.example/notif-pictures/picture" + n + ".png?v=1";
         d.imageName = "picture" + n + ".png";
@@ -82,7 +82,8 @@ void BM_ScrollSnapFrame10Pages(benchmark::State& state) {
         snap->_Center = *center.getComponent<engine::RectTransform>();
         snap->_Panel = *panel;
         for (int i = 0; i < 10; ++i) {
-            engine::GameObject& page = uiObject(p, "Page" + std::to_string(i), {0, .5f}, {0, .5f}, {i * 940.f + 450, 0}, {900, 560});
+            engine::GameObject& page =
+                uiObject(p, "Page" + std::to_string(i), {0, .5f}, {0, .5f}, {i * 940.f + 450, 0}, {900, 560});
             snap->AddItem(*page.getComponent<engine::RectTransform>());
         }
     }

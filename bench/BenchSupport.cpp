@@ -14,8 +14,8 @@
 
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
-#include "platform/core/Engine.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Graphics.h"
 
 namespace bench {

@@ -22,12 +22,12 @@
 
 #include "BenchSupport.h"
 #include "capture/CaptureAndScreenRecordManagerRev.h"
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Gallery.h"
 #include "platform/media/MediaRecorder.h"
 #include "platform/media/Mp4Writer.h"
 #include "platform/render/Graphics.h"
+#include "platform/world/Camera.h"
 
 namespace {
 
@@ -51,8 +51,10 @@ void mainSceneFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        if (state.range(0) == 2) recorder->attachScreen();
-        else recorder->attachCamera(*engine::Camera::main(run.e));
+        if (state.range(0) == 2)
+            recorder->attachScreen();
+        else
+            recorder->attachCamera(*engine::Camera::main(run.e));
     }
     const double cpuBefore = bench::processSeconds();
     for (auto _ : state) {

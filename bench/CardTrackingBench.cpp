@@ -23,8 +23,8 @@
 
 #include "app/App.h"
 #include "cards/CardVideo.h"
-#include "platform/ar/detail/CardRecognizer.h"
 #include "platform/ar/TargetDatabase.h"
+#include "platform/ar/detail/CardRecognizer.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ struct PanVideo {
 const PanVideo& panVideo() {
     static const PanVideo video = [] {
         std::string error;
-        const auto file = faunix::cards::ensureVideo("pan", fs::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
+        const auto file =
+            faunix::cards::ensureVideo("pan", fs::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
         if (!file) throw std::runtime_error(error);
         auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);
         if (!truth) throw std::runtime_error(error);
@@ -59,7 +60,7 @@ const PanVideo& panVideo() {
 constexpr std::size_t peerEvery = 10;
 
 struct Figures {
-    std::vector<double> ms;     // per frame processed
+    std::vector<double> ms;       // per frame processed
     std::vector<double> sampled;  // the frames the peer sees too
     faunix::cards::TrackingScore score;
 };
@@ -76,7 +77,8 @@ double p95(std::vector<double> ms) {
 void report(benchmark::State& state, const std::string& prefix, const Figures& figures) {
     state.counters[prefix + "median_ms"] = median(figures.ms);
     state.counters[prefix + "p95_ms"] = p95(figures.ms);
-    state.counters[prefix + "max_ms"] = figures.ms.empty() ? 0 : *std::max_element(figures.ms.begin(), figures.ms.end());
+    state.counters[prefix + "max_ms"] =
+        figures.ms.empty() ? 0 : *std::max_element(figures.ms.begin(), figures.ms.end());
     state.counters[prefix + "recall"] = figures.score.recall();
     state.counters[prefix + "precision"] = figures.score.precision();
     state.counters[prefix + "corner_px"] = figures.score.cornerError();

@@ -15,15 +15,15 @@
 #include "BenchSupport.h"
 #include "MakerServices.h"
 #include "app/scenes/CardTarget.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Application.h"
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
-#include "platform/ui/Text.h"
 #include "platform/io/Web.h"
+#include "platform/ui/Text.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"
@@ -50,10 +50,11 @@ struct TransferScene {
         e.application().platform = engine::Platform::Other;
         e.application().dataPath = data.string();
         e.application().persistentDataPath = (data / "persistent").string();
-        e.service<engine::BundleTemplates>().add(cardtarget::cardTargetTemplate, [](engine::GameObject& root, const engine::Json& d) {
-            root.addComponent<engine::ImageTarget>().targetName = d["target"].asString();
-            root.createChild("Model").createChild(d["model"].asString());
-        });
+        e.service<engine::BundleTemplates>().add(
+            cardtarget::cardTargetTemplate, [](engine::GameObject& root, const engine::Json& d) {
+                root.addComponent<engine::ImageTarget>().targetName = d["target"].asString();
+                root.createChild("Model").createChild(d["model"].asString());
+            });
         engine::Engine::BuildScope scope(e);
         engine::GameObject& downloads = e.activeScene().createObject("Downloads");
         downloads.addComponent<faunix::MainPath>().Linkdownload = assetAddress;
@@ -89,7 +90,8 @@ void BM_TakeApartDownloaded10MBBundle(benchmark::State& state) {
         }
         state.ResumeTiming();
         std::optional<engine::Prefab> prefab;
-        if (!s.transfer->takeApart(downloaded, stored, "Owl", prefab) || !prefab) state.SkipWithError("not taken apart");
+        if (!s.transfer->takeApart(downloaded, stored, "Owl", prefab) || !prefab)
+            state.SkipWithError("not taken apart");
         s.server->GetAssetsFromHost(*s.holder, "Owl", true);  // names the copy; the stored one serves
         s.server->FinishDownload(stored, 1, &*prefab);
         state.PauseTiming();

@@ -12,21 +12,20 @@
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
-#include "platform/core/CameraFrame.h"
-#include "platform/ui/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/CameraFrame.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/TextAtlas.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Fonts.h"
-#include "platform/io/Files.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/TextAtlas.h"
 
 namespace {
-
 
 void drawnMainSceneFrame(benchmark::State& state) {
     bench::DrawnMainScene run;
@@ -52,8 +51,8 @@ void mainSceneDrawLists(benchmark::State& state) {
     run.graphics.buildDrawLists();
     const long long before = bench::allocationCount();
     for (auto _ : state) run.graphics.buildDrawLists();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(mainSceneDrawLists)->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +61,8 @@ BENCHMARK(mainSceneDrawLists)->Unit(benchmark::kMicrosecond);
 void arabicDescription(benchmark::State& state) {
     engine::Engine e;
     auto& graphics = bench::startGraphics(e);
-    const auto json = engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
+    const auto json =
+        engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
     const std::string marker = "\"desc\",\n     \"value\": \"";
     const std::size_t lion = json->find("\"lion\"");
     const std::size_t at = json->find(marker, lion) + marker.size();
@@ -111,11 +111,12 @@ BENCHMARK(emptyFrame)->Unit(benchmark::kMicrosecond);
 // The layout alone (shaping, wrapping, glyph placement; glyphs already in the atlas).
 void arabicDescriptionLayout(benchmark::State& state) {
     engine::Engine e;
-    const auto json = engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
+    const auto json =
+        engine::files::readText(faunix::App::defaultAssetsFolder() / "Resources" / "animal_arabic_desc.json");
     const std::string marker = "\"desc\",\n     \"value\": \"";
     const std::size_t at = json->find(marker, json->find("\"lion\"")) + marker.size();
-    const std::string display = e.service<engine::RtlShaper>().convertWithWordWrap(json->substr(at, json->find('"', at) - at), 900,
-                                                                                   engine::TextStyle{"DejaVuSans", 36});
+    const std::string display = e.service<engine::RtlShaper>().convertWithWordWrap(
+        json->substr(at, json->find('"', at) - at), 900, engine::TextStyle{"DejaVuSans", 36});
     engine::TextAtlas atlas(e.service<engine::Fonts>());
     std::vector<engine::GlyphQuad> quads;
     for (auto _ : state) {

@@ -11,8 +11,8 @@
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "app/scenes/FeedingScenes.h"
-#include "platform/core/Engine.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Engine.h"
 #include "platform/io/Prefs.h"
 
 namespace {
@@ -50,8 +50,8 @@ void feedingSceneEveryCardFrame(benchmark::State& state) {
         run.e.step();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames ? frames : 1));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                            static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(feedingSceneEveryCardFrame)->Unit(benchmark::kMicrosecond);
 

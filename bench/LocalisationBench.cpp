@@ -11,12 +11,12 @@
 #include "app/scenes/LanguagePanel.h"
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/changelanguagebtn.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Json.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Json.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
 
@@ -57,7 +57,8 @@ void BM_ConfirmArabic(benchmark::State& state) {
         canvas.addComponent<engine::RectTransform>();
         canvas.addComponent<engine::Canvas>();
         data = &e.activeScene().createObject("Data").addComponent<faunix::MainDataAnimal>();
-        const auto english = engine::Json::parse(e.service<engine::Resources>().loadText("animal_english_desc").value())["data"];
+        const auto english =
+            engine::Json::parse(e.service<engine::Resources>().loadText("animal_english_desc").value())["data"];
         std::vector<faunix::AnimData> records;
         for (std::size_t i = 0; i < english.size(); ++i) {
             std::string name = english[i]["item_name"].asString();

@@ -15,8 +15,8 @@
 #include "app/App.h"
 #include "app/scenes/MainScene.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/core/Engine.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ expect scene CardBoardPlusNewAnimal
 
 std::string changeTo(const std::string& language) {
     return "tap Canvas/LanguageMenuButton\nframes 2\ntap Canvas/LanguagePanel/ListLanguage/" + language +
-           "\ntap Canvas/LanguagePanel/ConfirmButton\nwait 1\nexpect pref Language " + language + "\n";
+        "\ntap Canvas/LanguagePanel/ConfirmButton\nwait 1\nexpect pref Language " + language + "\n";
 }
 
 double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }

@@ -15,11 +15,11 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Files.h"
 #include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
 #include "tracking/MainScript.h"
 
 namespace {
@@ -35,8 +35,8 @@ std::vector<std::uint8_t> packOf35(const std::string& asset) {
         const std::string n = "animal" + std::to_string(i);
         writer.addAudioClip(n + "_title", *engine::AudioClip::tone(n + "_title", 0.8f, 300 + i));
         writer.addAudioClip(n + "_desc", *engine::AudioClip::tone(n + "_desc", 3.0f, 200 + i));
-        voData += std::string(i ? "," : "") + R"({"Name":")" + n + R"(","TitleName_AC":")" + n + R"(_title","Desc_AC":")" +
-                  n + R"(_desc"})";
+        voData += std::string(i ? "," : "") + R"({"Name":")" + n + R"(","TitleName_AC":")" + n +
+            R"(_title","Desc_AC":")" + n + R"(_desc"})";
     }
     writer.addPrefab(asset, faunix::voicePackTemplate, R"({"VoData":)" + voData + "]}");
     return writer.bytes();

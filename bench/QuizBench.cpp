@@ -10,8 +10,8 @@
 #include "games/quiz/GameTimer.h"
 #include "games/quiz/QuestionController.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 
 namespace {
 

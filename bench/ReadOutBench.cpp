@@ -9,9 +9,9 @@
 #include "BenchSupport.h"
 #include "audio/streamAudio.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Gui.h"
 
 namespace {
@@ -38,7 +38,7 @@ void readOutInterfacePass(benchmark::State& state) {
     const long long before = bench::allocationCount();
     for (auto _ : state) e.step();
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
-                                                       static_cast<double>(state.iterations()));
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(readOutInterfacePass)->Unit(benchmark::kMicrosecond);
 

@@ -63,8 +63,8 @@ void BM_FrameWhileDraggingALetter(benchmark::State& state) {
         input.touchMove(0, {over.x + x, over.y});
         s.e.step();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWhileDraggingALetter)->Unit(benchmark::kMicrosecond);
 

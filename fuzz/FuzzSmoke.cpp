@@ -32,8 +32,9 @@ void addSeed(const fs::path& file, std::size_t maxLength, std::vector<Bytes>& se
 Bytes mutate(const std::vector<Bytes>& seeds, std::mt19937_64& random, std::size_t maxLength) {
     auto pick = [&](std::size_t n) { return n == 0 ? std::size_t{0} : static_cast<std::size_t>(random() % n); };
     Bytes input = seeds[pick(seeds.size())];
-    static const std::vector<std::string> tokens = {"0", "-1", "4294967296", "999999999999", "[", "{", "\"", "\\",
-                                                    "\n", "\xff\xd8\xff", "RIFF", "\x89PNG", "null", "@", "//"};
+    static const std::vector<std::string> tokens = {"0",    "-1", "4294967296", "999999999999", "[",    "{",
+                                                    "\"",   "\\", "\n",         "\xff\xd8\xff", "RIFF", "\x89PNG",
+                                                    "null", "@",  "//"};
     const int steps = 1 + static_cast<int>(pick(4));
     for (int step = 0; step < steps; ++step) {
         const std::size_t at = pick(input.size() + 1);

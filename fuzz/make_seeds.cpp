@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     mixed.addPrefab("model", "card", R"({"children":[{"name":"a"}],"scale":[1,2,3]})");
 
     bool ok = pack.writeFile(out / "bundle" / "pack") && pack.writeFile(out / "pack" / "pack") &&
-              mixed.writeFile(out / "bundle" / "mixed");
+        mixed.writeFile(out / "bundle" / "mixed");
     if (!ok) std::fprintf(stderr, "make_seeds: cannot write into %s\n", out.c_str());
     return ok ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::Engine engine;
-    static engine::BundleTemplates& templates = [] () -> engine::BundleTemplates& {
+    static engine::BundleTemplates& templates = []() -> engine::BundleTemplates& {
         engine::BundleTemplates& t = engine.service<engine::BundleTemplates>();
         faunix::registerVoicePackTemplate(t, &engine.log());
         return t;

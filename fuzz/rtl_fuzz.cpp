@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto numbers = static_cast<engine::NumberFormat>(options % 4);
     const bool leftToRight = (options & 4) != 0;
     (void)shaper.convert(text, numbers, leftToRight);
-    if (options & 8) (void)shaper.convertWithWordWrap(text, static_cast<float>(options >> 4) * 40.0f, {}, numbers, leftToRight);
+    if (options & 8)
+        (void)shaper.convertWithWordWrap(text, static_cast<float>(options >> 4) * 40.0f, {}, numbers, leftToRight);
     return 0;
 }

@@ -17,7 +17,8 @@ inline std::filesystem::path freshTestFolder(const std::string& tag) {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test = info ? std::string(info->test_suite_name()) + "-" + info->name() : "x";
-    std::string name = "faunix-" + tag + "-" + test + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string name =
+        "faunix-" + tag + "-" + test + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     for (char& c : name)
         if (c == '/') c = '_';  // parameterised tests name themselves "Suite/Test/0"
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;

@@ -76,7 +76,7 @@ bool MakerServices::isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
     for (const char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+            c == '_' || c == '.';
         if (!plain) return false;
     }
     return true;
@@ -127,8 +127,7 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
             res.set_content("<html><body>Service unavailable</body></html>", "text/html");
             return;
         }
-        if (req.get_param_value("key") != settings.apiKey)
-            return sendJson(res, 403, answer(403, false, "Invalid key"));
+        if (req.get_param_value("key") != settings.apiKey) return sendJson(res, 403, answer(403, false, "Invalid key"));
         const std::string file = req.get_param_value("filepath");
         if (req.get_param_value("app") != "Faunix" || req.get_param_value("version") != "V1" ||
             req.get_param_value("device").empty() || !isPlainFileName(file))
@@ -143,21 +142,23 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
         const auto modified = fs::last_write_time(path, ec);
         const std::string expires = std::to_string(std::time(nullptr) + 3600);
         nlohmann::json body = answer(200, true, "OK");
-        body["data"].push_back(
-            {{"url", cdnBase() + "/" + file + "?Expires=" + expires + "&Signature=" + signatureOf(signingSecret, file, expires)},
-             {"metadata",
-              {{"Key", file},
-               {"LastModified", httpDate(modified)},
-               {"ETag", "\"" + hex(std::hash<std::string>{}(file + std::to_string(size))) + "\""},
-               {"Size", static_cast<std::int64_t>(size)},
-               {"StorageClass", "STANDARD"},
-               {"Owner", {{"DisplayName", "faunix-content"}, {"ID", "0"}}}}}});
+        body["data"].push_back({{"url",
+                                 cdnBase() + "/" + file + "?Expires=" + expires +
+                                     "&Signature=" + signatureOf(signingSecret, file, expires)},
+                                {"metadata",
+                                 {{"Key", file},
+                                  {"LastModified", httpDate(modified)},
+                                  {"ETag", "\"" + hex(std::hash<std::string>{}(file + std::to_string(size))) + "\""},
+                                  {"Size", static_cast<std::int64_t>(size)},
+                                  {"StorageClass", "STANDARD"},
+                                  {"Owner", {{"DisplayName", "faunix-content"}, {"ID", "0"}}}}}});
         sendJson(res, 200, body);
     });
 
     http.Post(fileUrlPath, [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.get_param_value("filepath");
-        if (!path.starts_with(tokenPathPrefix) || !isPlainFileName(path.substr(std::string_view(tokenPathPrefix).size())))
+        if (!path.starts_with(tokenPathPrefix) ||
+            !isPlainFileName(path.substr(std::string_view(tokenPathPrefix).size())))
             return sendJson(res, 400, answer(400, false, "Bad request"));
         const std::string file = path.substr(std::string_view(tokenPathPrefix).size());
         sendJson(res, 200, {{"code", 200}, {"data", {{"url", storageBase() + "/" + file}}}});
@@ -174,9 +175,8 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
         ++storageCount;
     };
 
-    http.Get(R"(/storage/([^/]+))", [serveFile](const httplib::Request& req, httplib::Response& res) {
-        serveFile(req.matches[1], res);
-    });
+    http.Get(R"(/storage/([^/]+))",
+             [serveFile](const httplib::Request& req, httplib::Response& res) { serveFile(req.matches[1], res); });
 
     http.Get(R"(/cdn/([^/]+))", [this, serveFile](const httplib::Request& req, httplib::Response& res) {
         const std::string file = req.matches[1];
@@ -190,7 +190,8 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
     });
 
     // The asset folder and the dataset files, with their misbehaviours.
-    auto serveContent = [this, holdUntilStopped](const std::string& folder, const std::string& file, httplib::Response& res) {
+    auto serveContent = [this, holdUntilStopped](const std::string& folder, const std::string& file,
+                                                 httplib::Response& res) {
         const ContentMode mode = contentMode;
         if (mode == ContentMode::NeverAnswer) return holdUntilStopped(res);
         if (mode == ContentMode::HtmlPage) {
@@ -222,9 +223,10 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
              [serveContent](const httplib::Request& req, httplib::Response& res) {
                  serveContent("assetbundles", req.matches[1], res);
              });
-    http.Get(std::string(datasetFolderPath) + R"(/([^/]+))", [serveContent](const httplib::Request& req, httplib::Response& res) {
-        serveContent("datasets", req.matches[1], res);
-    });
+    http.Get(std::string(datasetFolderPath) + R"(/([^/]+))",
+             [serveContent](const httplib::Request& req, httplib::Response& res) {
+                 serveContent("datasets", req.matches[1], res);
+             });
 
     http.Get(readOutPath, [this](const httplib::Request&, httplib::Response& res) {
         {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "MakerServices.h"
-#include "cards/NewCardContent.h"
 #include "app/App.h"
+#include "cards/NewCardContent.h"
 #include "voices/VoicePacks.h"
 
 int main(int argc, char** argv) {

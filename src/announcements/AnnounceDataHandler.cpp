@@ -8,12 +8,12 @@
 
 #include "announcements/AnnouncementManager.h"
 #include "announcements/AnnouncementSettings.h"
-#include "services/DownloadLimits.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Files.h"
 #include "platform/io/ImageDecode.h"
 #include "platform/io/Json.h"
 #include "platform/io/Web.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 
@@ -100,7 +100,8 @@ std::optional<std::string> AnnounceDataHandler::pictureName(const std::string& a
     return std::string(name);
 }
 
-std::vector<NotifData> AnnounceDataHandler::merge(const std::vector<NotifData>& fresh, const std::vector<NotifData>& cached) {
+std::vector<NotifData> AnnounceDataHandler::merge(const std::vector<NotifData>& fresh,
+                                                  const std::vector<NotifData>& cached) {
     std::vector<NotifData> merged;
     merged.reserve(fresh.size());
     std::unordered_set<std::string> seen;
@@ -152,13 +153,14 @@ engine::Routine AnnounceDataHandler::GetDataOnline() {
     const double now = std::floor(time().utcNow());
     const std::string currentTime = std::to_string(static_cast<long long>(now));
     const std::string device = engine().application().platform == engine::Platform::Android ? "android" : "ios";
-    std::shared_ptr<engine::WebRequest> request =
-        engine().web().get(API_GET_NOTIFICATION() + "currentTime=" + currentTime + "&app=" + _AppName + "&device=" + device,
-                           {engine().service<DownloadLimits>().answerBytes});
+    std::shared_ptr<engine::WebRequest> request = engine().web().get(
+        API_GET_NOTIFICATION() + "currentTime=" + currentTime + "&app=" + _AppName + "&device=" + device,
+        {engine().service<DownloadLimits>().answerBytes});
     co_await request;
 
     if (request->result() == engine::WebError::Connection) {
-        log().warning("Announcements: no answer from the notification service (" + request->error() + "); using the cache");
+        log().warning("Announcements: no answer from the notification service (" + request->error() +
+                      "); using the cache");
         startLocal(std::nullopt);
         co_return;
     }
@@ -167,8 +169,8 @@ engine::Routine AnnounceDataHandler::GetDataOnline() {
     std::string error;
     std::optional<NotifResponseData> answer = parseAnswer(body, &error);
     if (!answer || !answer->data) {
-        log().warning("Announcements: the answer holds no announcement list" + (error.empty() ? "" : " (" + error + ")") +
-                      "; using the cache");
+        log().warning("Announcements: the answer holds no announcement list" +
+                      (error.empty() ? "" : " (" + error + ")") + "; using the cache");
         startLocal(std::nullopt);
         co_return;
     }
@@ -207,7 +209,8 @@ engine::Routine AnnounceDataHandler::GetDataOnline() {
 
 std::optional<NotifResponseData> AnnounceDataHandler::readCache() {
     try {
-        std::optional<NotifResponseData> cached = _saveLoadManager->LoadData<NotifResponseData>(std::string(_PATH) + LOCAL_FILENAME);
+        std::optional<NotifResponseData> cached =
+            _saveLoadManager->LoadData<NotifResponseData>(std::string(_PATH) + LOCAL_FILENAME);
         if (cached) return cached;
         log().warning("Announcements: the cache holds no list");
     } catch (const StorageError& failure) {
@@ -226,7 +229,8 @@ std::shared_ptr<engine::Sprite> AnnounceDataHandler::storedPicture(const std::st
     if (ec || size == 0 || size > maxPictureBytes) return nullptr;
     const auto bytes = engine::files::readAll(path);
     if (!bytes) return nullptr;
-    return engine::Sprite::create(engine::Texture::loadImage(*bytes, fs::path(path).stem().string(), nullptr, pictureLimits()));
+    return engine::Sprite::create(
+        engine::Texture::loadImage(*bytes, fs::path(path).stem().string(), nullptr, pictureLimits()));
 }
 
 engine::Routine AnnounceDataHandler::GetDataLocal(std::optional<NotifResponseData> list) {
@@ -248,13 +252,15 @@ engine::Routine AnnounceDataHandler::GetDataLocal(std::optional<NotifResponseDat
             picture = storedPicture(path);
             const std::string& address = textOf(entry.image);
             if (!picture && (address.starts_with("http://") || address.starts_with("https://"))) {
-                const std::uint64_t limit = std::min<std::uint64_t>(engine().service<DownloadLimits>().pictureBytes, maxPictureBytes);
+                const std::uint64_t limit =
+                    std::min<std::uint64_t>(engine().service<DownloadLimits>().pictureBytes, maxPictureBytes);
                 std::shared_ptr<engine::WebRequest> request = engine().web().get(address, {limit, true});
                 co_await request;
                 const long status = request->responseCode();
                 const auto& body = request->data();
                 if (request->succeeded() && status >= 200 && status < 300 && body.size() <= maxPictureBytes) {
-                    auto texture = engine::Texture::loadImage(body, fs::path(*name).stem().string(), nullptr, pictureLimits());
+                    auto texture =
+                        engine::Texture::loadImage(body, fs::path(*name).stem().string(), nullptr, pictureLimits());
                     if (texture) {
                         std::string error;
                         if (!engine::files::writeAtomic(path, std::span<const std::uint8_t>(body), &error))

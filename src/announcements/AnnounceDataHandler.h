@@ -56,12 +56,13 @@ public:
     std::string notificationServiceBase;
     std::string _AppName;
 
-    std::vector<NotifData> _NotifData;  // the list of the last answer
-    std::string _LocalPath;             // the persistent data folder + "/"
+    std::vector<NotifData> _NotifData;       // the list of the last answer
+    std::string _LocalPath;                  // the persistent data folder + "/"
     std::shared_ptr<engine::Sprite> sprite;  // the picture handled last
 
     // (list or nothing, pictures)
-    engine::Event<AnnounceDataHandler, const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&> OnGetData;
+    engine::Event<AnnounceDataHandler, const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&>
+        OnGetData;
 
     std::string API_GET_NOTIFICATION() const { return notificationServiceBase + servicePath; }
     std::string cachePath() const { return _LocalPath + _PATH + LOCAL_FILENAME; }

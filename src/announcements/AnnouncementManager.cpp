@@ -23,14 +23,16 @@ void AnnouncementManager::start() {
     engine().dontDestroyOnLoad(gameObject());
     AnnounceDataHandler& loader = _AnnounceDataHandler.require();
     _IsLoading = true;
-    loader.OnGetData.add(*this, [this](const std::optional<NotifResponseData>& data, const std::vector<NotifImageData>& sprites) {
-        GetData(data, sprites);
-    });
+    loader.OnGetData.add(
+        *this, [this](const std::optional<NotifResponseData>& data, const std::vector<NotifImageData>& sprites) {
+            GetData(data, sprites);
+        });
     loader.Initialize();
     loader.GetDataNotif();
 }
 
-void AnnouncementManager::GetData(const std::optional<NotifResponseData>& data, const std::vector<NotifImageData>& sprites) {
+void AnnouncementManager::GetData(const std::optional<NotifResponseData>& data,
+                                  const std::vector<NotifImageData>& sprites) {
     _IsLoading = false;
     _Data = data;
     _AnnounceImages = sprites;

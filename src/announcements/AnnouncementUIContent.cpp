@@ -19,9 +19,7 @@ std::optional<long long> spawnSeconds(const OptionalText& firstSpawnAt) {
     return value;
 }
 
-long long AnnouncementUIContent::GetEpochTimeNow() const {
-    return static_cast<long long>(std::floor(time().utcNow()));
-}
+long long AnnouncementUIContent::GetEpochTimeNow() const { return static_cast<long long>(std::floor(time().utcNow())); }
 
 void AnnouncementUIContent::AssignNotifData(const NotifData& notifdata, int orderinarray) {
     _NotifData = notifdata;

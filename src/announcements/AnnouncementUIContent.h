@@ -18,8 +18,8 @@
 #include "announcements/NotifData.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {

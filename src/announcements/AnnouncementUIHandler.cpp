@@ -5,15 +5,15 @@
 
 #include "announcements/AnnouncementManager.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Tween.h"
 
 namespace faunix {
 
-ENGINE_ACTIONS(AnnouncementUIHandler, ShowData, ShowPopUp, SeeNextAnnouncement, OpenNotifURL, CloseNotif, CounterScanner,
-               OnSelectItem)
+ENGINE_ACTIONS(AnnouncementUIHandler, ShowData, ShowPopUp, SeeNextAnnouncement, OpenNotifURL, CloseNotif,
+               CounterScanner, OnSelectItem)
 
 engine::ClassInstance<AnnouncementUIHandler> AnnouncementUIHandler::Instance;
 
@@ -108,7 +108,8 @@ void AnnouncementUIHandler::AssignNotifData(int idNotifData) {
     AnnouncementUIContent* content = pageObject.getComponent<AnnouncementUIContent>();
     engine::RectTransform* rect = pageObject.getComponent<engine::RectTransform>();
     if (!content || !rect)
-        throw engine::MissingReference("AnnouncementUIHandler: the page template has no AnnouncementUIContent or RectTransform");
+        throw engine::MissingReference(
+            "AnnouncementUIHandler: the page template has no AnnouncementUIContent or RectTransform");
     _UIScrollContent.require().AddItem(*rect);
     content->AssignNotifData(entry, idNotifData);
     _UIContents.emplace_back(*content);

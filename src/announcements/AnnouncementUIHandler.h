@@ -51,12 +51,12 @@ public:
     engine::Ref<engine::GameObject> _PopUpObject;
     engine::Ref<engine::GameObject> _PopUpContainer;  // not used by the logic
     engine::Ref<engine::Toggle> _UICheckBoxShowAgainToday;
-    engine::Ref<engine::GameObject> _Loader;           // not shown by the operations below
+    engine::Ref<engine::GameObject> _Loader;  // not shown by the operations below
     engine::Ref<UIScrollSnap> _UIScrollContent;
     engine::Ref<engine::GameObject> _UIContentParent;
     engine::Prefab _UIContentTemplate;  // builds a page with an AnnouncementUIContent on its root
     engine::Ref<engine::GameObject> _UIDotParent;
-    engine::Prefab _Dot;                // builds a dot with an Image on its root
+    engine::Prefab _Dot;  // builds a dot with an Image on its root
     int scanObject = 0;
 
     const std::vector<engine::Ref<AnnouncementUIContent>>& contents() const { return _UIContents; }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Texture.h"
 #include "platform/io/Json.h"
 #include "platform/io/Nrbf.h"
-#include "platform/core/Texture.h"
 
 namespace faunix {
 
@@ -23,7 +23,7 @@ using OptionalLines = std::optional<std::vector<std::string>>;
 inline constexpr const char* announcementLibrary = "Faunix";
 
 struct NotifData {
-    OptionalText id;              // started_at + expired_at + title, set by the app
+    OptionalText id;  // started_at + expired_at + title, set by the app
     OptionalText title;
     OptionalText started_at;
     OptionalText expired_at;
@@ -42,7 +42,7 @@ ENGINE_NRBF(NotifData, "General.Tools.Announcement.NotifData", announcementLibra
             first_spawn_at, messages, button_text, image, localImagePath, url, imageName, alreadySpawned)
 
 struct NotifResponseData {
-    int code = 0;       // ignored
+    int code = 0;          // ignored
     bool success = false;  // ignored
     OptionalLines messages;
     std::optional<std::vector<NotifData>> data;
@@ -52,7 +52,7 @@ ENGINE_NRBF(NotifResponseData, "General.Tools.Announcement.NotifResponseData", a
             messages, data)
 
 struct NotifImageData {
-    std::string NotifID;                   // the announcement's id
+    std::string NotifID;                    // the announcement's id
     std::shared_ptr<engine::Sprite> Image;  // nullptr when there is no picture
 };
 

@@ -24,8 +24,8 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix {
 

@@ -9,16 +9,16 @@
 
 #include <unistd.h>
 
-#include "app/LocalServices.h"
 #include "announcements/AnnouncementSettings.h"
+#include "app/LocalServices.h"
 #include "app/Scenes.h"
 #include "audio/VoicePack.h"
 #include "catalogue/ProductStore.h"
 #include "content/MakerServiceSettings.h"
-#include "platform/io/Files.h"
 #include "platform/core/Memory.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/AppSettings.h"
@@ -55,7 +55,7 @@ bool readSize(std::string_view text, int& width, int& height) {
     auto [wp, we] = std::from_chars(w.data(), w.data() + w.size(), width);
     auto [hp, he] = std::from_chars(h.data(), h.data() + h.size(), height);
     return we == std::errc() && he == std::errc() && wp == w.data() + w.size() && hp == h.data() + h.size() &&
-           width > 0 && height > 0;
+        width > 0 && height > 0;
 }
 
 }  // namespace
@@ -64,9 +64,8 @@ bool AppOptions::parse(std::span<const std::string> args, AppOptions& options, s
                        std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue =
-            arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" || arg == "--camera" ||
-            arg == "--date";
+        const bool takesValue = arg == "--data" || arg == "--frame-time" || arg == "--screen" || arg == "--services" ||
+            arg == "--camera" || arg == "--date";
         if (arg == "--render") {
             options.render = true;
             continue;
@@ -128,11 +127,12 @@ std::optional<double> AppOptions::parseUtcDate(std::string_view text) {
         return ec == std::errc() && end == begin + length;
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const bool date = number(0, 4, year) && text[4] == '-' && number(5, 2, month) && text[7] == '-' && number(8, 2, day);
+    const bool date =
+        number(0, 4, year) && text[4] == '-' && number(5, 2, month) && text[7] == '-' && number(8, 2, day);
     if (!date) return std::nullopt;
     if (text.size() != 10) {
         const bool clock = text[10] == 'T' && number(11, 2, hour) && text[13] == ':' && number(14, 2, minute) &&
-                           (text.size() == 16 || (text[16] == ':' && number(17, 2, second)));
+            (text.size() == 16 || (text[16] == ':' && number(17, 2, second)));
         if (!clock || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     }
     const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
@@ -203,7 +203,8 @@ void App::registerServices() {
 void App::prepareServices() {
     const LocalVoicePacks made = settings.makerServices->makeVoicePacks(assets);
     const std::filesystem::path& content = made.contentFolder;
-    if (!made.ok) engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
+    if (!made.ok)
+        engineValue.log().error("The voice-over packs could not be made in " + content.string() + ": " + made.error);
     for (const std::string& note : made.notes) engineValue.log().warning("Voice-over packs: " + note);
     registerBuiltInPacks(engineValue, content / "builtin");
 
@@ -238,7 +239,8 @@ void App::prepareServices() {
 // source (cut off by an interrupted first start) is copied again.
 void App::prepareDataFolder() {
     const std::filesystem::path from = assets / "StreamingAssets" / "Resources";
-    const std::filesystem::path to = std::filesystem::path(engineValue.application().dataPath) / "StreamingAssets" / "Resources";
+    const std::filesystem::path to =
+        std::filesystem::path(engineValue.application().dataPath) / "StreamingAssets" / "Resources";
     std::error_code ignored;
     if (!std::filesystem::is_directory(from, ignored)) {
         std::filesystem::create_directories(to, ignored);

@@ -33,17 +33,17 @@ struct AppOptions {
     double frameTime = 1.0 / 60.0;       // simulated seconds per frame
     int screenWidth = 1920;
     int screenHeight = 1080;
-    double webSettleWait = 2.0;          // wall seconds a frame may wait on loopback answers
+    double webSettleWait = 2.0;  // wall seconds a frame may wait on loopback answers
     // The maker's services (faunix run / demo / play; none when empty): the voice-over packs are
     // made by these tools (build tree, once) and the app's MakerServiceSettings point at
     // `servicesUrl`, or, when it is empty, at the tools' loopback services started in-process on
     // 127.0.0.1 at a free port.
     std::shared_ptr<LocalTools> makerServices;
-    std::string servicesUrl;             // --services URL
-    std::filesystem::path cameraFile;    // --camera FILE: the camera plays this video from the start
+    std::string servicesUrl;           // --services URL
+    std::filesystem::path cameraFile;  // --camera FILE: the camera plays this video from the start
     // --date YYYY-MM-DD[THH:MM[:SS]]: the UTC time at the start of the run (engine time 0).
     std::optional<double> utcStart;
-    bool render = false;                 // --render: every frame is drawn (headless)
+    bool render = false;  // --render: every frame is drawn (headless)
 
     // Reads `--data DIR`, `--frame-time S`, `--screen WxH`, `--services URL`, `--camera FILE`, `--date D` and `--render` from `args` (anything else is left in
     // `rest`, in order). Returns false and sets *error for a missing or unreadable value.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Application.h"
 #include "platform/ar/CameraTracker.h"
-#include "platform/core/Engine.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/media/LiveCamera.h"
 #include "platform/media/VideoCamera.h"
 

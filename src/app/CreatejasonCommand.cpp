@@ -22,9 +22,7 @@ std::string folderOf(const std::string& argument) {
 
 }  // namespace
 
-int createjasonCommand(std::span<const std::string> args) {
-    return createjasonCommand(args, std::cout, std::cerr);
-}
+int createjasonCommand(std::span<const std::string> args) { return createjasonCommand(args, std::cout, std::cerr); }
 
 int createjasonCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.size() < 3) {

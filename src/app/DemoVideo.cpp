@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/media/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/media/AudioMixer.h"
 #include "platform/media/MediaRecorder.h"
 
 namespace faunix {
@@ -32,7 +32,8 @@ bool startDemoVideo(engine::Engine& engine, const std::filesystem::path& file, s
     engine::VideoSettings settings;
     // The screen's picture, scaled on the worker to at most 1280 pixels wide (sizes even, as
     // H.264 wants them).
-    const int screenWidth = std::max(engine.application().screenWidth, 2), screenHeight = std::max(engine.application().screenHeight, 2);
+    const int screenWidth = std::max(engine.application().screenWidth, 2),
+              screenHeight = std::max(engine.application().screenHeight, 2);
     const double scale = std::min(1.0, 1280.0 / screenWidth);
     settings.width = std::max(2, static_cast<int>(std::lround(screenWidth * scale / 2)) * 2);
     settings.height = std::max(2, static_cast<int>(std::lround(screenHeight * scale / 2)) * 2);

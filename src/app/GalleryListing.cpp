@@ -20,7 +20,7 @@ bool pngSize(const std::filesystem::path& file, unsigned& width, unsigned& heigh
         if (header[i] != signature[i]) return false;
     auto be32 = [&](int at) {
         return (unsigned{header[at]} << 24) | (unsigned{header[at + 1]} << 16) | (unsigned{header[at + 2]} << 8) |
-               unsigned{header[at + 3]};
+            unsigned{header[at + 3]};
     };
     width = be32(16);
     height = be32(20);

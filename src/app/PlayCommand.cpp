@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -15,18 +15,18 @@
 
 #include "app/App.h"
 #include "app/CameraInput.h"
-#include "platform/core/Application.h"
-#include "platform/media/AudioMixer.h"
 #include "platform/ar/CameraTracker.h"
-#include "platform/device/DesktopInput.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Gui.h"
 #include "platform/core/Input.h"
-#include "platform/media/LiveCamera.h"
-#include "platform/device/PermissionBridge.h"
 #include "platform/core/Texture.h"
+#include "platform/device/DesktopInput.h"
+#include "platform/device/PermissionBridge.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/LiveCamera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Gui.h"
 
 #ifndef FAUNIX_CARD_VIDEO
 #define FAUNIX_CARD_VIDEO ""
@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view usage =
-    "usage: faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL] [--quit-after S] [--log]\n";
+    "usage: faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL] [--quit-after S] "
+    "[--log]\n";
 
 int usageError(const std::string& message) {
     std::cerr << "faunix play: " << message << '\n' << usage;
@@ -98,7 +99,8 @@ private:
 class PermissionPrompt : public engine::EngineSystem {
 public:
     explicit PermissionPrompt(engine::Engine& engine)
-        : engine(engine), panel(std::make_shared<engine::Texture>(1, 1, "PermissionPanel")),
+        : engine(engine),
+          panel(std::make_shared<engine::Texture>(1, 1, "PermissionPanel")),
           button(std::make_shared<engine::Texture>(1, 1, "PermissionButton")) {
         panel->setPixelColor(0, 0, engine::Color{0.1f, 0.1f, 0.12f, 0.92f});
         button->setPixelColor(0, 0, engine::Color{0.25f, 0.45f, 0.85f, 1});
@@ -110,7 +112,8 @@ public:
         const std::string permission = permissions.openDialogs().front();
         const auto& app = engine.application();
         const float w = std::min(640.f, static_cast<float>(app.screenWidth) * 0.9f), h = 220;
-        const engine::Rect box{(static_cast<float>(app.screenWidth) - w) / 2, (static_cast<float>(app.screenHeight) - h) / 2, w, h};
+        const engine::Rect box{(static_cast<float>(app.screenWidth) - w) / 2,
+                               (static_cast<float>(app.screenHeight) - h) / 2, w, h};
         engine::Gui& gui = engine.service<engine::Gui>();
         const int depth = gui.depth;
         gui.depth = -1000;  // in front of the app's own calls
@@ -118,7 +121,8 @@ public:
         engine::GuiStyle text;
         text.fontSize = 24;
         text.alignment = engine::TextAnchor::MiddleCenter;
-        gui.label(engine::Rect{box.x + 20, box.y + 20, w - 40, 100}, "Allow Faunix: " + shortName(permission) + "?", text);
+        gui.label(engine::Rect{box.x + 20, box.y + 20, w - 40, 100}, "Allow Faunix: " + shortName(permission) + "?",
+                  text);
         const engine::Rect allow{box.x + w / 2 + 10, box.y + h - 80, w / 2 - 30, 60};
         const engine::Rect deny{box.x + 20, box.y + h - 80, w / 2 - 30, 60};
         gui.drawTexture(allow, button);
@@ -127,7 +131,8 @@ public:
         gui.label(deny, "Deny", text);
         const bool allowed = gui.button(allow), denied = gui.button(deny);
         gui.depth = depth;
-        if (allowed || denied) permissions.answer(allowed ? engine::PermissionAnswer::Allow : engine::PermissionAnswer::Deny);
+        if (allowed || denied)
+            permissions.answer(allowed ? engine::PermissionAnswer::Allow : engine::PermissionAnswer::Deny);
     }
 
 private:
@@ -143,9 +148,8 @@ private:
 };
 
 bool isDevice(const std::string& camera) {
-    return camera.starts_with("/dev/") || (!camera.empty() && std::all_of(camera.begin(), camera.end(), [](char c) {
-                                               return c >= '0' && c <= '9';
-                                           }));
+    return camera.starts_with("/dev/") ||
+        (!camera.empty() && std::all_of(camera.begin(), camera.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 // Starts the camera the options name; on failure one line, and the app runs on the plain background.
@@ -208,7 +212,8 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
         } else if (arg == "--quit-after") {
             char* end = nullptr;
             const double seconds = std::strtod(args[++i].c_str(), &end);
-            if (!end || *end || !(seconds > 0)) return usageError("--quit-after takes seconds above 0, not '" + args[i] + "'");
+            if (!end || *end || !(seconds > 0))
+                return usageError("--quit-after takes seconds above 0, not '" + args[i] + "'");
             quitAfter = seconds;
         } else if (arg == "--size") {
             passed.push_back("--screen");
@@ -220,7 +225,8 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
     std::vector<std::string> rest;
     std::string error;
     if (!AppOptions::parse(passed, options, rest, error)) return usageError(error);
-    if (options.render || !options.cameraFile.empty()) return usageError("play draws in its window; it takes no --render");
+    if (options.render || !options.cameraFile.empty())
+        return usageError("play draws in its window; it takes no --render");
     if (!rest.empty()) return usageError("unknown option '" + rest.front() + "'");
     if (options.screenWidth == 1920 && options.screenHeight == 1080 &&
         std::find(passed.begin(), passed.end(), "--screen") == passed.end()) {
@@ -239,9 +245,8 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
         App app(options);
         engine::Engine& engine = app.engine();
         if (printLog)
-            engine.log().setSink([](const engine::LogLine& line) {
-                std::cerr << "[" << line.time << "] " << line.text << '\n';
-            });
+            engine.log().setSink(
+                [](const engine::LogLine& line) { std::cerr << "[" << line.time << "] " << line.text << '\n'; });
         auto& graphics = engine.service<engine::Graphics>();
         if (!graphics.start(std::move(window), &error)) throw std::runtime_error(error);
         SoundOut sound(engine);
@@ -291,7 +296,8 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
                 const std::string question = permissions.hasOpenDialog() ? permissions.openDialogs().front() : "";
                 if (question != shownQuestion) {
                     shownQuestion = question;
-                    const std::string title = question.empty() ? "Faunix" : "Faunix - allow " + question + "? Y = yes, N = no";
+                    const std::string title =
+                        question.empty() ? "Faunix" : "Faunix - allow " + question + "? Y = yes, N = no";
                     SDL_SetWindowTitle(handle, title.c_str());
                     if (!question.empty())
                         std::cerr << "faunix play: the app asks for " << question << ": Allow or Deny (or Y or N)\n";

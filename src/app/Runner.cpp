@@ -9,21 +9,21 @@
 #include <stdexcept>
 
 #include "app/CameraInput.h"
-#include "app/RunnerDrawing.h"
 #include "app/GalleryListing.h"
-#include "platform/core/Actions.h"
-#include "platform/world/Animator.h"
-#include "platform/media/AudioSource.h"
+#include "app/RunnerDrawing.h"
 #include "platform/ar/CameraTracker.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/media/Gallery.h"
-#include "platform/ui/Gui.h"
-#include "platform/ui/Image.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Actions.h"
 #include "platform/device/PermissionBridge.h"
 #include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Gallery.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Animator.h"
 
 namespace faunix {
 
@@ -67,8 +67,10 @@ engine::Vector3 tidyAngles(engine::Vector3 v) {
 std::string oneLine(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -88,7 +90,7 @@ std::string queryLabel(const Query& query) {
 
 bool multiLine(Subject subject) {
     return subject == Subject::Tree || subject == Subject::Targets || subject == Subject::Gui ||
-           subject == Subject::Gallery;
+        subject == Subject::Gallery;
 }
 
 // ---- the parts that live in the UI, audio and tracker components -------------------------------
@@ -124,8 +126,8 @@ std::string textOf(engine::GameObject& object) { return component<engine::Text>(
 std::string imageOf(engine::GameObject& object) {
     const engine::Image& image = component<engine::Image>(object, "Image");
     return std::string("sprite=") + (image.sprite ? image.sprite->name() : "none") +
-           " color=" + engine::toString(image.color) + " fill=" + fixed2(image.fillAmount) +
-           " enabled=" + boolText(image.enabled());
+        " color=" + engine::toString(image.color) + " fill=" + fixed2(image.fillAmount) +
+        " enabled=" + boolText(image.enabled());
 }
 
 std::string rectOf(engine::GameObject& object) {
@@ -134,14 +136,14 @@ std::string rectOf(engine::GameObject& object) {
     const engine::Rect r = frame.toScreen(frame.rect);
     const auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
     return "x=" + whole(r.x) + " y=" + whole(r.y) + " width=" + whole(r.width) + " height=" + whole(r.height) +
-           " centre=(" + whole(r.center().x) + ", " + whole(r.center().y) + ")";
+        " centre=(" + whole(r.center().x) + ", " + whole(r.center().y) + ")";
 }
 
 std::string audioOf(engine::GameObject& object) {
     const engine::AudioSource& source = component<engine::AudioSource>(object, "AudioSource");
     return std::string("clip=") + (source.clip ? source.clip->name() : "none") +
-           " playing=" + boolText(source.isPlaying()) + " loop=" + boolText(source.loop) +
-           " mute=" + boolText(source.mute) + " volume=" + fixed2(source.volume);
+        " playing=" + boolText(source.isPlaying()) + " loop=" + boolText(source.loop) +
+        " mute=" + boolText(source.mute) + " volume=" + fixed2(source.volume);
 }
 
 // A card found by the camera also shows where it is in the camera picture.
@@ -177,7 +179,8 @@ std::string animatorOf(engine::GameObject& object) {
 std::string targetsOf(engine::Engine& engine) {
     std::string lines;
     for (const engine::TargetState& target : engine.service<engine::ImageTargetTracker>().targets())
-        lines += (lines.empty() ? "" : "\n") + target.name + (target.found ? " found" + cornersOf(engine, target.name) : " lost");
+        lines += (lines.empty() ? "" : "\n") + target.name +
+            (target.found ? " found" + cornersOf(engine, target.name) : " lost");
     return lines;
 }
 
@@ -190,8 +193,9 @@ std::string guiOf(engine::Engine& engine) {
         using Kind = engine::GuiDraw::Kind;
         const char* kind = draw.kind == Kind::Texture ? "texture" : draw.kind == Kind::Label ? "label" : "button";
         std::string line = std::string(kind) + " rect=(" + fixed2(draw.rect.x) + ", " + fixed2(draw.rect.y) + ", " +
-                           fixed2(draw.rect.width) + ", " + fixed2(draw.rect.height) + ")";
-        if (draw.kind == Kind::Texture) line += " texture=" + (draw.texture ? draw.texture->name() : std::string("none"));
+            fixed2(draw.rect.width) + ", " + fixed2(draw.rect.height) + ")";
+        if (draw.kind == Kind::Texture)
+            line += " texture=" + (draw.texture ? draw.texture->name() : std::string("none"));
         if (draw.kind == Kind::Label) line += " text=\"" + draw.text + "\"";
         line += " depth=" + std::to_string(draw.depth);
         lines += (lines.empty() ? "" : "\n") + line;
@@ -213,9 +217,9 @@ void reportCard(engine::Engine& engine, const std::string& target, bool found) {
 }
 
 void answerPermission(engine::Engine& engine, PermissionChoice choice) {
-    const engine::PermissionAnswer reply = choice == PermissionChoice::Allow  ? engine::PermissionAnswer::Allow
-                                           : choice == PermissionChoice::Deny ? engine::PermissionAnswer::Deny
-                                                                              : engine::PermissionAnswer::DenyForGood;
+    const engine::PermissionAnswer reply = choice == PermissionChoice::Allow ? engine::PermissionAnswer::Allow
+        : choice == PermissionChoice::Deny                                   ? engine::PermissionAnswer::Deny
+                                                                             : engine::PermissionAnswer::DenyForGood;
     if (!engine.service<engine::PermissionBridge>().answer(reply)) throw CommandError("no permission dialog is open");
 }
 
@@ -229,9 +233,9 @@ struct Runner::State {
     std::ostream& out;
     std::ostream& err;
     engine::ListenerId sceneListener = 0;
-    std::vector<std::string> logged;      // every line logged in the run
-    std::size_t logSearchFrom = 0;        // the line after the one the last `expect log` matched
-    std::size_t openedSearchFrom = 0;     // the same for `expect opened`
+    std::vector<std::string> logged;   // every line logged in the run
+    std::size_t logSearchFrom = 0;     // the line after the one the last `expect log` matched
+    std::size_t openedSearchFrom = 0;  // the same for `expect opened`
     int failures = 0;
     int expectations = 0;
 
@@ -253,9 +257,9 @@ struct Runner::State {
     }
 
     void onLog(const engine::LogLine& line) {
-        const char* marker = line.level == engine::LogLevel::Error     ? "error: "
-                             : line.level == engine::LogLevel::Warning ? "warning: "
-                                                                       : "";
+        const char* marker = line.level == engine::LogLevel::Error ? "error: "
+            : line.level == engine::LogLevel::Warning              ? "warning: "
+                                                                   : "";
         write(line.time, marker + line.text);
         logged.push_back(line.text);
     }
@@ -362,11 +366,12 @@ struct Runner::State {
             case Subject::Transform: {
                 const engine::Transform& t = object(query.argument).transform();
                 return "pos=" + vector3(t.localPosition()) + " euler=" + vector3(tidyAngles(t.localEulerAngles())) +
-                       " scale=" + vector3(t.localScale());
+                    " scale=" + vector3(t.localScale());
             }
             case Subject::Tree: {
                 std::string lines;
-                if (!query.argument.empty()) treeLines(object(query.argument), 0, lines);
+                if (!query.argument.empty())
+                    treeLines(object(query.argument), 0, lines);
                 else
                     for (engine::GameObject* root : engine.roots()) treeLines(*root, 0, lines);
                 return lines;
@@ -380,7 +385,8 @@ struct Runner::State {
             case Subject::Animator: return animatorOf(object(query.argument));
             case Subject::Pixel: {
                 const std::size_t space = query.argument.find(' ');
-                return pixelText(engine, std::stoi(query.argument.substr(0, space)), std::stoi(query.argument.substr(space + 1)));
+                return pixelText(engine, std::stoi(query.argument.substr(0, space)),
+                                 std::stoi(query.argument.substr(space + 1)));
             }
             case Subject::Gallery: return galleryListing(engine.service<engine::Gallery>());
         }
@@ -411,8 +417,9 @@ struct Runner::State {
 
     void fail(int line, const std::string& what, const std::string& expected, const std::string& actual) {
         ++failures;
-        write(now(), "line " + std::to_string(line) + ": expect " + what + " failed\n  expected: " + oneLine(expected) +
-                         "\n  actual:   " + oneLine(actual));
+        write(now(),
+              "line " + std::to_string(line) + ": expect " + what + " failed\n  expected: " + oneLine(expected) +
+                  "\n  actual:   " + oneLine(actual));
     }
 
     void doExpect(int line, const Expect& expect) {
@@ -449,30 +456,45 @@ struct Runner::State {
         std::visit(
             [&](const auto& c) {
                 using C = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<C, Wait>) engine.runFor(c.seconds);
-                else if constexpr (std::is_same_v<C, Frames>) engine.runFrames(c.count);
+                if constexpr (std::is_same_v<C, Wait>)
+                    engine.runFor(c.seconds);
+                else if constexpr (std::is_same_v<C, Frames>)
+                    engine.runFrames(c.count);
                 else if constexpr (std::is_same_v<C, Tap>) {
                     engine::GameObject& target = object(c.path);
-                    if (!target.activeInHierarchy()) throw CommandError("'" + c.path + "' is inactive; it cannot be tapped");
+                    if (!target.activeInHierarchy())
+                        throw CommandError("'" + c.path + "' is inactive; it cannot be tapped");
                     tapObject(engine, target);
-                } else if constexpr (std::is_same_v<C, Call>) doCall(c);
-                else if constexpr (std::is_same_v<C, Card>) reportCard(engine, c.target, c.found);
-                else if constexpr (std::is_same_v<C, CameraCommand>) playCamera(engine, c);
-                else if constexpr (std::is_same_v<C, Permission>) answerPermission(engine, c.choice);
+                } else if constexpr (std::is_same_v<C, Call>)
+                    doCall(c);
+                else if constexpr (std::is_same_v<C, Card>)
+                    reportCard(engine, c.target, c.found);
+                else if constexpr (std::is_same_v<C, CameraCommand>)
+                    playCamera(engine, c);
+                else if constexpr (std::is_same_v<C, Permission>)
+                    answerPermission(engine, c.choice);
                 else if constexpr (std::is_same_v<C, Key>) {
-                    if (c.down) engine.input().keyDown(c.key);
-                    else engine.input().keyUp(c.key);
-                } else if constexpr (std::is_same_v<C, Touch>) doTouch(c);
-                else if constexpr (std::is_same_v<C, Drag>) doDrag(c);
-                else if constexpr (std::is_same_v<C, Print>) doPrint(c);
-                else if constexpr (std::is_same_v<C, Expect>) doExpect(command.line, c);
+                    if (c.down)
+                        engine.input().keyDown(c.key);
+                    else
+                        engine.input().keyUp(c.key);
+                } else if constexpr (std::is_same_v<C, Touch>)
+                    doTouch(c);
+                else if constexpr (std::is_same_v<C, Drag>)
+                    doDrag(c);
+                else if constexpr (std::is_same_v<C, Print>)
+                    doPrint(c);
+                else if constexpr (std::is_same_v<C, Expect>)
+                    doExpect(command.line, c);
                 else if constexpr (std::is_same_v<C, ExpectLog>)
                     expectNext(command.line, "log", logged, logSearchFrom, c.text, "(nothing logged)");
                 else if constexpr (std::is_same_v<C, ExpectOpened>)
                     expectNext(command.line, "opened", engine.application().openedURLs(), openedSearchFrom, c.url,
                                "(nothing opened)");
-                else if constexpr (std::is_same_v<C, Snapshot>) snapshot(engine, app.dataFolder() / c.file);
-                else if constexpr (std::is_same_v<C, ExpectPixel>) doExpectPixel(command.line, c);
+                else if constexpr (std::is_same_v<C, Snapshot>)
+                    snapshot(engine, app.dataFolder() / c.file);
+                else if constexpr (std::is_same_v<C, ExpectPixel>)
+                    doExpectPixel(command.line, c);
             },
             command.body);
     }
@@ -483,8 +505,8 @@ Runner::Runner(App& app, std::ostream& transcript, std::ostream& errors)
     engine::Engine& engine = state->engine;
     for (const engine::LogLine& line : engine.log().lines()) state->onLog(line);
     engine.log().setSink([s = state.get()](const engine::LogLine& line) { s->onLog(line); });
-    state->sceneListener =
-        engine.sceneLoaded.add([s = state.get()](engine::Scene& scene) { s->write(s->now(), "scene " + scene.name()); });
+    state->sceneListener = engine.sceneLoaded.add(
+        [s = state.get()](engine::Scene& scene) { s->write(s->now(), "scene " + scene.name()); });
 }
 
 Runner::~Runner() {
@@ -523,14 +545,16 @@ int Runner::run(const Scenario& scenario) {
                 state->write(state->now(), "the app quit");
                 break;
             }
-            state->write(state->now(), "the app quit; " + std::to_string(left) + " commands not played, from line " +
-                                           std::to_string(commands[i + 1].line));
+            state->write(state->now(),
+                         "the app quit; " + std::to_string(left) + " commands not played, from line " +
+                             std::to_string(commands[i + 1].line));
             return failed;
         }
     }
     if (state->failures > 0) {
-        state->write(state->now(), std::to_string(state->failures) + " of " + std::to_string(state->expectations) +
-                                       " expectations failed");
+        state->write(
+            state->now(),
+            std::to_string(state->failures) + " of " + std::to_string(state->expectations) + " expectations failed");
         return failed;
     }
     return passed;

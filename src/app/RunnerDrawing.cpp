@@ -38,8 +38,9 @@ std::string pixelText(engine::Engine& engine, int x, int y) {
 bool pixelMatches(engine::Engine& engine, int x, int y, int r, int g, int b, int tolerance, std::string& actual) {
     const std::uint32_t p = screen(engine, x, y).pixel(x, y);
     actual = pixelText(engine, x, y);
-    return std::abs(static_cast<int>(p >> 24) - r) <= tolerance && std::abs(static_cast<int>((p >> 16) & 255) - g) <= tolerance &&
-           std::abs(static_cast<int>((p >> 8) & 255) - b) <= tolerance;
+    return std::abs(static_cast<int>(p >> 24) - r) <= tolerance &&
+        std::abs(static_cast<int>((p >> 16) & 255) - g) <= tolerance &&
+        std::abs(static_cast<int>((p >> 8) & 255) - b) <= tolerance;
 }
 
 void snapshot(engine::Engine& engine, const std::filesystem::path& file) {

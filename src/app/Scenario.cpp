@@ -40,9 +40,9 @@ namespace {
 using namespace scenario;
 
 struct Token {
-    std::string text;   // unescaped; without the leading '@' of an object token
+    std::string text;  // unescaped; without the leading '@' of an object token
     bool quoted = false;
-    bool at = false;    // written as @PATH or @"PATH"
+    bool at = false;                 // written as @PATH or @"PATH"
     std::size_t begin = 0, end = 0;  // the written span in the line
 };
 
@@ -89,9 +89,12 @@ Line tokenize(std::string_view line) {
                 }
                 if (i >= line.size()) break;
                 const char e = line[i++];
-                if (e == '"' || e == '\\') token.text += e;
-                else if (e == 'n') token.text += '\n';
-                else throw LineError(std::string("unknown escape \\") + e + " in a string (use \\\", \\\\ or \\n)");
+                if (e == '"' || e == '\\')
+                    token.text += e;
+                else if (e == 'n')
+                    token.text += '\n';
+                else
+                    throw LineError(std::string("unknown escape \\") + e + " in a string (use \\\", \\\\ or \\n)");
             }
             if (!closed) throw LineError("unterminated string");
             if (i < line.size() && !space(line[i]) && line[i] != '#')
@@ -160,13 +163,15 @@ public:
     int pixelCoordinate(std::size_t index) const {
         const Token& t = word(index, "a pixel coordinate");
         const auto value = t.quoted ? std::nullopt : number<int>(t.text);
-        if (!value || *value < 0) throw LineError("expected a pixel coordinate (a whole number, 0 or more), not '" + shown(t) + "'");
+        if (!value || *value < 0)
+            throw LineError("expected a pixel coordinate (a whole number, 0 or more), not '" + shown(t) + "'");
         return *value;
     }
     int channel(std::size_t index, std::string_view what) const {
         const Token& t = word(index, what);
         const auto value = t.quoted ? std::nullopt : number<int>(t.text);
-        if (!value || *value < 0 || *value > 255) throw LineError("expected " + std::string(what) + " from 0 to 255, not '" + shown(t) + "'");
+        if (!value || *value < 0 || *value > 255)
+            throw LineError("expected " + std::string(what) + " from 0 to 255, not '" + shown(t) + "'");
         return *value;
     }
     float coordinate(std::size_t index) const {
@@ -193,20 +198,18 @@ private:
 
 Subject subjectOf(const Token& t) {
     static const std::pair<std::string_view, Subject> names[] = {
-        {"pref", Subject::Pref},     {"text", Subject::Text},   {"active", Subject::Active},
-        {"scene", Subject::Scene},   {"tree", Subject::Tree},   {"audio", Subject::Audio},
-        {"transform", Subject::Transform}, {"image", Subject::Image}, {"targets", Subject::Targets},
-        {"rect", Subject::Rect},
-        {"gui", Subject::Gui},
-        {"animator", Subject::Animator},
-        {"pixel", Subject::Pixel},
-        {"gallery", Subject::Gallery},
+        {"pref", Subject::Pref},           {"text", Subject::Text},       {"active", Subject::Active},
+        {"scene", Subject::Scene},         {"tree", Subject::Tree},       {"audio", Subject::Audio},
+        {"transform", Subject::Transform}, {"image", Subject::Image},     {"targets", Subject::Targets},
+        {"rect", Subject::Rect},           {"gui", Subject::Gui},         {"animator", Subject::Animator},
+        {"pixel", Subject::Pixel},         {"gallery", Subject::Gallery},
     };
     if (!t.quoted && !t.at)
         for (const auto& [name, subject] : names)
             if (t.text == name) return subject;
-    throw LineError("unknown subject '" + shown(t) +
-                    "' (pref, text, active, scene, tree, audio, transform, image, rect, targets, gui, animator, pixel or gallery)");
+    throw LineError(
+        "unknown subject '" + shown(t) +
+        "' (pref, text, active, scene, tree, audio, transform, image, rect, targets, gui, animator, pixel or gallery)");
 }
 
 // print SUBJECT [ARG]: the query and how many words it used.
@@ -287,8 +290,7 @@ Body parseBody(const LineParser& p) {
             } else if (auto f = number<float>(arg.text)) {
                 call.argument = *f;
             } else {
-                throw LineError("cannot read the argument '" + arg.text +
-                                "' (an int, a float, a \"string\" or @PATH)");
+                throw LineError("cannot read the argument '" + arg.text + "' (an int, a float, a \"string\" or @PATH)");
             }
             p.noMoreAfter(i + 2);
         }
@@ -335,10 +337,14 @@ Body parseBody(const LineParser& p) {
     if (name == "touch") {
         const std::string step = p.plain(1, "begin, move or end");
         Touch touch;
-        if (step == "begin") touch.step = TouchStep::Begin;
-        else if (step == "move") touch.step = TouchStep::Move;
-        else if (step == "end") touch.step = TouchStep::End;
-        else throw LineError("expected touch begin, move or end, not '" + step + "'");
+        if (step == "begin")
+            touch.step = TouchStep::Begin;
+        else if (step == "move")
+            touch.step = TouchStep::Move;
+        else if (step == "end")
+            touch.step = TouchStep::End;
+        else
+            throw LineError("expected touch begin, move or end, not '" + step + "'");
         const Token& finger = p.word(2, "a finger id");
         const auto id = finger.quoted ? std::nullopt : number<int>(finger.text);
         if (!id || (*id != 0 && *id != 1)) throw LineError("expected finger 0 or 1, not '" + shown(finger) + "'");
@@ -367,8 +373,8 @@ Body parseBody(const LineParser& p) {
         if (!subject.quoted && !subject.at && subject.text == "opened")
             return ExpectOpened{p.rest(2, "the expected address")};
         if (!subject.quoted && !subject.at && subject.text == "pixel") {
-            ExpectPixel e{p.pixelCoordinate(2), p.pixelCoordinate(3), p.channel(4, "red"), p.channel(5, "green"),
-                          p.channel(6, "blue"), p.has(7) ? p.channel(7, "a tolerance") : 0};
+            ExpectPixel e{p.pixelCoordinate(2),  p.pixelCoordinate(3), p.channel(4, "red"),
+                          p.channel(5, "green"), p.channel(6, "blue"), p.has(7) ? p.channel(7, "a tolerance") : 0};
             p.noMoreAfter(8);
             return e;
         }
@@ -390,8 +396,10 @@ Body parseBody(const LineParser& p) {
 }  // namespace
 
 bool validObjectPath(std::string_view path) {
-    if (path.starts_with("//")) path.remove_prefix(2);
-    else if (path.starts_with("/")) path.remove_prefix(1);
+    if (path.starts_with("//"))
+        path.remove_prefix(2);
+    else if (path.starts_with("/"))
+        path.remove_prefix(1);
     if (path.empty()) return false;
     std::size_t start = 0;
     while (true) {

@@ -27,7 +27,22 @@ struct ObjectPath {
 // A `call` argument: none, an int, a float, a string or an object path (resolved when it runs).
 using Argument = std::variant<std::monostate, int, float, std::string, ObjectPath>;
 
-enum class Subject { Pref, Text, Active, Scene, Tree, Audio, Transform, Image, Targets, Rect, Gui, Animator, Pixel, Gallery };
+enum class Subject {
+    Pref,
+    Text,
+    Active,
+    Scene,
+    Tree,
+    Audio,
+    Transform,
+    Image,
+    Targets,
+    Rect,
+    Gui,
+    Animator,
+    Pixel,
+    Gallery
+};
 std::string_view subjectName(Subject subject);
 
 // What `print` shows and `expect` compares: a subject and its key or path (empty for scene and

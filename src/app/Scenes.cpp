@@ -1,10 +1,10 @@
 #include "app/Scenes.h"
 
+#include "app/scenes/CaptureScenes.h"
 #include "app/scenes/FeedingScenes.h"
 #include "app/scenes/LanguageScenes.h"
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainScene.h"
-#include "app/scenes/CaptureScenes.h"
 #include "app/scenes/NavigationScenes.h"
 #include "app/scenes/SpellingScene.h"
 #include "app/scenes/StartupScenes.h"

@@ -121,7 +121,8 @@ int runCommand(std::span<const std::string> args) {
     std::vector<std::string> files;
     int status = 0;
     if (!readOptions(args, options, files, status)) return status;
-    if (files.size() != 1) return usageError(files.empty() ? "run needs a scenario file" : "run takes one scenario file");
+    if (files.size() != 1)
+        return usageError(files.empty() ? "run needs a scenario file" : "run takes one scenario file");
     return play(options, files.front());
 }
 
@@ -143,7 +144,8 @@ int demoCommand(std::span<const std::string> args) {
     int status = 0;
     if (!readOptions(rest, options, files, status)) return status;
     if (!files.empty()) return usageError("demo takes no file");
-    if (!outputs.video.empty() && !options.render) return usageError("--video needs --render (the frames must be drawn)");
+    if (!outputs.video.empty() && !options.render)
+        return usageError("--video needs --render (the frames must be drawn)");
     return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string(), outputs);
 }
 
@@ -155,7 +157,8 @@ int galleryCommand(std::span<const std::string> args) {
     std::error_code ec;
     std::vector<std::filesystem::path> items;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) items.push_back(entry.path());
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with("."))
+            items.push_back(entry.path());
     std::sort(items.begin(), items.end());
     if (items.empty()) std::cout << "(none)\n";
     for (const auto& item : items) std::cout << faunix::galleryItemLine(item) << "  " << item.string() << '\n';
@@ -175,14 +178,10 @@ struct Subcommand {
 int playCommand(std::span<const std::string> args) { return faunix::playCommand(args, faunix::makeLocalTools()); }
 
 constexpr Subcommand subcommands[] = {
-    {"run", runCommand},
-    {"demo", demoCommand},
-    {"play", playCommand},
-    {"createjason", faunix::createjasonCommand},
-    {"gallery", galleryCommand},
-    {"--help", helpCommand},
-    {"-h", helpCommand},
-    {"help", helpCommand},
+    {"run", runCommand},         {"demo", demoCommand},
+    {"play", playCommand},       {"createjason", faunix::createjasonCommand},
+    {"gallery", galleryCommand}, {"--help", helpCommand},
+    {"-h", helpCommand},         {"help", helpCommand},
 };
 
 }  // namespace

@@ -9,17 +9,17 @@
 #include "audio/VoicePack.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "services/DownloadLimits.h"
 #include "localisation/languageData.h"
 #include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Strings.h"
 #include "platform/io/Uri.h"
 #include "platform/io/Web.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 
@@ -55,8 +55,8 @@ engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(stored).parent_path(), ec);
         // The address came from a service's answer: only http or https, streamed to a file.
-        std::shared_ptr<engine::WebRequest> request = engine().web().downloadToFile(
-            url, downloaded, {engine().service<DownloadLimits>().packBytes, true});
+        std::shared_ptr<engine::WebRequest> request =
+            engine().web().downloadToFile(url, downloaded, {engine().service<DownloadLimits>().packBytes, true});
         co_await request;
 
         voiceover_Module_Script& module = *voiceover_Module_Script::Instance;
@@ -92,9 +92,9 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
     if (std::filesystem::exists(stored)) {
         if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
             button->child(badgeChild).setActive(false);
-        std::shared_ptr<engine::WebRequest> request =
-            engine().web().get(voiceover_Module_Script::Instance->pathThumb + "sound/" + engine::uri::escapeSegment(name),
-                               {engine().service<DownloadLimits>().packBytes});
+        std::shared_ptr<engine::WebRequest> request = engine().web().get(
+            voiceover_Module_Script::Instance->pathThumb + "sound/" + engine::uri::escapeSegment(name),
+            {engine().service<DownloadLimits>().packBytes});
         co_await request;
         if (!request->succeeded()) {
             log().warning("The stored voice-over pack " + name + " cannot be read: " + request->error());
@@ -116,7 +116,8 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
         languageData* data = instance ? instance->getComponent<languageData>() : nullptr;
         const PackSeries series = seriesOfPack(name);
         if (!data || series == PackSeries::None) {
-            log().warning("The voice-over pack " + name + " holds no voice-over set" + (error.empty() ? "" : ": " + error));
+            log().warning("The voice-over pack " + name + " holds no voice-over set" +
+                          (error.empty() ? "" : ": " + error));
             if (instance) engine().destroy(*instance);
         } else {
             instance->setName(filename);

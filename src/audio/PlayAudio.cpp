@@ -6,10 +6,10 @@
 #include "audio/DataVo.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
@@ -22,10 +22,10 @@ engine::ClassValue<float> PlayAudio::timeleft{0};
 
 namespace {
 
-constexpr float firstStepDelay = 0.1f;    // PlayAudioAction -> PlayAudioFinish
-constexpr float titleDelay = 0.1f;        // PlayAudioFinish -> playAudioTitle
-constexpr float betweenClips = 0.2f;      // end of the title -> description
-constexpr float readingMargin = 3.3f;     // added to the two clip lengths for the countdown
+constexpr float firstStepDelay = 0.1f;  // PlayAudioAction -> PlayAudioFinish
+constexpr float titleDelay = 0.1f;      // PlayAudioFinish -> playAudioTitle
+constexpr float betweenClips = 0.2f;    // end of the title -> description
+constexpr float readingMargin = 3.3f;   // added to the two clip lengths for the countdown
 
 voiceover_Module_Script& voiceOver() { return voiceover_Module_Script::Instance.require(); }
 

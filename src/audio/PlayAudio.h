@@ -40,11 +40,11 @@ public:
     // Seconds left on the reading countdown (shared by every instance, as the last one wins).
     static engine::ClassValue<float> timeleft;
 
-    std::chrono::milliseconds datee{0};            // timeleft as a span, for the label
+    std::chrono::milliseconds datee{0};  // timeleft as a span, for the label
     std::shared_ptr<engine::AudioClip> mAudioTitle;
     std::shared_ptr<engine::AudioClip> mAudioDesc;
-    engine::Ref<engine::Text> txtLoader;           // shows the countdown
-    bool storyread = false;                        // the countdown runs
+    engine::Ref<engine::Text> txtLoader;  // shows the countdown
+    bool storyread = false;               // the countdown runs
 
     // "MM:SS" of a span: minutes and seconds of the span, two digits each (hours dropped).
     static std::string formatCountdown(std::chrono::milliseconds span);

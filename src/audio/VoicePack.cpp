@@ -9,11 +9,11 @@
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/languageData.h"
 #include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/io/Strings.h"
+#include "platform/media/AudioSource.h"
 
 namespace faunix {
 
@@ -50,23 +50,24 @@ void setTitle(const std::vector<engine::Ref<engine::AudioSource>>& sources, std:
 }  // namespace
 
 void registerVoicePackTemplate(engine::BundleTemplates& templates, engine::Log* log) {
-    templates.addWithAssets(voicePackTemplate, [log](engine::GameObject& root, const engine::Json& data,
-                                                     const engine::AssetBundle& bundle) {
-        auto clip = [&](const engine::Json& name) {
-            std::string why;
-            std::shared_ptr<engine::AudioClip> loaded = clipOf(bundle, name, true, &why);
-            if (!why.empty() && log) log->warning("The voice-over pack " + bundle.name() + ": " + why);
-            return loaded;
-        };
-        std::vector<voData> records;
-        const engine::Json list = data["VoData"];
-        records.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const engine::Json item = list[i];
-            records.push_back({item["Name"].asString(), clip(item["TitleName_AC"]), clip(item["Desc_AC"])});
-        }
-        root.addComponent<languageData>().setVoData(std::move(records));
-    });
+    templates.addWithAssets(
+        voicePackTemplate,
+        [log](engine::GameObject& root, const engine::Json& data, const engine::AssetBundle& bundle) {
+            auto clip = [&](const engine::Json& name) {
+                std::string why;
+                std::shared_ptr<engine::AudioClip> loaded = clipOf(bundle, name, true, &why);
+                if (!why.empty() && log) log->warning("The voice-over pack " + bundle.name() + ": " + why);
+                return loaded;
+            };
+            std::vector<voData> records;
+            const engine::Json list = data["VoData"];
+            records.reserve(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const engine::Json item = list[i];
+                records.push_back({item["Name"].asString(), clip(item["TitleName_AC"]), clip(item["Desc_AC"])});
+            }
+            root.addComponent<languageData>().setVoData(std::move(records));
+        });
 }
 
 PackSeries seriesOfPack(std::string_view name) {

@@ -1,15 +1,15 @@
 #include "audio/streamAudio.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "catalogue/MainDataAnimal.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Web.h"
+#include "platform/media/AudioSource.h"
 
 namespace faunix {
 
@@ -34,7 +34,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 bool isWav(const std::vector<std::uint8_t>& bytes) {
     const auto tag = [&](std::size_t at, std::string_view want) {
         return bytes.size() >= at + want.size() &&
-               std::string_view(reinterpret_cast<const char*>(bytes.data()) + at, want.size()) == want;
+            std::string_view(reinterpret_cast<const char*>(bytes.data()) + at, want.size()) == want;
     };
     return tag(0, "RIFF") && tag(8, "WAVE");
 }
@@ -104,7 +104,8 @@ std::string streamAudio::linkFrom(const engine::WebRequest& answer, std::string&
     if (body.find(noRecordingMark) != std::string::npos) return std::string(noRecordingMark);
     const engine::JsonResult<audiolink> parsed = engine::fromJson<audiolink>(body);
     if (!parsed.ok || parsed.value.link.empty())
-        return "the service's answer holds no link" + (parsed.error.empty() ? std::string() : " (" + parsed.error + ")");
+        return "the service's answer holds no link" +
+            (parsed.error.empty() ? std::string() : " (" + parsed.error + ")");
     link = parsed.value.link;
     // The web layer also reads file:// and package addresses: a link from the network never may.
     if (!startsWithNoCase(link, "http://") && !startsWithNoCase(link, "https://"))
@@ -156,7 +157,8 @@ void streamAudio::onGUI() {
     const bool playing = source && source->isPlaying();
 
     gui->depth = -2;
-    if (soundTex.size() >= 2) gui->drawTexture({w - 0.22f * h, 0.68f * h, 0.09f * h, 0.09f * h}, soundTex[playing ? 0 : 1]);
+    if (soundTex.size() >= 2)
+        gui->drawTexture({w - 0.22f * h, 0.68f * h, 0.09f * h, 0.09f * h}, soundTex[playing ? 0 : 1]);
     gui->label({w - 0.32f * h, 0.72f * h, 0.3f * h, 0.09f * h}, labelText, GS);
     if (gui->button({w - 0.32f * h, 0.68f * h, 0.3f * h, 0.13f * h}) && source) {
         if (playing || !source->clip) {

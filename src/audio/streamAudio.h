@@ -30,11 +30,11 @@
 #include "platform/core/Actions.h"
 #include "platform/core/ClassInstance.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Gui.h"
-#include "platform/io/Json.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Json.h"
+#include "platform/ui/Gui.h"
 
 namespace engine {
 class AudioSource;
@@ -52,13 +52,13 @@ public:
         std::string link;
     };
 
-    static engine::ClassValue<std::string> url;        // the read-out service; empty: no check, no control
-    engine::Ref<engine::AudioSource> source;            // holds the recording (this object's source)
-    std::shared_ptr<engine::WebRequest> www;            // the transfer under way
-    static engine::ClassValue<bool> soundexist;         // a recording is on `source`: the control shows
-    static engine::ClassValue<bool> checkrunning;       // a check runs
+    static engine::ClassValue<std::string> url;              // the read-out service; empty: no check, no control
+    engine::Ref<engine::AudioSource> source;                 // holds the recording (this object's source)
+    std::shared_ptr<engine::WebRequest> www;                 // the transfer under way
+    static engine::ClassValue<bool> soundexist;              // a recording is on `source`: the control shows
+    static engine::ClassValue<bool> checkrunning;            // a check runs
     std::vector<std::shared_ptr<engine::Texture>> soundTex;  // [0] while playing, [1] otherwise
-    engine::GuiStyle GS;                                // the label's style
+    engine::GuiStyle GS;                                     // the label's style
 
     // (Re)starts the check for a recording.
     void checkaudiofcn();
@@ -84,7 +84,7 @@ private:
 
     engine::RoutineHandle checking;
     engine::Gui* gui = nullptr;
-    int labelWidth = -1;   // the screen width labelText was made for
+    int labelWidth = -1;  // the screen width labelText was made for
     std::string labelText;
 };
 

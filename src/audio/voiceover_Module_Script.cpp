@@ -5,11 +5,11 @@
 #include "audio/DataVo.h"
 #include "audio/PlayAudio.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
 
 namespace faunix {
 

@@ -46,11 +46,11 @@ public:
     // The instance created last; empty once its scene is gone.
     static engine::ClassInstance<voiceover_Module_Script> Instance;
 
-    engine::Ref<DataVo> dataVo;                       // the voice-over sets
-    int Variation = -1;                               // series to read: 1 = "3rdGrade", else "PRE-SCHOOL"
-    engine::Ref<engine::AudioSource> AS;              // plays the title and description clips
-    engine::Ref<engine::GameObject> BtnActive;        // child 0: "PRE-SCHOOL" button, child 1: "3rdGrade"
-    engine::Ref<engine::GameObject> BtnOf;            // covers: 0 "PRE-SCHOOL", 1 "3rdGrade", 2 Korean only
+    engine::Ref<DataVo> dataVo;                              // the voice-over sets
+    int Variation = -1;                                      // series to read: 1 = "3rdGrade", else "PRE-SCHOOL"
+    engine::Ref<engine::AudioSource> AS;                     // plays the title and description clips
+    engine::Ref<engine::GameObject> BtnActive;               // child 0: "PRE-SCHOOL" button, child 1: "3rdGrade"
+    engine::Ref<engine::GameObject> BtnOf;                   // covers: 0 "PRE-SCHOOL", 1 "3rdGrade", 2 Korean only
     std::vector<engine::Ref<engine::Button>> BtnboardStory;  // by series number
     engine::Ref<MainDataAnimal> MD;
     bool downloading = false;  // a pack download runs; series buttons are ignored meanwhile
@@ -58,12 +58,12 @@ public:
     bool isPlay = false;       // a series was chosen and a reading may start
 
     // ---- loading half (voiceover_Module_ScriptLoading.cpp): where the voice-over sets come from ----
-    std::vector<std::string> NameGradeContain;      // series names: 0 "PRE-SCHOOL", 1 "3rdGrade"
-    engine::Ref<engine::GameObject> loader;         // shown while packs load
-    engine::Prefab DownloadHandle;                  // carries a DownloadBundle; one copy per pack request
-    std::string absolutePath;                       // the voice-over root (ends with "/")
-    std::string pathThumb;                          // "file://" address of the root
-    std::string nameFile;                           // the last pack name requested
+    std::vector<std::string> NameGradeContain;  // series names: 0 "PRE-SCHOOL", 1 "3rdGrade"
+    engine::Ref<engine::GameObject> loader;     // shown while packs load
+    engine::Prefab DownloadHandle;              // carries a DownloadBundle; one copy per pack request
+    std::string absolutePath;                   // the voice-over root (ends with "/")
+    std::string pathThumb;                      // "file://" address of the root
+    std::string nameFile;                       // the last pack name requested
 
     void start() override;  // works out the folders
     // Loads the packs of MD's language: the built-in ones for "english", else downloads each series.

@@ -27,10 +27,10 @@
 #include "platform/core/Application.h"
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Strings.h"
 #include "platform/io/Uri.h"
 
@@ -116,9 +116,9 @@ void voiceover_Module_Script::GetFromSource() {
         } else {
             engine::GameObject& instance = engine().instantiate(*prefab);
             if (languageData* data = instance.getComponent<languageData>()) {
-                const PackSeries kind = series.find("3rdGrade") != std::string::npos     ? PackSeries::ThirdGrade
-                                        : series.find("PRE-SCHOOL") != std::string::npos ? PackSeries::PreSchool
-                                                                                         : PackSeries::None;
+                const PackSeries kind = series.find("3rdGrade") != std::string::npos ? PackSeries::ThirdGrade
+                    : series.find("PRE-SCHOOL") != std::string::npos                 ? PackSeries::PreSchool
+                                                                                     : PackSeries::None;
                 fillVoiceSet(*this, data->VoData(), kind, PackOrigin::BuiltIn);
             } else {
                 log().error("The built-in voice-over pack " + name + " holds no voice-over set");

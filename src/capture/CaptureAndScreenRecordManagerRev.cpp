@@ -4,16 +4,16 @@
 #include <optional>
 
 #include "capture/SliderHandlerCapture.h"
-#include "catalogue/MainDataAnimal.h"
 #include "capture/TimeCounter.h"
-#include "platform/media/AudioMixer.h"
-#include "platform/world/Camera.h"
+#include "catalogue/MainDataAnimal.h"
 #include "platform/core/Engine.h"
-#include "platform/media/Gallery.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Texture.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/Gallery.h"
 #include "platform/media/MediaRecorder.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Texture.h"
+#include "platform/world/Camera.h"
 
 namespace faunix {
 
@@ -100,8 +100,8 @@ bool CaptureAndScreenRecordManagerRev::StartRecording() {
     settings.audioChannels = audio.channels();
     // Recordings are written in the temporary folder (named after the frame they start in, so a
     // new one never reuses a file); the gallery keeps its own copy.
-    const std::filesystem::path file = std::filesystem::path(engine().application().temporaryCachePath) /
-                                       "recordings" / ("recording_" + std::to_string(engine().frameCount()) + ".mp4");
+    const std::filesystem::path file = std::filesystem::path(engine().application().temporaryCachePath) / "recordings" /
+        ("recording_" + std::to_string(engine().frameCount()) + ".mp4");
     auto recorder = std::make_unique<engine::MediaRecorder>(engine(), settings, file);
     std::string error;
     if (!recorder->start(&error)) {

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
-#include "platform/media/Gallery.h"
 #include "platform/core/GameObject.h"
-#include "platform/media/MediaRecorder.h"
 #include "platform/core/Texture.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/MediaRecorder.h"
 
 namespace faunix {
 

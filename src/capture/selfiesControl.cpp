@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Prefs.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {

@@ -1,27 +1,26 @@
 #include "catalogue/MainDataAnimal.h"
 
-
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cctype>
+#include <optional>
 
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Resources.h"
 #include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/core/Resources.h"
 #include "platform/io/Strings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
 
-ENGINE_ACTIONS(MainDataAnimal, getlistAnimal, updatelanguageapp, GetTextList, changeCardLib, GetTextureSidebar,
-               SetRTL, SetRTLDesc, changelanguageBtn, confirmlanguageBtn, resetPosLanguage, checkLanguage,
-               resetLanguage, GetResetFlag, SelectItemObj, GetPostSelect, destroyGameObject, openUrlProduct)
+ENGINE_ACTIONS(MainDataAnimal, getlistAnimal, updatelanguageapp, GetTextList, changeCardLib, GetTextureSidebar, SetRTL,
+               SetRTLDesc, changelanguageBtn, confirmlanguageBtn, resetPosLanguage, checkLanguage, resetLanguage,
+               GetResetFlag, SelectItemObj, GetPostSelect, destroyGameObject, openUrlProduct)
 
 engine::ClassInstance<MainDataAnimal> MainDataAnimal::current;
 
@@ -56,11 +55,11 @@ using engine::required;
 
 std::span<const int> MainDataAnimal::deckSlots(int deck) {
     switch (deck) {
-    case 0: return deck0;
-    case 1: return deck1;
-    case 2: return deck2;
-    case 3: return deck3;
-    default: return {};
+        case 0: return deck0;
+        case 1: return deck1;
+        case 2: return deck2;
+        case 3: return deck3;
+        default: return {};
     }
 }
 
@@ -100,8 +99,7 @@ const std::string* MainDataAnimal::animalTitle(std::string_view animal) const {
 }
 
 void MainDataAnimal::start() {
-    if (engine().application().deviceModel.find("iPad") != std::string::npos)
-        required(vrbtn, "vrbtn").setActive(false);
+    if (engine().application().deviceModel.find("iPad") != std::string::npos) required(vrbtn, "vrbtn").setActive(false);
     engine::Prefs& prefs = engine().prefs();
     language = prefs.getString("Language");
     if (language.empty()) language = "english";

@@ -61,10 +61,10 @@ enum class MenuSlot : std::size_t {
     AnimalControls = 1,  // the library view's controls; shown when an animal is opened
     ToolsBar = 2,        // hidden when an animal is opened
     ToolsPanel = 3,
-    LanguagePanel = 4,   // closed by a confirmed language and after a voice-over pack is loaded
-    InfoBar = 5,         // hidden when an animal is opened
-    LibraryView = 6,     // while it is active in the hierarchy, found cards are ignored
-    SideBar = 7,         // the side bar: its toggle and animator; its child 0 shows the deck picture
+    LanguagePanel = 4,  // closed by a confirmed language and after a voice-over pack is loaded
+    InfoBar = 5,        // hidden when an animal is opened
+    LibraryView = 6,    // while it is active in the hierarchy, found cards are ignored
+    SideBar = 7,        // the side bar: its toggle and animator; its child 0 shows the deck picture
 };
 
 class MainDataAnimal : public LanguageCatalogue {
@@ -78,38 +78,38 @@ public:
     // Entries of the description data searched by GetTextList.
     static constexpr int searchedEntries = 34;
 
-    engine::Ref<OpenARMenu> openARMenu;           // closes the library view
-    std::string language;                         // "english", "japanese", "arabic", ...
-    std::string classAnimal = "japanese";         // class of the last custom feeding card
-    std::vector<std::string> animalname;          // one entry per animal; its length bounds the name search
-    std::string animalSelected;                   // Name of the selected animal
-    engine::Ref<engine::Text> TitleAnimal;        // the selected animal's title in library view
-    engine::Ref<engine::Text> DescAnimal;         // its description in library view
-    engine::Ref<VoiceOverModule> _vMc;            // the scene's voice-over module
-    std::string textTmpUi;                        // last loaded title
-    std::string textTmpDesc;                      // last loaded description
-    int selection = 0;                            // index of the selected animal
+    engine::Ref<OpenARMenu> openARMenu;                      // closes the library view
+    std::string language;                                    // "english", "japanese", "arabic", ...
+    std::string classAnimal = "japanese";                    // class of the last custom feeding card
+    std::vector<std::string> animalname;                     // one entry per animal; its length bounds the name search
+    std::string animalSelected;                              // Name of the selected animal
+    engine::Ref<engine::Text> TitleAnimal;                   // the selected animal's title in library view
+    engine::Ref<engine::Text> DescAnimal;                    // its description in library view
+    engine::Ref<VoiceOverModule> _vMc;                       // the scene's voice-over module
+    std::string textTmpUi;                                   // last loaded title
+    std::string textTmpDesc;                                 // last loaded description
+    int selection = 0;                                       // index of the selected animal
     std::vector<engine::Ref<engine::GameObject>> Animals3D;  // library models, index-aligned with animData
     std::vector<engine::Ref<engine::GameObject>> menu;       // the scene's panels by MenuSlot
-    engine::Ref<engine::GameObject> vrbtn;        // the stereo-viewer button
-    engine::Ref<engine::GameObject> tempButton;   // the language button pressed last
-    engine::Ref<engine::GameObject> flag;         // child 0 shows the current language's flag
+    engine::Ref<engine::GameObject> vrbtn;                   // the stereo-viewer button
+    engine::Ref<engine::GameObject> tempButton;              // the language button pressed last
+    engine::Ref<engine::GameObject> flag;                    // child 0 shows the current language's flag
     // posLanguage (LanguageCatalogue): the selection marker of the language list
-    engine::Ref<engine::GameObject> flagbtn;      // image of the language button in the menu
-    engine::Ref<engine::GameObject> PosObj;       // library list marker; child 0 of its child 0 has the title label
-    engine::Ref<engine::GameObject> RectObj;      // the library list; its children are the cells in catalogue order
+    engine::Ref<engine::GameObject> flagbtn;  // image of the language button in the menu
+    engine::Ref<engine::GameObject> PosObj;   // library list marker; child 0 of its child 0 has the title label
+    engine::Ref<engine::GameObject> RectObj;  // the library list; its children are the cells in catalogue order
     bool ARVRmode = true;
-    bool viewData = false;                        // an animal is open in library view
+    bool viewData = false;  // an animal is open in library view
     bool loading = false;
     std::vector<engine::Ref<engine::AudioSource>> ASAnimal;     // title audio per animal
     std::vector<engine::Ref<engine::AudioSource>> ASAnimalEdu;  // title audio of the educational set
     engine::Ref<engine::Scrollbar> _Scrollbar;
     bool rtlLanguage = false;
-    std::vector<std::shared_ptr<engine::Sprite>> sideBarTexture;  // side-bar pictures, at least 4
-    std::vector<engine::Ref<engine::GameObject>> SidebarBtn;      // 15 slots
-    std::vector<engine::Ref<engine::GameObject>> BottomBarBtn;    // 15 slots, twins of SidebarBtn
-    int typeLib = 0;                              // card deck 0..3
-    engine::Event<MainDataAnimal> onOpenLibrary;                // an animal was opened in library mode
+    std::vector<std::shared_ptr<engine::Sprite>> sideBarTexture;   // side-bar pictures, at least 4
+    std::vector<engine::Ref<engine::GameObject>> SidebarBtn;       // 15 slots
+    std::vector<engine::Ref<engine::GameObject>> BottomBarBtn;     // 15 slots, twins of SidebarBtn
+    int typeLib = 0;                                               // card deck 0..3
+    engine::Event<MainDataAnimal> onOpenLibrary;                   // an animal was opened in library mode
     engine::ImageTargetTracker* imageTargetFrameFilter = nullptr;  // the scene's image tracker, if any
     engine::Ref<engine::GameObject> audioStreamerObj;
 

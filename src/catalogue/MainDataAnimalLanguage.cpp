@@ -19,9 +19,9 @@
 #include "localisation/changelanguagebtn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 
 namespace faunix {
 

@@ -25,17 +25,17 @@
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/SideBarToggle.h"
-#include "platform/world/Animator.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "platform/io/Prefs.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Routine.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Transform.h"
+#include "platform/world/Animator.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {
@@ -153,10 +153,10 @@ engine::Routine MainDataAnimal::SelectItem() {
     if (shown && shown->activeSelf()) voice.readSeries(grade);
 }
 
-void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) { required(gm, "the object to destroy").destroy(); }
-
-void MainDataAnimal::openUrlProduct(int type) {
-    engine().service<ProductStore>().open(type, engine().application());
+void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) {
+    required(gm, "the object to destroy").destroy();
 }
+
+void MainDataAnimal::openUrlProduct(int type) { engine().service<ProductStore>().open(type, engine().application()); }
 
 }  // namespace faunix

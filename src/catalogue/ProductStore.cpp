@@ -8,9 +8,9 @@ std::optional<std::string> ProductStore::address(int type, engine::Platform plat
     if (type < 0 || type >= productCount) return std::nullopt;
     const Product& product = products[static_cast<std::size_t>(type)];
     switch (platform) {
-    case engine::Platform::Android: return "market://details?id=" + product.androidPackage;
-    case engine::Platform::IPhonePlayer: return "itms-apps://itunes.apple.com/app/id" + product.iosAppId;
-    default: return "https://play.google.com/store/apps/details?id=" + product.androidPackage;
+        case engine::Platform::Android: return "market://details?id=" + product.androidPackage;
+        case engine::Platform::IPhonePlayer: return "itms-apps://itunes.apple.com/app/id" + product.iosAppId;
+        default: return "https://play.google.com/store/apps/details?id=" + product.androidPackage;
     }
 }
 

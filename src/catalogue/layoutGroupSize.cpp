@@ -10,9 +10,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(layoutGroupSize, layoutEdit)
 
-int layoutGroupSize::padding(std::int32_t tenths, float base) {
-    return tenths * static_cast<std::int32_t>(base) / 10;
-}
+int layoutGroupSize::padding(std::int32_t tenths, float base) { return tenths * static_cast<std::int32_t>(base) / 10; }
 
 void layoutGroupSize::start() { startRoutine(Start(), "Start"); }
 

@@ -5,18 +5,18 @@
 #include "localisation/LanguageText.h"
 #include "localisation/textData.h"
 #include "platform/core/Application.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Json.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Mask.h"
-#include "platform/io/Prefs.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/Text.h"
+#include "platform/io/Json.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Web.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 
@@ -28,7 +28,9 @@ using engine::required;
 
 engine::RectTransform& rectOf(const engine::Text& label) {
     auto* rect = label.gameObject().getComponent<engine::RectTransform>();
-    if (!rect) throw engine::MissingReference("menuBtnAnimal: the label '" + label.gameObject().path() + "' has no RectTransform");
+    if (!rect)
+        throw engine::MissingReference("menuBtnAnimal: the label '" + label.gameObject().path() +
+                                       "' has no RectTransform");
     return *rect;
 }
 
@@ -41,9 +43,7 @@ std::size_t characters(const std::string& text) {
 }
 
 // Gives the rectangle a height, keeping its anchors (and so its width).
-void setHeight(engine::RectTransform& rect, float height) {
-    rect.sizeDelta.y += height - rect.rect().height;
-}
+void setHeight(engine::RectTransform& rect, float height) { rect.sizeDelta.y += height - rect.rect().height; }
 
 }  // namespace
 
@@ -105,7 +105,8 @@ engine::Routine menuBtnAnimal::Start() {
     rtllanguage = data.rtl;
     auto ui = [&data](std::size_t index) -> const std::string& {
         if (index >= data.ui.size())
-            throw engine::IndexOutOfRange("menuBtnAnimal: the language data file has no \"ui\"[" + std::to_string(index) + "]");
+            throw engine::IndexOutOfRange("menuBtnAnimal: the language data file has no \"ui\"[" +
+                                          std::to_string(index) + "]");
         return data.ui[index];
     };
     engine::RtlShaper& shaper = engine().service<engine::RtlShaper>();
@@ -117,7 +118,8 @@ engine::Routine menuBtnAnimal::Start() {
         if (rtllanguage) {
             const std::string lines = replaceAll(replaceAll(source, "<br>", "\n"), ">br<", "\n");
             if (k == 2) {
-                if (label->alignment == engine::TextAnchor::UpperLeft) label->alignment = engine::TextAnchor::UpperRight;
+                if (label->alignment == engine::TextAnchor::UpperLeft)
+                    label->alignment = engine::TextAnchor::UpperRight;
                 const float width = rectOf(*label).rect().width;
                 arabicStyle.fontSize = static_cast<int>(std::floor(static_cast<float>(app.screenHeight) * 0.025f));
                 const float scale = required(cnvs, "cnvs").screenScale(app.screenWidth, app.screenHeight);

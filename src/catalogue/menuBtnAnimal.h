@@ -31,9 +31,9 @@
 #include "platform/core/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/ui/RtlShaper.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Texture.h"
+#include "platform/ui/RtlShaper.h"
 #include "shell/SceneNames.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ class menuBtnAnimal : public engine::Component {
 public:
     using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
 
-    static constexpr int firstIndex = 34;     // label k shows "ui"[34 + k]
+    static constexpr int firstIndex = 34;         // label k shows "ui"[34 + k]
     static constexpr std::size_t longLabel = 20;  // characters beyond which labels 0 and 1 shrink
     static constexpr const char* mainScene = mainSceneName;
 
@@ -62,19 +62,19 @@ public:
     bool ARVRmode = false;                                  // not read
     engine::Ref<engine::GameObject> panelInteraction;       // shown when returning to the main scene
     engine::Ref<engine::GameObject> panelChain;             // destroyed when returning, if set
-    Clips ACEnglish, ACSpanish, ACFrench, ACTurkish, ACGerman, ACChinese, ACBahasa, ACJapanese, ACKorean,
-        ACArabic, ACHebrew, ACThai, ACPersian, ACItalian;   // title clips per language, index-aligned with ASAnimal
-    std::vector<engine::Ref<engine::AudioSource>> ASAnimal; // one title source per animal
+    Clips ACEnglish, ACSpanish, ACFrench, ACTurkish, ACGerman, ACChinese, ACBahasa, ACJapanese, ACKorean, ACArabic,
+        ACHebrew, ACThai, ACPersian, ACItalian;              // title clips per language, index-aligned with ASAnimal
+    std::vector<engine::Ref<engine::AudioSource>> ASAnimal;  // one title source per animal
     std::string language;
-    std::vector<engine::Ref<engine::Text>> textEditObj;     // label k from "ui"[34 + k]
-    engine::Ref<engine::GameObject> canvass;                // not read
-    engine::Ref<engine::GameObject> vrbtn;                  // the stereo-viewer button
-    engine::Ref<engine::Mask> rectTools;                    // the tool bar's mask
-    engine::Ref<engine::Canvas> cnvs;                       // its scale factor sizes the wrapped label
-    engine::TextStyle arabicStyle;                          // measures the wrapped right-to-left label
-    float sizebtntools = 0;                                 // label 0's height at start
-    bool rtllanguage = false;                               // the language data file's "rtl"
-    std::vector<engine::Ref<engine::GameObject>> panelAR;   // [0] tool bar (children 1, 2: indicators), [1], [2] tools
+    std::vector<engine::Ref<engine::Text>> textEditObj;    // label k from "ui"[34 + k]
+    engine::Ref<engine::GameObject> canvass;               // not read
+    engine::Ref<engine::GameObject> vrbtn;                 // the stereo-viewer button
+    engine::Ref<engine::Mask> rectTools;                   // the tool bar's mask
+    engine::Ref<engine::Canvas> cnvs;                      // its scale factor sizes the wrapped label
+    engine::TextStyle arabicStyle;                         // measures the wrapped right-to-left label
+    float sizebtntools = 0;                                // label 0's height at start
+    bool rtllanguage = false;                              // the language data file's "rtl"
+    std::vector<engine::Ref<engine::GameObject>> panelAR;  // [0] tool bar (children 1, 2: indicators), [1], [2] tools
 
     // The clip list of a language (ACEnglish for any language without its own).
     const Clips& clipsFor(const std::string& language) const;

@@ -4,11 +4,11 @@
 
 #include "audio/DownloadBundle.h"
 #include "audio/voiceover_Module_Script.h"
-#include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Web.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 

@@ -30,9 +30,9 @@
 #include "platform/core/ClassInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/io/Json.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/io/Json.h"
 
 namespace faunix {
 
@@ -84,8 +84,8 @@ public:
     std::string contentCdnBase;
     std::string storageBase;
 
-    std::string logDevice;  // device value sent with the request
-    std::string datas;      // the address worked out from the last answer, or "null"
+    std::string logDevice;       // device value sent with the request
+    std::string datas;           // the address worked out from the last answer, or "null"
     long long expectedSize = 0;  // the file's size from the last answer (metadata Size), 0 after a failure
 
     std::string API_DATA() const { return serviceBase + servicePath; }
@@ -99,7 +99,8 @@ public:
 
     // The storage address for a signed address: every cdnBase replaced by storageBase, then cut at
     // the first "?".
-    static std::string storageAddress(std::string signedUrl, const std::string& cdnBase, const std::string& storageBase);
+    static std::string storageAddress(std::string signedUrl, const std::string& cdnBase,
+                                      const std::string& storageBase);
 
 private:
     engine::Routine requestRoutine(std::string filename);

@@ -1,10 +1,10 @@
 #include "content/GetTokenURL.h"
 
-#include "services/DownloadLimits.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Json.h"
 #include "platform/io/Web.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 
@@ -17,14 +17,15 @@ void GetTokenURL::awake() {
     if (pathstring.empty()) pathstring = engine().service<MakerServiceSettings>().fileUrlService;
 }
 
-void GetTokenURL::OnLoadToken(std::string nameFile) { startRoutine(requestRoutine(std::move(nameFile)), "OnLoadToken"); }
+void GetTokenURL::OnLoadToken(std::string nameFile) {
+    startRoutine(requestRoutine(std::move(nameFile)), "OnLoadToken");
+}
 
 engine::Routine GetTokenURL::requestRoutine(std::string nameFile) {
     logDevice = pathPrefix;
     log().info(logDevice + nameFile);
-    std::shared_ptr<engine::WebRequest> request =
-        engine().web().postForm(pathstring, {{"filepath", logDevice + nameFile}},
-                                {engine().service<DownloadLimits>().answerBytes});
+    std::shared_ptr<engine::WebRequest> request = engine().web().postForm(
+        pathstring, {{"filepath", logDevice + nameFile}}, {engine().service<DownloadLimits>().answerBytes});
     co_await request;
 
     log().info(request->text());

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "interaction/pinchzoomrotate.h"
-#include "platform/world/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/world/Animator.h"
 
 namespace faunix {
 

@@ -22,9 +22,9 @@ class ActionAnim : public engine::Component {
     ENGINE_COMPONENT(ActionAnim)
 
 public:
-    engine::Ref<engine::Animator> anim;   // the model's animator
-    int AnimationLength = 0;              // number of animations (set with the scene)
-    int posAnim = 0;                      // the current animation
+    engine::Ref<engine::Animator> anim;      // the model's animator
+    int AnimationLength = 0;                 // number of animations (set with the scene)
+    int posAnim = 0;                         // the current animation
     engine::Ref<pinchzoomrotate> pinchzoom;  // found in the scene at start
 
     void start() override;

@@ -4,10 +4,10 @@
 
 #include "interaction/TouchMath.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/EventSystem.h"
 
 namespace faunix {
 

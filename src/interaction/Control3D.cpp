@@ -42,8 +42,8 @@ void Control3D::update() {
         if (a.phase == TouchPhase::Ended || (b.phase == TouchPhase::Ended && !overUI)) moveObj = true;
 
         const bool pinchStart = (a.phase == TouchPhase::Began && b.phase == TouchPhase::Began) ||
-                                (a.phase == TouchPhase::Moved && b.phase == TouchPhase::Began) ||
-                                (a.phase == TouchPhase::Began && b.phase == TouchPhase::Moved);
+            (a.phase == TouchPhase::Moved && b.phase == TouchPhase::Began) ||
+            (a.phase == TouchPhase::Began && b.phase == TouchPhase::Moved);
         if (pinchStart && !overUI) {
             posTouch11 = a.position;
             posTouch21 = b.position;

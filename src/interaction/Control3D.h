@@ -35,13 +35,13 @@ public:
     bool FInsideList = false;           // not read
     engine::Vector2 TouchBegin;
     engine::Vector2 TouchMove;
-    engine::Vector2 jarakMove;          // the movement of the last drag step
-    bool moveObj = true;                // the next drag step re-anchors
-    float centerPointZoom1 = 0;         // finger distance of the previous pinch step
-    float centerPointZoom2 = 0;         // finger distance of the current pinch step
+    engine::Vector2 jarakMove;   // the movement of the last drag step
+    bool moveObj = true;         // the next drag step re-anchors
+    float centerPointZoom1 = 0;  // finger distance of the previous pinch step
+    float centerPointZoom2 = 0;  // finger distance of the current pinch step
     engine::Vector2 posTouch11, posTouch21, posTouch12, posTouch22;
     float zoomSpeed = 0;
-    float zoom = 0;                     // not read
+    float zoom = 0;  // not read
 
     static constexpr float minScale = 0.5f;
     static constexpr float maxScale = 2.0f;

@@ -16,7 +16,9 @@ ENGINE_NO_ACTIONS(HollowControl)
 namespace {
 
 // A finger the system took away ends a gesture as a lifted one does.
-bool ended(const engine::Touch& t) { return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled; }
+bool ended(const engine::Touch& t) {
+    return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+}
 
 }  // namespace
 

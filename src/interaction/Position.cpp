@@ -1,9 +1,9 @@
 #include "interaction/Position.h"
 
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/world/Camera.h"
 
 namespace faunix {
 
@@ -18,7 +18,8 @@ engine::Vector3 Position::screenPoint(engine::Vector3 margin, engine::Vector3 ma
 void Position::start() {
     if (!mycam) throw engine::MissingReference("Position: mycam is not set");
     const engine::Application& app = engine().application();
-    transform().setLocalPosition(mycam->screenToWorldPoint(screenPoint(margin, marginHeight, app.screenWidth, app.screenHeight)));
+    transform().setLocalPosition(
+        mycam->screenToWorldPoint(screenPoint(margin, marginHeight, app.screenWidth, app.screenHeight)));
     engine().destroy(*this);
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/media/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/media/AudioSource.h"
 
 namespace faunix {
 
@@ -29,9 +29,7 @@ engine::GameObject& Slider3D::presentation(std::size_t slot) const {
     return *obj3D[slot];
 }
 
-engine::GameObject& Slider3D::item(int i) const {
-    return presentation(1).child(0).child(static_cast<std::size_t>(i));
-}
+engine::GameObject& Slider3D::item(int i) const { return presentation(1).child(0).child(static_cast<std::size_t>(i)); }
 
 void Slider3D::onMouseDown() {
     if (menu2d) {

@@ -6,9 +6,9 @@
 #include "interaction/TouchMath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
 
 namespace faunix {
 
@@ -78,15 +78,14 @@ void pinchzoomrotate::PrevObject() {
 
 void pinchzoomrotate::OpenLink() { openUrlProduct(posObject); }
 
-void pinchzoomrotate::openUrlProduct(int type) {
-    engine().service<ProductStore>().open(type, engine().application());
-}
+void pinchzoomrotate::openUrlProduct(int type) { engine().service<ProductStore>().open(type, engine().application()); }
 
 void pinchzoomrotate::update() {
     const engine::Input& in = input();
     if (in.touchCount() == 2) {
         engine::Transform& edited = required(objEdit, "objEdit").transform();
-        const float step = pinchShrink(in.touch(0), in.touch(1)) / static_cast<float>(engine().application().screenWidth) * 5;
+        const float step =
+            pinchShrink(in.touch(0), in.touch(1)) / static_cast<float>(engine().application().screenWidth) * 5;
         edited.setLocalScale(edited.localScale() - engine::Vector3{step, step, step});
         clampUniformScale(edited, minsize, maxsize);
     }

@@ -37,26 +37,26 @@ class pinchzoomrotate : public engine::Component {
     ENGINE_COMPONENT(pinchzoomrotate)
 
 public:
-    float jarakMove = 0;        // rotation step of the last drag frame
-    float TouchBegin = 0;       // last x position of the drag
+    float jarakMove = 0;   // rotation step of the last drag frame
+    float TouchBegin = 0;  // last x position of the drag
     float TouchMove = 0;
     engine::Vector2 doubleTouchBegin, doubleTouchMove, jarakPan;  // not read
-    float maxsize = 2;          // scale bounds (set with the scene)
+    float maxsize = 2;                                            // scale bounds (set with the scene)
     float minsize = 0.5f;
-    engine::Ref<engine::GameObject> objEdit;  // the object turned and scaled
-    engine::Ref<engine::Component> _eventSystem;  // not read
-    bool doubleTouch = false;   // never set: one-finger turning always applies
-    bool singleTouch = false;   // a one-finger drag is under way
-    int axis = 1;               // 0 turns about x, 1 about y, any other value about z
-    std::vector<engine::Prefab> ObjectCreate;  // one model template per product
-    std::vector<bool> istapavailables;         // per product: its tap hint is shown
-    int posObject = 0;                         // the shown product
-    engine::Ref<engine::GameObject> ParentObject;  // holder of the shown model
-    engine::Ref<engine::GameObject> UITap;         // the tap hint
+    engine::Ref<engine::GameObject> objEdit;                   // the object turned and scaled
+    engine::Ref<engine::Component> _eventSystem;               // not read
+    bool doubleTouch = false;                                  // never set: one-finger turning always applies
+    bool singleTouch = false;                                  // a one-finger drag is under way
+    int axis = 1;                                              // 0 turns about x, 1 about y, any other value about z
+    std::vector<engine::Prefab> ObjectCreate;                  // one model template per product
+    std::vector<bool> istapavailables;                         // per product: its tap hint is shown
+    int posObject = 0;                                         // the shown product
+    engine::Ref<engine::GameObject> ParentObject;              // holder of the shown model
+    engine::Ref<engine::GameObject> UITap;                     // the tap hint
     std::vector<std::shared_ptr<engine::Sprite>> buttonImage;  // per product
     std::vector<std::shared_ptr<engine::Sprite>> titleImage;   // per product
-    engine::Ref<engine::Image> btnLink;       // the store button
-    engine::Ref<engine::Image> titleHeader;   // the title picture
+    engine::Ref<engine::Image> btnLink;                        // the store button
+    engine::Ref<engine::Image> titleHeader;                    // the title picture
 
     void start() override;
     void update() override;

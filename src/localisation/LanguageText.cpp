@@ -4,10 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Prefs.h"
-#include "platform/ui/RtlShaper.h"
-#include "platform/ui/Text.h"
 #include "platform/io/Uri.h"
 #include "platform/io/Web.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/ui/Text.h"
 
 namespace faunix {
 
@@ -29,10 +29,11 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 std::string languageDataFolder(const engine::Application& app) {
     switch (app.platform) {
-    case engine::Platform::Android:
-    case engine::Platform::IPhonePlayer: return engine::uri::fileUrl(app.persistentDataPath + "/Resources/info/");
-    case engine::Platform::OSXPlayer: return engine::uri::fileUrl(app.dataPath + "/Data/StreamingAssets/Resources/info/");
-    case engine::Platform::Other: break;
+        case engine::Platform::Android:
+        case engine::Platform::IPhonePlayer: return engine::uri::fileUrl(app.persistentDataPath + "/Resources/info/");
+        case engine::Platform::OSXPlayer:
+            return engine::uri::fileUrl(app.dataPath + "/Data/StreamingAssets/Resources/info/");
+        case engine::Platform::Other: break;
     }
     return engine::uri::fileUrl(app.dataPath + "/StreamingAssets/Resources/info/");
 }
@@ -66,8 +67,8 @@ engine::Routine readLanguageData(engine::Component& owner, int first, std::vecto
     }
     engine::JsonResult<textData> read = engine::fromJson<textData>(request->text());
     if (!read.ok) {
-        owner.log().warning(std::string(owner.className()) + ": " + address + " is not a language data file: " +
-                            read.error);
+        owner.log().warning(std::string(owner.className()) + ": " + address +
+                            " is not a language data file: " + read.error);
         co_return;
     }
     const engine::RtlShaper& shaper = engine.service<engine::RtlShaper>();

@@ -49,7 +49,7 @@ std::string languageDataLine(std::string text, bool rtl, const engine::RtlShaper
 std::string interfaceLabelText(std::string text);
 
 struct LanguageDataRead {
-    bool ok = false;     // the file was read (the labels were filled)
+    bool ok = false;  // the file was read (the labels were filled)
     std::string language;
     textData data;
 };

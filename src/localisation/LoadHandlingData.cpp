@@ -3,8 +3,8 @@
 #include "services/DownloadLimits.h"
 
 #include "platform/core/Engine.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Routine.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Web.h"
 
 namespace faunix {

@@ -3,8 +3,8 @@
 #include "localisation/LanguageText.h"
 #include "localisation/VornlangDataJSON.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
@@ -17,14 +17,13 @@ void applyLanguageFont(engine::Component& label, const std::string& language, co
     if (!text) return;
     const std::size_t slot = language == "thai" ? 1 : 0;
     if (slot >= fonts.size())
-        throw engine::IndexOutOfRange(std::string(label.className()) + ": Fdefault has no font " + std::to_string(slot));
+        throw engine::IndexOutOfRange(std::string(label.className()) + ": Fdefault has no font " +
+                                      std::to_string(slot));
     text->font = fonts[slot];
     text->fontSize = slot == 1 ? thaiSize : defaultSize;
 }
 
-void TextUI::onEnable() {
-    ReplaceTextComponent();
-}
+void TextUI::onEnable() { ReplaceTextComponent(); }
 
 void TextUI::ReplaceTextComponent() {
     _CurentLanguage = currentLanguage(engine().prefs());
@@ -48,8 +47,6 @@ void TextUI::ReplaceTextComponent() {
     applyLanguageFont(*this, _CurentLanguage, Fdefault, _fontSize, _fontDefSize);
 }
 
-void TextUI::SetRTL(const std::string& value) {
-    textTmpUi = engine().service<engine::RtlShaper>().convert(value);
-}
+void TextUI::SetRTL(const std::string& value) { textTmpUi = engine().service<engine::RtlShaper>().convert(value); }
 
 }  // namespace faunix

@@ -26,9 +26,9 @@ class TextUI : public engine::Component {
     ENGINE_COMPONENT(TextUI)
 
 public:
-    int idx = 0;                        // the number in the key "menu " + idx
-    engine::TextStyle arabicStyle;      // not read
-    textData _textData;                 // not read
+    int idx = 0;                    // the number in the key "menu " + idx
+    engine::TextStyle arabicStyle;  // not read
+    textData _textData;             // not read
     std::string _CurentLanguage;
     std::string _QData;                 // the looked-up text
     std::string textTmpUi;              // the converted text

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/io/Json.h"
 #include "platform/core/Object.h"
+#include "platform/io/Json.h"
 
 namespace faunix {
 

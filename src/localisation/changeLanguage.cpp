@@ -22,8 +22,6 @@ engine::Routine readInto(changeLanguage& self) {
 
 }  // namespace
 
-void changeLanguage::start() {
-    startRoutine(readInto(*this), "readLanguageData");
-}
+void changeLanguage::start() { startRoutine(readInto(*this), "readLanguageData"); }
 
 }  // namespace faunix

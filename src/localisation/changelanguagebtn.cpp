@@ -7,14 +7,14 @@
 #include "localisation/VoiceOverLoader.h"
 #include "localisation/textData.h"
 #include "platform/core/Application.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/io/Prefs.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
@@ -24,8 +24,10 @@ ENGINE_ACTIONS(changelanguagebtn, LoadDataFlag, updatelanguageflaglist)
 void placeMarker(engine::GameObject& marker, engine::GameObject& parent, bool anchored) {
     marker.setParent(&parent, false);
     if (auto* rect = marker.getComponent<engine::RectTransform>()) {
-        if (anchored) rect->anchoredPosition = {0, 0};
-        else rect->setLocalPosition({0, 0, 0});
+        if (anchored)
+            rect->anchoredPosition = {0, 0};
+        else
+            rect->setLocalPosition({0, 0, 0});
     } else {
         marker.transform().setLocalPosition({0, 0, 0});
     }
@@ -41,10 +43,10 @@ std::shared_ptr<engine::Sprite> changelanguagebtn::flagSprite(const engine::Reso
 std::filesystem::path changelanguagebtn::voicePackFile(const engine::Application& app, std::string_view language) {
     std::string root;
     switch (app.platform) {
-    case engine::Platform::Android:
-    case engine::Platform::IPhonePlayer: root = app.persistentDataPath + "/Resources/"; break;
-    case engine::Platform::OSXPlayer: root = app.dataPath + "/Data/StreamingAssets/Resources/"; break;
-    case engine::Platform::Other: root = app.dataPath + "/StreamingAssets/Resources/"; break;
+        case engine::Platform::Android:
+        case engine::Platform::IPhonePlayer: root = app.persistentDataPath + "/Resources/"; break;
+        case engine::Platform::OSXPlayer: root = app.dataPath + "/Data/StreamingAssets/Resources/"; break;
+        case engine::Platform::Other: root = app.dataPath + "/StreamingAssets/Resources/"; break;
     }
     const std::string pack = engine::toLower("VO_" + std::string(language) + "_3rdGrade");
     return std::filesystem::path(root + "sound/" + pack);
@@ -114,8 +116,7 @@ void changelanguagebtn::updatelanguageflaglist() {
         const bool packStored = std::filesystem::exists(voicePackFile(eng.application(), languageTmp));
         button.child(2).setActive(languageTmp != "english" && !packStored);
 
-        if (prefs.getString("Language") == languageTmp && data)
-            placeMarker(data->posLanguage.require(), button, false);
+        if (prefs.getString("Language") == languageTmp && data) placeMarker(data->posLanguage.require(), button, false);
     }
     showVoiceLoader(false);
 }

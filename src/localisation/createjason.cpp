@@ -8,11 +8,11 @@
 #include "localisation/textData.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Routine.h"
+#include "platform/io/Files.h"
 #include "platform/io/Uri.h"
 #include "platform/io/Web.h"
+#include "platform/ui/Image.h"
 
 namespace faunix {
 
@@ -38,27 +38,28 @@ struct CreatejasonRun {
         const engine::Application& app = tool.engine().application();
         std::string prefix;
         switch (app.platform) {
-        case engine::Platform::Android:
-            tool.dafaultpathdata = app.dataPath + "!/assets/Resources/info/";
-            prefix = "jar:file://";  // "<package>!/assets/..." is mapped onto the package folder
-            tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
-            break;
-        case engine::Platform::IPhonePlayer:
-            tool.dafaultpathdata = app.dataPath + "/Raw/Resources/info/";
-            tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
-            break;
-        case engine::Platform::OSXPlayer:
-            tool.dafaultpathdata = app.dataPath + "/Data/StreamingAssets/Resources/info/";
-            tool.offlinethumbTexPath = tool.dafaultpathdata;
-            break;
-        case engine::Platform::Other:
-            tool.dafaultpathdata = app.dataPath + "/StreamingAssets/Resources/info/";
-            tool.offlinethumbTexPath = tool.dafaultpathdata;
-            break;
+            case engine::Platform::Android:
+                tool.dafaultpathdata = app.dataPath + "!/assets/Resources/info/";
+                prefix = "jar:file://";  // "<package>!/assets/..." is mapped onto the package folder
+                tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
+                break;
+            case engine::Platform::IPhonePlayer:
+                tool.dafaultpathdata = app.dataPath + "/Raw/Resources/info/";
+                tool.offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
+                break;
+            case engine::Platform::OSXPlayer:
+                tool.dafaultpathdata = app.dataPath + "/Data/StreamingAssets/Resources/info/";
+                tool.offlinethumbTexPath = tool.dafaultpathdata;
+                break;
+            case engine::Platform::Other:
+                tool.dafaultpathdata = app.dataPath + "/StreamingAssets/Resources/info/";
+                tool.offlinethumbTexPath = tool.dafaultpathdata;
+                break;
         }
         // The package of Android is read through its own address form; elsewhere a file address
         // with every path segment escaped.
-        tool.getdefaultdata = prefix.empty() ? engine::uri::fileUrl(tool.dafaultpathdata) : prefix + tool.dafaultpathdata;
+        tool.getdefaultdata =
+            prefix.empty() ? engine::uri::fileUrl(tool.dafaultpathdata) : prefix + tool.dafaultpathdata;
     }
 
     static engine::Routine run(createjason& tool) {
@@ -112,8 +113,6 @@ struct CreatejasonRun {
     }
 };
 
-void createjason::start() {
-    startRoutine(CreatejasonRun::run(*this), "createjason");
-}
+void createjason::start() { startRoutine(CreatejasonRun::run(*this), "createjason"); }
 
 }  // namespace faunix

@@ -38,13 +38,13 @@ public:
     static constexpr int descriptionCount = 34;
     static constexpr std::size_t shortestDescription = 10;  // characters
 
-    bool testing = false;                   // not read
-    std::string last_update;                // not read
-    std::string offlinethumbTexPath;        // output folder
-    std::string dafaultpathdata;            // source folder
-    std::string getdefaultdata;             // source folder as a request address
-    std::vector<std::string> languagelist;  // the languages to process
-    engine::Ref<engine::Image> loaderimage; // not read
+    bool testing = false;                    // not read
+    std::string last_update;                 // not read
+    std::string offlinethumbTexPath;         // output folder
+    std::string dafaultpathdata;             // source folder
+    std::string getdefaultdata;              // source folder as a request address
+    std::vector<std::string> languagelist;   // the languages to process
+    engine::Ref<engine::Image> loaderimage;  // not read
     bool usePlatformFolders = true;
 
     void start() override;

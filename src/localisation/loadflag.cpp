@@ -2,10 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 
 namespace faunix {
 

@@ -2,18 +2,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
 
 ENGINE_ACTIONS(usingjason, GoMulai)
 
-void usingjason::start() {
-    TextVersion.require().text = engine().prefs().getString("version");
-}
+void usingjason::start() { TextVersion.require().text = engine().prefs().getString("version"); }
 
 void usingjason::GoMulai() {
     imgCaution.require().setActive(false);

@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::GameObject> imgCaution;  // the notice shown before loading
     engine::Ref<engine::Text> TextVersion;
     float opengameprogress = 0;
-    engine::Ref<engine::Image> loaderimage;      // the bar (fill amount)
+    engine::Ref<engine::Image> loaderimage;  // the bar (fill amount)
     std::shared_ptr<engine::AsyncOperation> async;
 
     void start() override;

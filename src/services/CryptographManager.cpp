@@ -14,7 +14,11 @@ bool validUtf8(const std::vector<std::uint8_t>& bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::uint8_t c = bytes[i];
-        std::size_t extra = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 9;
+        std::size_t extra = c < 0x80   ? 0
+            : (c >= 0xC2 && c <= 0xDF) ? 1
+            : (c >= 0xE0 && c <= 0xEF) ? 2
+            : (c >= 0xF0 && c <= 0xF4) ? 3
+                                       : 9;
         if (extra == 9 || bytes.size() - i <= extra) return false;
         for (std::size_t k = 1; k <= extra; ++k)
             if ((bytes[i + k] & 0xC0) != 0x80) return false;

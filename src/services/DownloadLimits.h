@@ -8,10 +8,10 @@
 namespace faunix {
 
 struct DownloadLimits {
-    std::uint64_t answerBytes = 1ull << 20;     // the services' JSON and text answers
-    std::uint64_t pictureBytes = 16ull << 20;   // pictures fetched on their own
-    std::uint64_t packBytes = 256ull << 20;     // voice-over packs, downloaded or stored
-    std::uint64_t bundleBytes = 256ull << 20;   // asset bundles and tracking datasets
+    std::uint64_t answerBytes = 1ull << 20;    // the services' JSON and text answers
+    std::uint64_t pictureBytes = 16ull << 20;  // pictures fetched on their own
+    std::uint64_t packBytes = 256ull << 20;    // voice-over packs, downloaded or stored
+    std::uint64_t bundleBytes = 256ull << 20;  // asset bundles and tracking datasets
 };
 
 }  // namespace faunix

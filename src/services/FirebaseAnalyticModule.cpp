@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/device/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Analytics.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {
@@ -48,7 +48,8 @@ void FirebaseAnalyticModule::SelectedScreen(const std::string& currentscreen, co
 void FirebaseAnalyticModule::SelectMenu(const std::string& menu) {
     engine::Analytics* service = readyService();
     if (!service) return;
-    report(*service, [&](engine::Analytics& s) { s.setCurrentScreen(engine::Analytics::eventViewItem, normalise(menu)); });
+    report(*service,
+           [&](engine::Analytics& s) { s.setCurrentScreen(engine::Analytics::eventViewItem, normalise(menu)); });
 }
 
 void FirebaseAnalyticModule::AnalyticSelectObject(const std::string& eventname, const std::string& parametername) {
@@ -60,7 +61,9 @@ void FirebaseAnalyticModule::AnalyticSelectObject(const std::string& eventname, 
 }
 
 void FirebaseAnalyticModule::SelectedScreenARCardMode() { SelectedScreen("cardsc", "ar_mode_scene"); }
-void FirebaseAnalyticModule::SelectedScreenARAnimalDetectiveMode() { SelectedScreen("animaldetective", "ar_mode_scene"); }
+void FirebaseAnalyticModule::SelectedScreenARAnimalDetectiveMode() {
+    SelectedScreen("animaldetective", "ar_mode_scene");
+}
 void FirebaseAnalyticModule::SelectedScreenLibraryMode() { SelectedScreen("librarysc", "library_scence_controller"); }
 
 void FirebaseAnalyticModule::AnalyticsSelectObjectARCardMode(const std::string& keymodel) {

@@ -22,9 +22,9 @@ public:
     void SelectedScreenLibraryMode();            // "librarysc" / "library_scence_controller"
 
     // Selections (the select-item event with one string parameter).
-    void AnalyticsSelectObjectARCardMode(const std::string& keymodel);            // "armode_card"
-    void AnalyticsSelectObjectLibraryMode(const std::string& keymodel);           // "library"
-    void AnalyticsSelectObjectARAnimalDetectiveMode(const std::string& keymodel); // "armode_animal_detective"
+    void AnalyticsSelectObjectARCardMode(const std::string& keymodel);             // "armode_card"
+    void AnalyticsSelectObjectLibraryMode(const std::string& keymodel);            // "library"
+    void AnalyticsSelectObjectARAnimalDetectiveMode(const std::string& keymodel);  // "armode_animal_detective"
 
     // Menu views: the view-item screen with the menu as its class.
     void SelectMenuSetting();

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/core/Actions.h"
-#include "platform/device/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Analytics.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
@@ -67,9 +67,8 @@ void FirebaseManager::InitializeFirebase() {
     // A second check that finishes after the first must not subscribe the handlers twice.
     if (initialized) return;
     engine::Analytics& service = *defaultApp;
-    service.tokenReceived.add(*this, [this](const std::string& sender, const std::string& token) {
-        OnTokenReceived(sender, token);
-    });
+    service.tokenReceived.add(
+        *this, [this](const std::string& sender, const std::string& token) { OnTokenReceived(sender, token); });
     service.messageReceived.add(*this, [this](const std::string& sender) { OnMessageReceived(sender); });
     service.setTokenRegistrationOnInitEnabled(true);
     service.setCollectionEnabled(true);

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> SaveLoadManager::readFile(const std::string& path) con
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw StorageError(StorageError::Kind::File, "cannot read " + path + ": " + ec.message());
-    if (size > maxFileBytes) throw StorageError(StorageError::Kind::Format, path + " is too large to be a stored graph");
+    if (size > maxFileBytes)
+        throw StorageError(StorageError::Kind::Format, path + " is too large to be a stored graph");
     auto bytes = engine::files::readAll(path);
     if (!bytes) throw StorageError(StorageError::Kind::File, "cannot read " + path);
     return std::move(*bytes);
@@ -32,7 +33,8 @@ void SaveLoadManager::fail(engine::nrbf::ErrorKind kind, const std::string& path
                        path + ": " + why);
 }
 
-void SaveLoadManager::SaveStringData(const std::string& fileName, const std::optional<std::string>& getFromString) const {
+void SaveLoadManager::SaveStringData(const std::string& fileName,
+                                     const std::optional<std::string>& getFromString) const {
     writeFile(pathOf(fileName), engine::nrbf::writeString(getFromString));
 }
 

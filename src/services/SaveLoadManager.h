@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Object.h"
 #include "platform/io/Files.h"
 #include "platform/io/Nrbf.h"
-#include "platform/core/Object.h"
 
 namespace engine {
 class Log;

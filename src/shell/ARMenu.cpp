@@ -6,9 +6,9 @@
 #include "catalogue/MainDataAnimal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/XrSettings.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Strings.h"
-#include "platform/device/XrSettings.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARVRCamera.h"
 #include "shell/AppSettings.h"
@@ -53,10 +53,10 @@ void ARMenu::onEnable() { panel(ARPanel::Overlay).setActive(true); }
 
 void ARMenu::openScene(int level) {
     switch (level) {
-    case 2: engine().scenes().loadScene(cardboardFeedingSceneName); break;
-    case 3: engine().scenes().loadScene(quizSceneName); break;
-    case 5: engine().scenes().loadScene(selfieSceneName); break;
-    default: break;
+        case 2: engine().scenes().loadScene(cardboardFeedingSceneName); break;
+        case 3: engine().scenes().loadScene(quizSceneName); break;
+        case 5: engine().scenes().loadScene(selfieSceneName); break;
+        default: break;
     }
 }
 

@@ -85,8 +85,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> animalobject;   // card animal holders
     std::vector<engine::Ref<engine::GameObject>> animalobject2;  // more holders
     engine::Ref<MainDataAnimal> MD;
-    bool rotate90 = false;          // the animals are turned away from their default angle
-    std::int32_t forceUpdate = 0;   // non-zero: closing the update notice quits
+    bool rotate90 = false;         // the animals are turned away from their default angle
+    std::int32_t forceUpdate = 0;  // non-zero: closing the update notice quits
 
     void start() override;
     void onEnable() override;

@@ -1,8 +1,8 @@
 #include "shell/ARVRCamera.h"
 
-#include "platform/world/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
+#include "platform/world/Camera.h"
 
 namespace faunix {
 

@@ -30,9 +30,9 @@ std::string localDate(double utcSeconds) {
 
 std::string stagingName(Staging stage) {
     switch (stage) {
-    case Staging::I: return "I";
-    case Staging::II: return "II";
-    case Staging::III: return "III";
+        case Staging::I: return "I";
+        case Staging::II: return "II";
+        case Staging::III: return "III";
     }
     return std::to_string(static_cast<int>(stage));
 }
@@ -45,7 +45,7 @@ void AppsVersion::start() {
 void AppsVersion::SetVersion() {
     VersionText = "v." + engine().application().version + ".";
     VersionText += "." + std::to_string(VersionVornlangAPI) + "." + std::to_string(VersionGetFileAPI) + "." +
-                   stagingName(staging) + "_" + localDate(time().utcNow());
+        stagingName(staging) + "_" + localDate(time().utcNow());
     UIText->text = VersionText;
     engine().prefs().setString(versionKey, VersionText);
 }

@@ -24,11 +24,11 @@ class AppsVersion : public engine::Component {
     ENGINE_COMPONENT(AppsVersion)
 
 public:
-    std::string VersionText;            // scene setting: the version text of this build
-    engine::Ref<engine::Text> UIText;   // where the version text is shown
+    std::string VersionText;           // scene setting: the version text of this build
+    engine::Ref<engine::Text> UIText;  // where the version text is shown
     Staging staging = Staging::I;
-    int VersionVornlangAPI = 0;         // interface version of the language-data service
-    int VersionGetFileAPI = 0;          // interface version of the signed file service
+    int VersionVornlangAPI = 0;  // interface version of the language-data service
+    int VersionGetFileAPI = 0;   // interface version of the signed file service
 
     const std::string& versionText() const { return VersionText; }
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Files.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 #include "shell/DownloadAssets.h"
@@ -18,7 +18,8 @@ namespace faunix {
 namespace fs = std::filesystem;
 
 DatasetDownloader::DatasetDownloader(engine::Component& mono)
-    : _mono(mono), _dataPath(mono.engine().application().persistentDataPath),
+    : _mono(mono),
+      _dataPath(mono.engine().application().persistentDataPath),
       _separator(static_cast<char>(fs::path::preferred_separator)) {}
 
 DatasetDownloader::~DatasetDownloader() { *alive = false; }

@@ -17,7 +17,7 @@ ENGINE_NO_ACTIONS(DownloadAssets)
 
 bool DownloadAssets::isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
+        name.find('\0') == std::string::npos;
 }
 
 std::string DownloadAssets::assetFolder() {
@@ -52,7 +52,8 @@ engine::Routine DownloadAssets::transfer(std::string link, std::string nameFile)
     std::shared_ptr<engine::WebRequest> request =
         engine().web().downloadToFile(link, downloaded, {engine().service<DownloadLimits>().bundleBytes});
     while (!request->isDone()) {
-        if (DownloadAssetsFromServer::Current) DownloadAssetsFromServer::Current->progressbar(request->downloadProgress());
+        if (DownloadAssetsFromServer::Current)
+            DownloadAssetsFromServer::Current->progressbar(request->downloadProgress());
         co_await engine::seconds(0.1f);
     }
     if (DownloadAssetsFromServer::Current) DownloadAssetsFromServer::Current->progressbar(request->downloadProgress());

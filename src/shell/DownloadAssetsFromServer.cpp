@@ -7,13 +7,13 @@
 
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/io/Strings.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Files.h"
+#include "platform/io/Strings.h"
 #include "platform/io/Uri.h"
+#include "platform/ui/Text.h"
 #include "shell/DownloadAssets.h"
 #include "shell/MainPath.h"
 
@@ -69,11 +69,12 @@ void DownloadAssetsFromServer::GetAssetsFromHost(engine::Ref<engine::GameObject>
         pathdonload = engine::uri::fileUrl(stored);
     else
         pathdonload = (MainPath::CurrentPath ? MainPath::CurrentPath->Linkdownload : std::string()) +
-                      engine::uri::escapeSegment(_TmpNameFile);
+            engine::uri::escapeSegment(_TmpNameFile);
     if (!listening) {
-        transfer.DownloadAssetRunning.add(*this, [this](const std::string& file, float progress, const engine::Prefab* bundles) {
-            FinishDownload(file, progress, bundles);
-        });
+        transfer.DownloadAssetRunning.add(
+            *this, [this](const std::string& file, float progress, const engine::Prefab* bundles) {
+                FinishDownload(file, progress, bundles);
+            });
         listening = true;
     }
     transfer.OnDownloadAsset(pathdonload, NameFile);
@@ -107,7 +108,8 @@ bool DownloadAssetsFromServer::save(engine::Log& log, const std::vector<std::uin
     return true;
 }
 
-bool DownloadAssetsFromServer::saveDownloaded(engine::Log& log, const std::string& downloaded, const std::string& path) {
+bool DownloadAssetsFromServer::saveDownloaded(engine::Log& log, const std::string& downloaded,
+                                              const std::string& path) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     std::string error;

@@ -5,9 +5,9 @@
 
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Strings.h"
+#include "platform/media/AudioSource.h"
 #include "services/FirebaseManager.h"
 
 namespace faunix {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/Application.h"
 #include "platform/ar/CameraTracker.h"
-#include "platform/core/Engine.h"
-#include "platform/io/Files.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
 #include "shell/DatasetDownloader.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"
@@ -138,9 +138,8 @@ void NewCards::fetchBundle() {
     assets.GetAssetsFromHost(cardHolder, bundleName, true);
     if (!listening) {
         // After the server's own listener, which places the copy.
-        transfer.DownloadAssetRunning.add(*this, [this](const std::string&, float, const engine::Prefab* bundles) {
-            bundleArrived(bundles);
-        });
+        transfer.DownloadAssetRunning.add(
+            *this, [this](const std::string&, float, const engine::Prefab* bundles) { bundleArrived(bundles); });
         listening = true;
     }
     if (!transfer.IsRunning()) {

@@ -46,9 +46,9 @@ public:
     NewCards();
     ~NewCards() override;
 
-    std::string datasetAddress;          // the content service's dataset folder, ending in "/"
+    std::string datasetAddress;  // the content service's dataset folder, ending in "/"
     std::string datasetName = "FaunixNew";
-    std::string bundleName = "Owl";      // the bundle and its template
+    std::string bundleName = "Owl";  // the bundle and its template
     engine::Ref<DownloadAssetsFromServer> server;
     engine::Ref<engine::GameObject> cardHolder;     // where the new card goes
     engine::Ref<engine::GameObject> progressPanel;  // label and indicator; shown while it runs

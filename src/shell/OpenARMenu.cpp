@@ -3,9 +3,9 @@
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/media/AudioSource.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Scrollbar.h"
 
 namespace faunix {

@@ -39,7 +39,7 @@ class OpenARMenu : public engine::Component {
 
 public:
     std::vector<engine::Ref<engine::GameObject>> menu;  // by BackSlot
-    engine::Ref<engine::Scrollbar> Scrollval;  // the library list's scroll bar
+    engine::Ref<engine::Scrollbar> Scrollval;           // the library list's scroll bar
     engine::Event<OpenARMenu> onCloseLibrary;
 
     void Clickue();

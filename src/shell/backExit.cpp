@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Gui.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Gui.h"
 
 namespace faunix {
 

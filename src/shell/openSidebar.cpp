@@ -1,8 +1,8 @@
 #include "shell/openSidebar.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/world/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/world/Animator.h"
 
 namespace faunix {
 

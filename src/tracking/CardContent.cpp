@@ -3,9 +3,9 @@
 #include <string>
 
 #include "audio/voiceover_Module_Script.h"
-#include "platform/world/Collider.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/GameObject.h"
+#include "platform/world/Collider.h"
 #include "platform/world/Renderer.h"
 
 namespace faunix {

@@ -1,10 +1,10 @@
 #include "tracking/ImageTracker.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/media/AudioSource.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
+#include "platform/media/AudioSource.h"
 #include "services/FirebaseManager.h"
 #include "tracking/CardContent.h"
 
@@ -13,7 +13,8 @@ namespace faunix {
 ENGINE_ACTIONS(ImageTracker, OnTracked, OnUntracked, HandleOnOpenLibrary, HandleOnCloseLibrary)
 
 void ImageTracker::awake() {
-    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(
+        *this, [this] { OnTracked(); }, [this] { OnUntracked(); });
 }
 
 void ImageTracker::start() {

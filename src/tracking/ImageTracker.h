@@ -43,9 +43,9 @@ class ImageTracker : public engine::Component {
     ENGINE_COMPONENT(ImageTracker)
 
 public:
-    std::string animalName;   // the animal as reported to analytics
-    bool typeCard = false;    // the card belongs to a numbered deck
-    int typedeck = 0;         // that deck (0..3)
+    std::string animalName;  // the animal as reported to analytics
+    bool typeCard = false;   // the card belongs to a numbered deck
+    int typedeck = 0;        // that deck (0..3)
     engine::Ref<MainDataAnimal> MD;
 
     // True from a handled found report until the next loss.

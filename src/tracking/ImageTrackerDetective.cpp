@@ -1,7 +1,7 @@
 #include "tracking/ImageTrackerDetective.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/GameObject.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {
@@ -9,7 +9,8 @@ namespace faunix {
 ENGINE_ACTIONS(ImageTrackerDetective, OnTracked, OnUntracked)
 
 void ImageTrackerDetective::awake() {
-    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(
+        *this, [this] { OnTracked(); }, [this] { OnUntracked(); });
     OnUntracked();
 }
 

@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Prefs.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {
@@ -50,8 +50,8 @@ void hollowMode::changeAnimal(int type) {
     for (std::size_t view = 0; view < viewCount; ++view) {
         if (view >= shown.childCount() || shown.child(view).childCount() < 2)
             throw engine::MissingReference("hollowMode: the set '" + shown.path() + "' has no holder in view " +
-                                           std::to_string(view) + " (each set needs " +
-                                           std::to_string(viewCount) + " views, each with a second child)");
+                                           std::to_string(view) + " (each set needs " + std::to_string(viewCount) +
+                                           " views, each with a second child)");
         shown.child(view).child(1).transform().setLocalScale({1, 1, 1});
     }
 }

@@ -34,7 +34,11 @@ TEST(AnnouncementMerge, PairsByIdKeepsTheNewOrderAndEachIdOnce) {
         std::vector<OptionalText> spawned;
     };
     const std::vector<Case> cases{
-        {"reordered", {entry("C"), entry("A"), entry("B")}, {"C", "A", "B"}, {true, true, false}, {"300", "100", "200"}},
+        {"reordered",
+         {entry("C"), entry("A"), entry("B")},
+         {"C", "A", "B"},
+         {true, true, false},
+         {"300", "100", "200"}},
         {"new and dropped", {entry("B"), entry("D", true, "999")}, {"B", "D"}, {false, false}, {"200", std::nullopt}},
         {"duplicate id", {entry("A"), entry("B"), entry("A")}, {"A", "B"}, {true, false}, {"100", "200"}},
         {"nothing cached for an empty list", {}, {}, {}, {}},
@@ -238,9 +242,7 @@ TEST_F(AnnounceDataHandlerTest, BadPicturesAreNeitherShownNorStored) {
 }
 
 TEST_F(AnnounceDataHandlerTest, NoAnswerUsesTheCacheAndTheRecheckWaitsForTheFetch) {
-    {
-        auto first = run(true);
-    }
+    { auto first = run(true); }
     published.services.notifications().setMode(NotificationService::Mode::NeverAnswer);
     AnnouncementRun r(persistent.path, published.address);
     r.e.web().setTimeout(1);
@@ -252,7 +254,8 @@ TEST_F(AnnounceDataHandlerTest, NoAnswerUsesTheCacheAndTheRecheckWaitsForTheFetc
     ASSERT_TRUE(manager.IsLoading());
     ASSERT_TRUE(loader.busy());
     int raised = 0;
-    loader.OnGetData.add([&](const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&) { ++raised; });
+    loader.OnGetData.add(
+        [&](const std::optional<NotifResponseData>&, const std::vector<NotifImageData>&) { ++raised; });
     loader.RecheckIfStillNeedLoading();  // the fetch still runs: no second routine
     r.e.runFor(1.5);                     // the web's time-out ends the fetch; the cache is used
     for (int i = 0; i < 10 && manager.IsLoading(); ++i) r.e.runFrames(1);

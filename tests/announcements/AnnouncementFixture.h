@@ -32,7 +32,8 @@ struct ScratchFolder {
     fs::path path;
     explicit ScratchFolder(const std::string& what) {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("faunix-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        path = fs::temp_directory_path() /
+            ("faunix-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -80,7 +81,8 @@ struct AnnouncementRun {
     }
     engine::GameObject* object(const std::string& path) const { return e.findObject(path); }
     static std::string pagePath(int page, const std::string& child = "") {
-        return "Canvas/AnnouncementPopUp/Container/Viewport/Panel/Page" + std::to_string(page) + (child.empty() ? "" : "/" + child);
+        return "Canvas/AnnouncementPopUp/Container/Viewport/Panel/Page" + std::to_string(page) +
+            (child.empty() ? "" : "/" + child);
     }
     std::string title(int page) const;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "announcements/AnnouncementFixture.h"
-#include "platform/ui/Image.h"
 #include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "services/SaveLoadManager.h"
@@ -13,7 +13,8 @@ namespace {
 using testing::AnnouncementRun;
 using testing::ScratchFolder;
 
-NotifData announcement(const std::string& title, std::vector<std::string> lines = {"line"}, OptionalText firstSpawn = std::nullopt) {
+NotifData announcement(const std::string& title, std::vector<std::string> lines = {"line"},
+                       OptionalText firstSpawn = std::nullopt) {
     NotifData d;
     d.title = title;
     d.started_at = "s";
@@ -160,7 +161,7 @@ TEST_F(PopUpTest, OnlyTheTenthScanShowsThePopUpAndOnlyWithTheBoxUnticked) {
 TEST_F(PopUpTest, ShowingAgainRebuildsOnceAndWithoutASelectionNothingHappens) {
     open({announcement("A"), announcement("B"), announcement("C")}, testing::dayOneTen, false);
     popUp().ShowPopUp();
-    r->e.runFrames(7);  // two pages made, the third still to come
+    r->e.runFrames(7);              // two pages made, the third still to come
     popUp().SeeNextAnnouncement();  // nothing selected yet
     popUp().OpenNotifURL();
     EXPECT_TRUE(shown());

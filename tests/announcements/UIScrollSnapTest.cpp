@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix {
 namespace {
@@ -41,7 +41,8 @@ struct Pager {
     }
     void add() {
         const float x = static_cast<float>(pages.size()) * (W + gap) + W / 2;
-        engine::GameObject& page = uiObject(panel->gameObject(), "Page" + std::to_string(pages.size()), {0, .5f}, {0, .5f}, {x, 0}, {W, H});
+        engine::GameObject& page =
+            uiObject(panel->gameObject(), "Page" + std::to_string(pages.size()), {0, .5f}, {0, .5f}, {x, 0}, {W, H});
         pages.push_back(page.getComponent<engine::RectTransform>());
         snap->AddItem(*pages.back());
     }
@@ -67,12 +68,9 @@ TEST(UIScrollSnapTest, ASwipeCountsBeyondItsThresholdAndWhenMostlySideways) {
         int target;
     };
     const std::vector<Case> cases{
-        {"100 px to the left", 0, {-100, 0}, 0},
-        {"101 px to the left", 0, {-101, 0}, 1},
-        {"101 px to the right", 1, {101, 0}, 0},
-        {"more up than sideways", 0, {-150, 160}, 0},
-        {"to the right on page 0", 0, {300, 0}, 0},
-        {"to the left on the last page", 2, {-300, 0}, 2},
+        {"100 px to the left", 0, {-100, 0}, 0},    {"101 px to the left", 0, {-101, 0}, 1},
+        {"101 px to the right", 1, {101, 0}, 0},    {"more up than sideways", 0, {-150, 160}, 0},
+        {"to the right on page 0", 0, {300, 0}, 0}, {"to the left on the last page", 2, {-300, 0}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

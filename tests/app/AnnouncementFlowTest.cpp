@@ -58,7 +58,8 @@ protected:
         int status = -1;
         std::string transcript;
     };
-    Played play(const std::string& scenarioOrText, const char* date, std::string servicesUrl = {}, bool inline_ = false) {
+    Played play(const std::string& scenarioOrText, const char* date, std::string servicesUrl = {},
+                bool inline_ = false) {
         faunix::AppOptions options;
         options.dataFolder = data;
         options.makerServices = faunix::makeLocalTools();
@@ -67,9 +68,9 @@ protected:
         faunix::App app(options);
         std::ostringstream out, err;
         Played played;
-        played.status = inline_ ? faunix::runScenario(app, scenarioOrText, out, err)
-                                : faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenarioOrText,
-                                                          out, err);
+        played.status = inline_
+            ? faunix::runScenario(app, scenarioOrText, out, err)
+            : faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenarioOrText, out, err);
         played.transcript = out.str() + err.str();
         return played;
     }

@@ -24,7 +24,8 @@ TEST(CameraScenario, TheLionAppearsOnItsCardInTheVideo) {
     int status = -1;
     {
         faunix::App app(options);
-        status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "camera.scn", out, err);
+        status =
+            faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "camera.scn", out, err);
     }
     fs::remove_all(options.dataFolder);
     ASSERT_EQ(status, 0) << out.str() << err.str();

@@ -8,10 +8,10 @@
 
 #include "app/App.h"
 #include "cards/CardArt.h"
-#include "platform/io/Files.h"
 #include "platform/ar/ImageTargetTracker.h"
 #include "platform/ar/TargetDatabase.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +25,12 @@ struct Deck {
 
 TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeatures) {
     const fs::path package = faunix::App::defaultAssetsFolder() / "StreamingAssets";
-    for (const Deck deck : {Deck{"Faunix", "new_Faunix", ""}, Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu"}}) {
+    for (const Deck deck :
+         {Deck{"Faunix", "new_Faunix", ""}, Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu"}}) {
         SCOPED_TRACE(deck.dataset);
         std::string error;
-        const auto xml = engine::Dataset::loadXmlFile(package / "Vuforia" / (std::string(deck.dataset) + ".xml"), &error);
+        const auto xml =
+            engine::Dataset::loadXmlFile(package / "Vuforia" / (std::string(deck.dataset) + ".xml"), &error);
         ASSERT_TRUE(xml) << error;
         const auto bytes = engine::files::readAll(package / "Vuforia" / (std::string(deck.dataset) + ".dat"));
         ASSERT_TRUE(bytes);
@@ -41,7 +43,8 @@ TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeature
         ASSERT_EQ(dat->size(), expected.size());
 
         std::set<std::string> pictures;
-        for (const auto& entry : fs::directory_iterator(package / deck.folder)) pictures.insert(entry.path().stem().string());
+        for (const auto& entry : fs::directory_iterator(package / deck.folder))
+            pictures.insert(entry.path().stem().string());
         EXPECT_EQ(pictures, std::set<std::string>(expected.begin(), expected.end()));
 
         for (const auto& target : *dat) {

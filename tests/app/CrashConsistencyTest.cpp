@@ -28,8 +28,8 @@ class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-crash-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+            ("faunix-crash-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -69,7 +69,8 @@ TEST_F(DataFolderTest, AStartRepairsTheCopiesAnInterruptedFirstStartCutOff) {
     const std::string text = *engine::files::readText(english);
     ASSERT_TRUE(engine::files::writeAtomic(english, text.substr(0, text.size() / 3)));
     ASSERT_TRUE(engine::files::writeAtomic(copies / "info" / "koreanFlag.vorn", std::string_view()));
-    ASSERT_TRUE(engine::files::writeAtomic(copies / "info" / ".LanguageDatathai.txt.tmp.x1Y2z3", std::string_view("cut")));
+    ASSERT_TRUE(
+        engine::files::writeAtomic(copies / "info" / ".LanguageDatathai.txt.tmp.x1Y2z3", std::string_view("cut")));
 
     AppOptions options;
     options.dataFolder = dir;

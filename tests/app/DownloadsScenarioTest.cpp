@@ -25,8 +25,7 @@ Played play(const std::filesystem::path& data, const char* scenario, std::string
     faunix::App app(options);
     std::ostringstream out, err;
     Played played;
-    played.status =
-        faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenario, out, err);
+    played.status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenario, out, err);
     played.transcript = out.str() + err.str();
     return played;
 }

@@ -11,14 +11,14 @@
 
 #include "app/App.h"
 #include "app/LocalServices.h"
-#include "app/scenes/MainSceneFixture.h"
 #include "app/Runner.h"
 #include "app/scenes/FeedingScenes.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "games/FeedingFixture.h"
 #include "games/feeding/AnimalsAI.h"
 #include "platform/ar/ImageTargetTracker.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Prefs.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(FeedingScenario, PlaysFromTheFirstStartWithoutAnError) {
         options.dataFolder = data;
         options.makerServices = faunix::makeLocalTools();
         faunix::App app(options);
-        status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "feeding.scn", out,
-                                         err);
+        status =
+            faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / "feeding.scn", out, err);
     }
     fs::remove_all(data);
     EXPECT_EQ(status, 0) << out.str() << err.str();
@@ -69,8 +69,8 @@ TEST_F(VariantFeedingSceneTest, ARabbitCardAndItsCarrotCard) {
     e.runFor(2);
     auto& ai = *rabbit.getComponent<faunix::AnimalsAI>();
     EXPECT_TRUE(ai.detected);
-    const float left = engine::Vector3::distance(rabbit.transform().position(),
-                                                 object("ImageTargets/EduCarrot/Model/EduCarrotFood").transform().position());
+    const float left = engine::Vector3::distance(
+        rabbit.transform().position(), object("ImageTargets/EduCarrot/Model/EduCarrotFood").transform().position());
     EXPECT_LT(left, ai.distance);  // it walked up to the carrot and eats
     EXPECT_TRUE(ai.anim->getBool("eat"));
     EXPECT_EQ(errors(), "");

@@ -26,7 +26,7 @@ struct Ran {
 Ran runPlay(const std::string& environment, const std::string& arguments) {
     const fs::path errors = fs::temp_directory_path() / ("faunix-play-" + std::to_string(::getpid()) + ".txt");
     const std::string command = "env " + environment + " '" + std::string(FAUNIX_EXE) + "' play " + arguments +
-                                " >/dev/null 2>'" + errors.string() + "'";
+        " >/dev/null 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(errors);
     std::stringstream text;
@@ -52,8 +52,9 @@ TEST(PlayCommand, BadOptionsAreUsageErrors) {
 
 TEST(PlayCommand, RunsInItsWindowAndAnUnreadableCameraLeavesThePlainBackground) {
     const fs::path data = fs::temp_directory_path() / ("faunix-play-data-" + std::to_string(::getpid()));
-    const Ran ran = runPlay("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                            "--size 320x180 --camera /nonexistent/cards.avi --quit-after 1 --data '" + data.string() + "'");
+    const Ran ran =
+        runPlay("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                "--size 320x180 --camera /nonexistent/cards.avi --quit-after 1 --data '" + data.string() + "'");
     fs::remove_all(data);
     EXPECT_EQ(ran.status, 0) << ran.errors;
     EXPECT_NE(ran.errors.find("faunix play: camera: cannot read /nonexistent/cards.avi; running without a camera\n"),

@@ -13,10 +13,10 @@
 #include "app/App.h"
 #include "app/Runner.h"
 #include "app/RunnerDrawing.h"
+#include "platform/core/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Texture.h"
 
 namespace faunix {
 namespace {
@@ -139,8 +139,8 @@ TEST(RunnerDrawing, BadPixelAndSnapshotCommandsAreScenarioErrors) {
 TEST(RunnerDrawing, RenderWithoutAGraphicsDriverFailsInOneLine) {
     const fs::path scenario = fs::path(FAUNIX_SOURCE_DIR) / "tests" / "fixtures" / "scenarios" / "passing.scn";
     const fs::path errors = fs::temp_directory_path() / ("faunix-no-gl-" + std::to_string(::getpid()) + ".txt");
-    const std::string command = "LIBGL_DRIVERS_PATH=/nonexistent EGL_LOG_LEVEL=fatal '" + std::string(FAUNIX_EXE) + "' run '" +
-                                scenario.string() + "' --render --frame-time 0.1 >/dev/null 2>'" + errors.string() + "'";
+    const std::string command = "LIBGL_DRIVERS_PATH=/nonexistent EGL_LOG_LEVEL=fatal '" + std::string(FAUNIX_EXE) +
+        "' run '" + scenario.string() + "' --render --frame-time 0.1 >/dev/null 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

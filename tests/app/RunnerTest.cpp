@@ -14,15 +14,15 @@
 #include "TempFolder.h"
 #include "app/App.h"
 #include "app/Scenario.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Actions.h"
+#include "platform/device/PermissionBridge.h"
+#include "platform/io/Prefs.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Gui.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/device/PermissionBridge.h"
-#include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -63,7 +63,8 @@ public:
     void update() override {
         for (const engine::Touch& t : input().allTouches()) {
             const std::string where = engine::toString(t.position);
-            if (t.phase == engine::TouchPhase::Began) log().info("finger " + std::to_string(t.fingerId) + " down at " + where);
+            if (t.phase == engine::TouchPhase::Began)
+                log().info("finger " + std::to_string(t.fingerId) + " down at " + where);
             if (t.phase == engine::TouchPhase::Moved) ++moves;
             if (t.phase == engine::TouchPhase::Ended)
                 log().info("finger " + std::to_string(t.fingerId) + " up at " + where + " after " +
@@ -388,8 +389,9 @@ TEST(Runner, CallNeedsExactlyOneLiveInstance) {
     };
     std::ostringstream out, err;
     EXPECT_EQ(runScenario(app, "call RunnerProbe.setScore 1\n", out, err), 2);
-    EXPECT_EQ(err.str(), "line 1: 2 live RunnerProbe components ('Probe', 'Second'); name one with call @PATH "
-                         "RunnerProbe.setScore\n");
+    EXPECT_EQ(err.str(),
+              "line 1: 2 live RunnerProbe components ('Probe', 'Second'); name one with call @PATH "
+              "RunnerProbe.setScore\n");
     // A named object is reached even when inactive.
     std::ostringstream out2, err2;
     EXPECT_EQ(runScenario(app, "call @Hidden RunnerProbe.setScore 4\nexpect pref score 4\n", out2, err2), 0)
@@ -442,8 +444,8 @@ TEST(Runner, UnusablePrefsFileFallsBackToMemoryWithALoggedError) {
 }
 
 TEST(Runner, OptionsReadDataFrameTimeAndScreen) {
-    const std::vector<std::string> args = {"x.scn", "--data", "d", "--frame-time", "0.05", "--screen", "800x600",
-                                           "--camera", "cards.avi"};
+    const std::vector<std::string> args = {"x.scn",    "--data",  "d",        "--frame-time", "0.05",
+                                           "--screen", "800x600", "--camera", "cards.avi"};
     AppOptions options;
     std::vector<std::string> rest;
     std::string error;
@@ -454,9 +456,12 @@ TEST(Runner, OptionsReadDataFrameTimeAndScreen) {
     EXPECT_EQ(options.screenWidth, 800);
     EXPECT_EQ(options.screenHeight, 600);
     EXPECT_EQ(options.cameraFile, fs::path("cards.avi"));
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--screen", "800"}, {"--screen", "0x10"}, {"--frame-time", "0"}, {"--frame-time", "fast"}, {"--data"},
-             {"--camera"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--screen", "800"},
+                                                                                     {"--screen", "0x10"},
+                                                                                     {"--frame-time", "0"},
+                                                                                     {"--frame-time", "fast"},
+                                                                                     {"--data"},
+                                                                                     {"--camera"}}) {
         SCOPED_TRACE(bad.front());
         std::vector<std::string> ignored;
         EXPECT_FALSE(AppOptions::parse(bad, options, ignored, error));
@@ -495,7 +500,8 @@ public:
     void openPage(std::string url) { engine().application().openURL(std::move(url)); }
     void onGUI() override {
         const auto& app = engine().application();
-        const engine::Rect leftHalf{0, 0, static_cast<float>(app.screenWidth) / 2, static_cast<float>(app.screenHeight)};
+        const engine::Rect leftHalf{0, 0, static_cast<float>(app.screenWidth) / 2,
+                                    static_cast<float>(app.screenHeight)};
         if (engine().service<engine::Gui>().button(leftHalf)) log().info("gui tapped");
     }
 };

@@ -11,8 +11,8 @@
 #include "app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Prefs.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -41,7 +41,8 @@ TEST(ScreenTexts, NoLabelOfAnyScreenShowsAnObjectsName) {
             std::vector<const engine::Text*> texts;
             for (engine::GameObject* root : e.roots()) collect(*root, names, texts);
             for (const engine::Text* text : texts)
-                EXPECT_EQ(names.count(text->text), 0u) << text->gameObject().path() << " shows \"" << text->text << "\"";
+                EXPECT_EQ(names.count(text->text), 0u)
+                    << text->gameObject().path() << " shows \"" << text->text << "\"";
         }
     }
 }

@@ -14,8 +14,8 @@
 #include "app/LocalServices.h"
 #include "app/Runner.h"
 #include "app/Scenes.h"
-#include "platform/io/Files.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +34,8 @@ class StartupFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = fs::temp_directory_path() /
-               ("faunix-startup-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+            ("faunix-startup-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         fs::remove_all(data);
     }
     void TearDown() override { fs::remove_all(data); }
@@ -49,13 +49,14 @@ protected:
     Played play(const char* scenario, std::string servicesUrl = {}) {
         faunix::AppOptions options;
         options.dataFolder = data;
-        options.makerServices = faunix::makeLocalTools();  // as `faunix demo` runs: built-in packs and loopback services
+        options.makerServices =
+            faunix::makeLocalTools();  // as `faunix demo` runs: built-in packs and loopback services
         options.servicesUrl = std::move(servicesUrl);
         faunix::App app(options);
         std::ostringstream out, err;
         Played played;
-        played.status = faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenario,
-                                                out, err);
+        played.status =
+            faunix::runScenarioFile(app, faunix::App::defaultAssetsFolder() / "scenarios" / scenario, out, err);
         played.transcript = out.str();
         played.errors = err.str();
         return played;
@@ -80,7 +81,8 @@ TEST_F(StartupFlowTest, TheDemoReachesTheMainSceneAndASecondRunCopiesNoImage) {
     const fs::path copies = data / "persistent";
     EXPECT_EQ(jpgs(copies / "new_Faunix"), jpgs(assets / "new_Faunix"));
     EXPECT_EQ(jpgs(copies / "ZentrikEdu_Animal"), jpgs(assets / "ZentrikEdu_Animal"));
-    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.xml"), engine::files::readAll(assets / "Vuforia" / "Faunix.xml"));
+    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.xml"),
+              engine::files::readAll(assets / "Vuforia" / "Faunix.xml"));
 
     // Mark a copied image (same size), cut another one off, and mark a copied dataset: the marked
     // image is kept, the cut-off one is copied again, the dataset is written again.
@@ -88,15 +90,16 @@ TEST_F(StartupFlowTest, TheDemoReachesTheMainSceneAndASecondRunCopiesNoImage) {
     marked.back() ^= 0xFF;
     ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Lion.jpg", marked));
     const std::vector<std::uint8_t> zebra = *engine::files::readAll(assets / "new_Faunix" / "Zebra.jpg");
-    ASSERT_TRUE(engine::files::writeAtomic(copies / "new_Faunix" / "Zebra.jpg",
-                                           std::span(zebra).first(zebra.size() / 2)));
+    ASSERT_TRUE(
+        engine::files::writeAtomic(copies / "new_Faunix" / "Zebra.jpg", std::span(zebra).first(zebra.size() / 2)));
     ASSERT_TRUE(engine::files::writeAtomic(copies / "Vuforia" / "Faunix.dat", std::string_view("stale")));
 
     const Played second = playDemo();
     ASSERT_EQ(second.status, 0) << second.transcript << second.errors;
     EXPECT_EQ(engine::files::readAll(copies / "new_Faunix" / "Lion.jpg"), marked);
     EXPECT_EQ(engine::files::readAll(copies / "new_Faunix" / "Zebra.jpg"), zebra);
-    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.dat"), engine::files::readAll(assets / "Vuforia" / "Faunix.dat"));
+    EXPECT_EQ(engine::files::readAll(copies / "Vuforia" / "Faunix.dat"),
+              engine::files::readAll(assets / "Vuforia" / "Faunix.dat"));
     EXPECT_EQ(second.transcript.find("error:"), std::string::npos) << second.transcript;
 }
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "audio/DataVo.h"
@@ -14,10 +14,10 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +31,8 @@ class ReadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("faunix-reading-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+            ("faunix-reading-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         restart();
@@ -43,9 +43,7 @@ protected:
         e = std::make_unique<engine::Engine>();
         e->setFrameTime(0.01);
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     // A tone written as a WAV file and read back, so the lengths are those of real clips.
     std::shared_ptr<engine::AudioClip> wav(const std::string& name, float seconds, int rate = 22050) {
@@ -101,7 +99,8 @@ protected:
         module->AS = *voice;
         module->BtnActive = buttons;
         module->BtnOf = *covers;
-        module->BtnboardStory = {*preschool->getComponent<engine::Button>(), *thirdGrade->getComponent<engine::Button>()};
+        module->BtnboardStory = {*preschool->getComponent<engine::Button>(),
+                                 *thirdGrade->getComponent<engine::Button>()};
         module->MD = *catalogue;
         reader->txtLoader = *label;
         catalogue->_vMc = *module;
@@ -127,7 +126,7 @@ protected:
 
     bool looks(const engine::GameObject& button, bool c0, bool c1, bool c2) const {
         return button.child(0).activeSelf() == c0 && button.child(1).activeSelf() == c1 &&
-               button.child(2).activeSelf() == c2;
+            button.child(2).activeSelf() == c2;
     }
     bool playingLook(const engine::GameObject& b) const { return looks(b, true, false, true); }
     bool idleLook(const engine::GameObject& b) const { return looks(b, false, true, false); }
@@ -277,12 +276,8 @@ TEST_F(ReadingTest, WhaleInKoreanAndOrcaInTurkishAreNeverRead) {
         bool read;
     };
     const Case cases[] = {
-        {"korean", "Whale", 1, false},
-        {"korean", "Whale", 0, false},
-        {"turkish", "Orca", 1, false},
-        {"turkish", "Orca", 0, false},
-        {"turkish", "Whale", 1, true},
-        {"korean", "Orca", 1, true},
+        {"korean", "Whale", 1, false}, {"korean", "Whale", 0, false}, {"turkish", "Orca", 1, false},
+        {"turkish", "Orca", 0, false}, {"turkish", "Whale", 1, true}, {"korean", "Orca", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.animal + " " + std::to_string(c.grade));
@@ -380,10 +375,8 @@ TEST_F(ReadingTest, CoversShowWhichSeriesHaveADescription) {
         bool cover0, cover1, cover2;
     };
     const Case cases[] = {
-        {"english", true, true, true, false, false, false},
-        {"english", false, true, true, false, true, false},
-        {"english", true, false, true, true, false, false},
-        {"english", true, true, false, true, false, false},
+        {"english", true, true, true, false, false, false}, {"english", false, true, true, false, true, false},
+        {"english", true, false, true, true, false, false}, {"english", true, true, false, true, false, false},
         {"korean", true, true, true, false, false, true},
     };
     build();
@@ -391,7 +384,8 @@ TEST_F(ReadingTest, CoversShowWhichSeriesHaveADescription) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(&c - cases));
         catalogue->language = c.language;
         covers->setActive(false);
-        for (std::size_t i = 0; i < 3; ++i) covers->child(i).setActive(!(i == 0 ? c.cover0 : i == 1 ? c.cover1 : c.cover2));
+        for (std::size_t i = 0; i < 3; ++i)
+            covers->child(i).setActive(!(i == 0 ? c.cover0 : i == 1 ? c.cover1 : c.cover2));
         sets->InsertData_ThrdGrade(1);
         sets->InsertData_PreeSchl(1);
         (*sets->thrdGrade)[0] = {"Whale", nullptr, c.thirdGradeDesc ? wav("d3", 0.1f) : nullptr};
@@ -412,7 +406,7 @@ TEST(CountdownFormat, ShowsMinutesAndSecondsOnly) {
         long long ms;
         const char* shown;
     } cases[] = {
-        {10300, "00:10"}, {67000, "01:07"}, {75000, "01:15"}, {3605000, "00:05"}, {999, "00:00"},
+        {10300, "00:10"}, {67000, "01:07"}, {75000, "01:15"},  {3605000, "00:05"}, {999, "00:00"},
         {0, "00:00"},     {-10, "00:00"},   {599999, "09:59"}, {7199000, "59:59"},
     };
     for (const auto& c : cases) EXPECT_EQ(PlayAudio::formatCountdown(milliseconds(c.ms)), c.shown) << c.ms;

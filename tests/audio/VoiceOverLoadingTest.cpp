@@ -17,7 +17,8 @@ float length(const std::shared_ptr<engine::AudioClip>& clip) { return clip ? cli
 // Serves both series of a language (title and description lengths of each) and loads them.
 void loadServedLanguage(VoiceOverScene& s, const std::string& language, PackEntry third, PackEntry preSchool) {
     s.md->language = language;
-    s.servePack("vo_" + language + "_3rdgrade", VoiceOverScene::catalogueEntries(third.titleSeconds, third.descSeconds));
+    s.servePack("vo_" + language + "_3rdgrade",
+                VoiceOverScene::catalogueEntries(third.titleSeconds, third.descSeconds));
     s.servePack("vo_" + language + "_pre-school",
                 VoiceOverScene::catalogueEntries(preSchool.titleSeconds, preSchool.descSeconds));
     s.module->_LoadDataFile();
@@ -40,9 +41,10 @@ std::vector<std::uint8_t> damagedClip(std::vector<std::uint8_t> pack, int clip, 
 // A bundle whose one prefab carries data nested `depth` levels deep.
 std::vector<std::uint8_t> nestedManifest(const std::string& asset, std::size_t depth) {
     const std::string manifest = R"({"name":")" + asset + R"(","dataSize":0,"assets":[{"name":")" + asset +
-                                 R"(","type":"prefab","template":"languageData","data":)" + std::string(depth, '[') +
-                                 std::string(depth, ']') + "}]}";
-    const std::string file = std::string(engine::AssetBundle::magicLine) + std::to_string(manifest.size()) + "\n" + manifest;
+        R"(","type":"prefab","template":"languageData","data":)" + std::string(depth, '[') + std::string(depth, ']') +
+        "}]}";
+    const std::string file =
+        std::string(engine::AssetBundle::magicLine) + std::to_string(manifest.size()) + "\n" + manifest;
     return {file.begin(), file.end()};
 }
 
@@ -58,7 +60,8 @@ TEST(VoiceOverFolders, PerPlatform) {
     const Case cases[] = {
         {engine::Platform::Android, "/p/my%20data/Resources/", "file:///p/my%2520data/Resources/"},
         {engine::Platform::IPhonePlayer, "/p/my%20data/Resources/", "file:///p/my%2520data/Resources/"},
-        {engine::Platform::OSXPlayer, "/d/Data/StreamingAssets/Resources/", "file:///d/Data/StreamingAssets/Resources/"},
+        {engine::Platform::OSXPlayer, "/d/Data/StreamingAssets/Resources/",
+         "file:///d/Data/StreamingAssets/Resources/"},
         {engine::Platform::Other, "/d/StreamingAssets/Resources/", "file:///d/StreamingAssets/Resources/"},
     };
     for (const Case& c : cases) {
@@ -148,11 +151,12 @@ TEST(VoiceOverLoading, TheCardWithTheSeriesPrefixGetsTheDownloadedTitleNotTheBui
     // Built-in English: names are compared whole, so the prefixed card gets nothing.
     VoiceOverScene english("english");
     english.e.service<engine::Resources>().registerPrefab(
-        "VO_english_3rdGrade", engine::Prefab{"VO_english_3rdGrade", [](engine::GameObject& root) {
-                                                   std::vector<voData> entries(35);
-                                                   entries[22] = {"Whale", engine::AudioClip::tone("w", 0.5f, 300), nullptr};
-                                                   root.addComponent<languageData>().setVoData(std::move(entries));
-                                               }});
+        "VO_english_3rdGrade",
+        engine::Prefab{"VO_english_3rdGrade", [](engine::GameObject& root) {
+                           std::vector<voData> entries(35);
+                           entries[22] = {"Whale", engine::AudioClip::tone("w", 0.5f, 300), nullptr};
+                           root.addComponent<languageData>().setVoData(std::move(entries));
+                       }});
     english.module->NameGradeContain = {"3rdGrade"};
     english.e.step();
     english.module->_LoadDataFile();
@@ -260,7 +264,8 @@ TEST(VoiceOverLoading, AMissingPackClearsBothSetsAndStoresMinusOne) {
 // anything else (an error page, a cut-off file) leaves the stored copy, which is then installed.
 TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
     const std::vector<PackEntry> stored = VoiceOverScene::catalogueEntries(0.3f, 0.6f);
-    const std::vector<std::uint8_t> real = testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
+    const std::vector<std::uint8_t> real =
+        testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
     struct Case {
         const char* what;
         std::vector<std::uint8_t> body;
@@ -273,7 +278,8 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
         {"a manifest nested 50,000 levels deep", nestedManifest("vo_korean_3rdgrade", 50'000), false},
         {"10 bytes", std::vector<std::uint8_t>(10, 'x'), false},
         {"11 bytes, not a pack", std::vector<std::uint8_t>(11, 'x'), false},
-        {"an error page", std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>', 'e', 'r', 'r', 'o', 'r', '<', '/', '>'}, false},
+        {"an error page",
+         std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>', 'e', 'r', 'r', 'o', 'r', '<', '/', '>'}, false},
         {"a cut-off pack", cut, false},
         {"another bundle", testing::packBytes("vo_other", {{"Whale"}}), false},
         {"the whole pack", real, true},
@@ -312,13 +318,14 @@ TEST(VoiceOverLoading, ABodyOfAnotherSizeThanTheAnswerGaveIsNotSaved) {
         s.e.step();
         s.module->NameGradeContain = {"3rdGrade"};
         s.storePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
-        const std::vector<std::uint8_t> body = testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
+        const std::vector<std::uint8_t> body =
+            testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
         testing::writeFile(s.storage.path / "vo_korean_3rdgrade", body);
         const std::string storage = s.services.storageBase();
         const long long size = static_cast<long long>(body.size()) + announced;
         testing::ScriptedService answers([&](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"code":200,"data":[{"url":")" + storage + R"(/vo_korean_3rdgrade","metadata":{"Size":)" +
-                                std::to_string(size) + "}}]}",
+            res.set_content(R"({"code":200,"data":[{"url":")" + storage +
+                                R"(/vo_korean_3rdgrade","metadata":{"Size":)" + std::to_string(size) + "}}]}",
                             "application/json");
         });
         s.client->serviceBase = answers.address();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/VoiceOverScene.h"
-#include "platform/ui/Gui.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Gui.h"
 
 namespace faunix {
 namespace {
@@ -82,9 +82,7 @@ struct ReadOutScene {
     }
     const std::vector<engine::GuiDraw>& draws() { return e.service<engine::Gui>().draws(); }
     engine::AudioSource& recording() { return *readOut->getComponent<engine::AudioSource>(); }
-    std::vector<float> volumes() const {
-        return {lion->volume, lionInner->volume, rockInner->volume, bird->volume};
-    }
+    std::vector<float> volumes() const { return {lion->volume, lionInner->volume, rockInner->volume, bird->volume}; }
 };
 
 const std::vector<float> fullVolume{1, 1, 0.7f, 1};
@@ -175,12 +173,16 @@ TEST(streamAudioTest, EveryFailureShowsNoControlAndSaysWhy) {
         {"empty link", answer(200, R"({"link": ""})"), "holds no link"},
         {"local file", answer(200, R"({"link": "file:///etc/hostname"})"), "is not an http or https address"},
         {"package file", answer(200, R"({"link": "jar:file:///app.apk!/assets/a.wav"})"), "is not an http or https"},
-        {"missing recording", [](ReadOutScene& s) {
+        {"missing recording",
+         [](ReadOutScene& s) {
              s.services.setReadOutAnswer(200, R"({"link": ")" + s.services.storageBase() + R"(/gone.wav"})");
-         }, "answered HTTP"},
-        {"not a WAV", [](ReadOutScene& s) {
+         },
+         "answered HTTP"},
+        {"not a WAV",
+         [](ReadOutScene& s) {
              s.services.setReadOutAnswer(200, R"({"link": ")" + s.services.storageBase() + R"(/notes.wav"})");
-         }, "is not a WAV file"},
+         },
+         "is not a WAV file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,28 +4,28 @@
 
 #include <string>
 
-#include "platform/media/MediaTestFolder.h"
 #include "app/scenes/CaptureScenes.h"
 #include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "capture/SliderHandlerCapture.h"
 #include "capture/TimeCounter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/io/Files.h"
+#include "platform/io/ImageDecode.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/MediaTestFolder.h"
+#include "platform/media/Mp4Writer.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/io/Files.h"
 #include "platform/ui/Image.h"
-#include "platform/io/ImageDecode.h"
-#include "platform/world/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Gallery.h"
-#include "platform/core/GameObject.h"
-#include "platform/media/Mp4Writer.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
-#include "platform/render/Graphics.h"
+#include "platform/world/Camera.h"
 
 namespace faunix {
 namespace {
@@ -99,7 +99,8 @@ TEST_F(CaptureTest, TheSliderSnapsToTheNearestModeAndSwitchesTheControls) {
         EXPECT_EQ(shown("Record"), c.mode == 1) << c.released;
         EXPECT_EQ(shown("Prev"), c.mode == 1) << c.released;
         EXPECT_EQ(shown("Next"), c.mode == 0) << c.released;
-        const float photoAlpha = e.findObject("Canvas/CaptureBar/Slider/Labels/Photo")->getComponent<engine::Text>()->color.a;
+        const float photoAlpha =
+            e.findObject("Canvas/CaptureBar/Slider/Labels/Photo")->getComponent<engine::Text>()->color.a;
         EXPECT_FLOAT_EQ(photoAlpha, c.mode == 1 ? 0.5f : 1.f);
     }
     // With no finger down the bar eases to the chosen end.

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/MediaTestFolder.h"
 #include "app/scenes/CaptureScenes.h"
 #include "capture/selfieScreenshot.h"
 #include "capture/selfiesControl.h"
 #include "platform/core/Engine.h"
-#include "platform/media/Gallery.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Prefs.h"
+#include "platform/media/Gallery.h"
+#include "platform/media/MediaTestFolder.h"
 #include "platform/ui/Text.h"
 
 namespace faunix {
@@ -156,7 +156,8 @@ TEST_F(SelfieTest, TheScreensWordsComeFromTheChosenLanguagesFile) {
         std::vector<std::string> words;
     } cases[] = {
         {"english", {"Selfie mode", "Choose an animal", "Move, turn and scale the animal", "Take a picture", "Back"}},
-        {"german", {"Selfie-Modus", "Wähle ein Tier", "Bewege, drehe und skaliere das Tier", "Bild aufnehmen", "Zurück"}},
+        {"german",
+         {"Selfie-Modus", "Wähle ein Tier", "Bewege, drehe und skaliere das Tier", "Bild aufnehmen", "Zurück"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

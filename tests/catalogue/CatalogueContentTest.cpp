@@ -39,7 +39,8 @@ TEST(CatalogueContent, SidebarPicturesDifferPerDeck) {
     std::vector<std::uint32_t> corners;
     for (int k = 0; k < 4; ++k) {
         std::string error;
-        const auto stored = engine::Texture::loadFile(resources / "sidebar" / ("sidebar_" + std::to_string(k) + ".png"), &error);
+        const auto stored =
+            engine::Texture::loadFile(resources / "sidebar" / ("sidebar_" + std::to_string(k) + ".png"), &error);
         ASSERT_NE(stored, nullptr) << error;
         const engine::Texture generated = faunix::content::sidebarPicture(k);
         EXPECT_EQ(stored->rgba(), generated.rgba());

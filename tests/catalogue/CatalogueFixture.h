@@ -16,13 +16,13 @@
 
 #include "TempFolder.h"
 #include "catalogue/MainDataAnimal.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace faunix::testing {
@@ -42,17 +42,21 @@ protected:
         resources = faunix::testing::freshTestFolder("catalogue");
         e.service<engine::Resources>().setRoot(resources);
     }
-    void TearDown() override {
-        faunix::testing::removeTestFolder(resources);
-    }
+    void TearDown() override { faunix::testing::removeTestFolder(resources); }
 
     // Escapes a text for a JSON string.
     static std::string quoted(const std::string& text) {
         std::string out = "\"";
         for (char c : text) {
             if (c == '"' || c == '\\') out += '\\';
-            if (c == '\n') { out += "\\n"; continue; }
-            if (c == '\t') { out += "\\t"; continue; }
+            if (c == '\n') {
+                out += "\\n";
+                continue;
+            }
+            if (c == '\t') {
+                out += "\\t";
+                continue;
+            }
             out += c;
         }
         return out + "\"";
@@ -63,8 +67,9 @@ protected:
         std::string json = "{\"data\":[";
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const DescEntry& d = entries[i];
-            json += (i ? "," : "") + std::string("{\"item_name\":") + quoted(d.item) + ",\"items\":[{\"value\":" +
-                    quoted(d.title) + "},{\"value\":\"x\"},{\"value\":\"y\"},{\"value\":" + quoted(d.desc) + "}]}";
+            json += (i ? "," : "") + std::string("{\"item_name\":") + quoted(d.item) +
+                ",\"items\":[{\"value\":" + quoted(d.title) +
+                "},{\"value\":\"x\"},{\"value\":\"y\"},{\"value\":" + quoted(d.desc) + "}]}";
         }
         json += "]}";
         std::ofstream(resources / ("animal_" + language + "_desc.json")) << json;

@@ -13,13 +13,13 @@
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/ProductStore.h"
-#include "platform/world/Animator.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/AudioClip.h"
+#include "platform/core/Transform.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/ui/Scrollbar.h"
-#include "platform/core/Transform.h"
+#include "platform/world/Animator.h"
 #include "shell/ARMenu.h"
 #include "shell/openSidebar.h"
 
@@ -31,10 +31,11 @@ protected:
     // The catalogue ("Ant", "Dog", "Dog2", "Cat") with its list cells, models, scroll bar, side bar
     // toggle, the AR menu, the voice-over module with a "3rdGrade" set for "Dog" and the reader.
     void build() {
-        writeDescriptions("english", {{"ant", "Ant", "An ant."},
-                                      {"dog", "Good_Dog", "A dog."},
-                                      {"dog2", "Other_Dog", "Never shown."},
-                                      {"cat", "Cat", "A cat."}});
+        writeDescriptions("english",
+                          {{"ant", "Ant", "An ant."},
+                           {"dog", "Good_Dog", "A dog."},
+                           {"dog2", "Other_Dog", "Never shown."},
+                           {"cat", "Cat", "A cat."}});
         MainDataAnimal& data = buildCatalogue({"Ant", "Dog", "Dog2", "Cat"});
         engine::Engine::BuildScope scope(e);
         engine::Scene& scene = e.activeScene();
@@ -59,7 +60,8 @@ protected:
         menu = &ar.addComponent<ARMenu>();
         for (int slot = 0; slot < 5; ++slot) menu->panelAR.push_back(scene.createObject("AR" + std::to_string(slot)));
         for (int k = 0; k < 3; ++k) menu->panelAR[4]->createChild("Marker" + std::to_string(k)).setActive(false);
-        for (int slot = 0; slot < 10; ++slot) menu->panelNotif.push_back(scene.createObject("Notice" + std::to_string(slot)));
+        for (int slot = 0; slot < 10; ++slot)
+            menu->panelNotif.push_back(scene.createObject("Notice" + std::to_string(slot)));
 
         engine::GameObject& voice = scene.createObject("VoiceOver");
         sets = &voice.addComponent<DataVo>();
@@ -77,8 +79,8 @@ protected:
         engine::GameObject& covers = scene.createObject("Covers");
         for (int k = 0; k < 3; ++k) covers.createChild("Cover" + std::to_string(k));
         module->BtnOf = covers;
-        sets->thrdGrade = std::vector<ThrdGrade>{
-            {"Dog", engine::AudioClip::tone("dog_title", 0.5f, 440, 8000), engine::AudioClip::tone("dog_desc", 1, 440, 8000)}};
+        sets->thrdGrade = std::vector<ThrdGrade>{{"Dog", engine::AudioClip::tone("dog_title", 0.5f, 440, 8000),
+                                                  engine::AudioClip::tone("dog_desc", 1, 440, 8000)}};
         sets->preeSchl = std::vector<PreeSchl>{{"Dog", nullptr, engine::AudioClip::tone("dog_pre", 1, 440, 8000)}};
         voice.addComponent<PlayAudio>();
     }

@@ -13,12 +13,12 @@
 #include "catalogue/menuBtnAnimal.h"
 #include "localisation/LocalisationFixture.h"
 #include "platform/core/AudioClip.h"
+#include "platform/core/SceneManager.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
 
 namespace faunix::testing {
@@ -52,12 +52,14 @@ protected:
             menu->textEditObj.push_back(l.addComponent<engine::Text>());
         }
         for (int i = 0; i < 2; ++i) {
-            menu->ASAnimal.push_back(scene.createObject("Title" + std::to_string(i)).addComponent<engine::AudioSource>());
+            menu->ASAnimal.push_back(
+                scene.createObject("Title" + std::to_string(i)).addComponent<engine::AudioSource>());
             for (auto* list : {&menu->ACEnglish, &menu->ACKorean, &menu->ACItalian})
-                list->push_back(std::make_shared<engine::AudioClip>(
-                    std::string(list == &menu->ACEnglish ? "en" : list == &menu->ACKorean ? "ko" : "it") +
-                        std::to_string(i),
-                    8000, 1, std::vector<float>(80)));
+                list->push_back(std::make_shared<engine::AudioClip>(std::string(list == &menu->ACEnglish      ? "en"
+                                                                                    : list == &menu->ACKorean ? "ko"
+                                                                                                              : "it") +
+                                                                        std::to_string(i),
+                                                                    8000, 1, std::vector<float>(80)));
         }
         engine::GameObject& bar = canvas.createChild("ToolBar");
         for (int k = 0; k < 3; ++k) bar.createChild("Indicator" + std::to_string(k)).setActive(false);

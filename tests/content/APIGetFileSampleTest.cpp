@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "services/DownloadLimits.h"
 #include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 namespace {
@@ -25,11 +25,13 @@ TEST(APIGetFileSampleAddress, CdnBaseBecomesStorageBaseAndTheQueryIsCut) {
         {"?only=query", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(APIGetFileSample::storageAddress(c.signedUrl, "https://cdn.example", "https://store.example"), c.expected)
+        EXPECT_EQ(APIGetFileSample::storageAddress(c.signedUrl, "https://cdn.example", "https://store.example"),
+                  c.expected)
             << c.signedUrl;
     // A storage base that contains the CDN base is not replaced again and again.
-    EXPECT_EQ(APIGetFileSample::storageAddress("https://cdn.example/f", "https://cdn.example", "https://cdn.example/mirror"),
-              "https://cdn.example/mirror/f");
+    EXPECT_EQ(
+        APIGetFileSample::storageAddress("https://cdn.example/f", "https://cdn.example", "https://cdn.example/mirror"),
+        "https://cdn.example/mirror/f");
 }
 
 TEST(APIGetFileSampleTest, AnswerGivesTheStorageAddressToANewDownloadObjectAndRaisesTheEvent) {
@@ -68,8 +70,9 @@ TEST(APIGetFileSampleTest, SendsTheFormFieldsInOrderAndNeverLogsTheKey) {
     s.client->apiKey = MakerServices::defaultApiKey;
     s.client->GetAPI("vo_korean_3rdgrade");  // the storage holds nothing: a failed answer, logged
     s.settle();
-    EXPECT_EQ(s.services.lastSignedUrlBody(), std::string("app=Faunix&version=V1&device=Android&key=") +
-                                                  MakerServices::defaultApiKey + "&filepath=vo_korean_3rdgrade");
+    EXPECT_EQ(s.services.lastSignedUrlBody(),
+              std::string("app=Faunix&version=V1&device=Android&key=") + MakerServices::defaultApiKey +
+                  "&filepath=vo_korean_3rdgrade");
     EXPECT_EQ(s.client->datas, "null");
     ASSERT_FALSE(s.e.log().lines().empty());
     for (const engine::LogLine& line : s.e.log().lines())
@@ -177,7 +180,8 @@ std::string deeplyNested(std::size_t depth) { return std::string(depth, '[') + s
 // Answers the maker's service never gives but a hostile or broken one may: each ends on the null
 // path, no file of this device is read, and nothing is sent on to another host.
 TEST(APIGetFileSampleTest, HostileAnswersTakeTheNullPath) {
-    testing::ScriptedService elsewhere([](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    testing::ScriptedService elsewhere(
+        [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
     const std::string local = "file://" + (App::defaultAssetsFolder() / "Resources" / "listlanguage.json").string();
     struct Case {
         const char* what;

@@ -24,14 +24,14 @@
 #include "content/MakerServiceSettings.h"
 #include "platform/core/AssetBundle.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Web.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
 #include "tracking/MainScript.h"
 
 namespace faunix::testing {
@@ -63,7 +63,7 @@ inline std::vector<std::uint8_t> packBytes(const std::string& asset, const std::
             writer.addAudioClip(desc, *engine::AudioClip::tone(desc, e.descSeconds, 440, 8000));
         }
         voData += std::string(i ? "," : "") + R"({"Name":")" + e.name + R"(","TitleName_AC":")" + title +
-                  R"(","Desc_AC":")" + desc + R"("})";
+            R"(","Desc_AC":")" + desc + R"("})";
     }
     voData += "]";
     writer.addPrefab(asset, voicePackTemplate, R"({"VoData":)" + voData + "}");
@@ -138,9 +138,8 @@ public:
         engine::GameObject& covers = scene.createObject("BtnOf");
         for (int i = 0; i < 3; ++i) covers.createChild("Cover" + std::to_string(i)).setActive(false);
         module->BtnOf = covers;
-        module->DownloadHandle = engine::Prefab{"DownloadHandle", [](engine::GameObject& root) {
-                                                    root.addComponent<DownloadBundle>();
-                                                }};
+        module->DownloadHandle =
+            engine::Prefab{"DownloadHandle", [](engine::GameObject& root) { root.addComponent<DownloadBundle>(); }};
 
         engine::GameObject& apiObject = scene.createObject("API");
         client = &apiObject.addComponent<APIGetFileSample>();
@@ -171,11 +170,11 @@ public:
 
     // The catalogue-ordered entries of a pack: Ant, Bear, ..., with Whale at 22.
     static std::vector<PackEntry> catalogueEntries(float titleSeconds, float descSeconds) {
-        static const char* names[animals] = {"Ant", "Bear", "Cow", "Dog", "Elephant", "Frog", "Giraffe", "Horse",
-                                             "Iguana", "JellyFish", "Kangaroo", "Lion", "Monkey", "Narwhal", "Octopus",
-                                             "Pig", "QueenBee", "Rabbit", "Snake", "Turtle", "Urial", "Vulture",
-                                             "Whale", "XrayFish", "Yak", "Zebra", "Dog2", "Orca", "Cat", "Fox",
-                                             "Leopard", "Moose", "Penguin", "Rhino", "Bear2"};
+        static const char* names[animals] = {
+            "Ant",       "Bear",     "Cow",   "Dog",     "Elephant", "Frog",     "Giraffe", "Horse",    "Iguana",
+            "JellyFish", "Kangaroo", "Lion",  "Monkey",  "Narwhal",  "Octopus",  "Pig",     "QueenBee", "Rabbit",
+            "Snake",     "Turtle",   "Urial", "Vulture", "Whale",    "XrayFish", "Yak",     "Zebra",    "Dog2",
+            "Orca",      "Cat",      "Fox",   "Leopard", "Moose",    "Penguin",  "Rhino",   "Bear2"};
         std::vector<PackEntry> out;
         for (const char* n : names) out.push_back({n, titleSeconds, descSeconds});
         return out;

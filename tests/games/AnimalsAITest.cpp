@@ -46,13 +46,13 @@ TEST_F(AnimalsAITest, EachAnimalGoesToItsFoodAndOnlyTheBeeGoesUndetected) {
     };
     using F = FeedingEnums;
     const std::vector<Expected> table{
-        {F::ant, F::leaf},      {F::bear, F::meat},      {F::cow, F::grass},     {F::dog, F::meat},
-        {F::elephant, F::grass}, {F::frog, F::mosquito}, {F::giraffe, F::leaf},  {F::horse, F::grass},
-        {F::iguana, F::leaf},   {F::jellyFish, -1},      {F::kangaroo, F::leaf}, {F::lion, F::meat},
-        {F::monkey, F::banana}, {F::narwhal, -1},        {F::octopus, -1},       {F::pig, F::grass},
-        {F::queenBee, F::flower}, {F::rabbit, F::carrot}, {F::snake, F::mouse},  {F::turtle, -1},
-        {F::urial, F::grass},   {F::vulture, F::meat},   {F::whale, -1},         {F::xrayfish, -1},
-        {F::yak, F::grass},     {F::zebra, F::grass},
+        {F::ant, F::leaf},        {F::bear, F::meat},     {F::cow, F::grass},     {F::dog, F::meat},
+        {F::elephant, F::grass},  {F::frog, F::mosquito}, {F::giraffe, F::leaf},  {F::horse, F::grass},
+        {F::iguana, F::leaf},     {F::jellyFish, -1},     {F::kangaroo, F::leaf}, {F::lion, F::meat},
+        {F::monkey, F::banana},   {F::narwhal, -1},       {F::octopus, -1},       {F::pig, F::grass},
+        {F::queenBee, F::flower}, {F::rabbit, F::carrot}, {F::snake, F::mouse},   {F::turtle, -1},
+        {F::urial, F::grass},     {F::vulture, F::meat},  {F::whale, -1},         {F::xrayfish, -1},
+        {F::yak, F::grass},       {F::zebra, F::grass},
     };
     ASSERT_EQ(table.size(), rigs.size());
 
@@ -152,7 +152,7 @@ TEST_F(AnimalsAITest, ABlockedAnimalTurnsByTheSideOfItsFoodAndStepsBack) {
         foods[FeedingEnums::meat] = {c.foodX, 0, -20};
         mainRegistry(foods);
         AnimalRig lion = animal(FeedingEnums::lion);
-        lion.ai->speed = 0;          // so that only the blocked step moves it
+        lion.ai->speed = 0;  // so that only the blocked step moves it
         lion.ai->rotationSpeed = 0;
         block("Blocker", {0, 0, -3}, "animal");  // in front of the model, inside the sensor's reach
         e.step();
@@ -185,11 +185,11 @@ TEST_F(AnimalsAITest, TheSensorSetsItsFlagsByPostureAndTag) {
         bool foodAfter, enemyAfter;
     };
     const std::vector<Case> cases{
-        {"eat", nullptr, true, true, false, true},     {"eat", "food", false, false, true, false},
-        {"eat", "animal", true, false, true, false},   {"eat", "animal", false, false, false, false},
-        {"walk", nullptr, true, true, true, false},    {"walk", "animal", false, false, false, true},
-        {"walk", "food", false, true, false, true},    {"walk", "food", false, false, false, false},
-        {"idle", nullptr, true, true, true, true},     {"idle", "food", false, false, false, false},
+        {"eat", nullptr, true, true, false, true},   {"eat", "food", false, false, true, false},
+        {"eat", "animal", true, false, true, false}, {"eat", "animal", false, false, false, false},
+        {"walk", nullptr, true, true, true, false},  {"walk", "animal", false, false, false, true},
+        {"walk", "food", false, true, false, true},  {"walk", "food", false, false, false, false},
+        {"idle", nullptr, true, true, true, true},   {"idle", "food", false, false, false, false},
     };
     mainRegistry(std::vector<Vector3>(FeedingEnums::foodCount, Vector3{0, 0, 1000}));
     AnimalRig whale = animal(FeedingEnums::whale);  // no food: the behaviour leaves the posture alone

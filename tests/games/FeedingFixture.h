@@ -12,10 +12,10 @@
 #include "games/feeding/MainData.h"
 #include "games/feeding/raycastModule.h"
 #include "interaction/AnimalControl.h"
-#include "platform/world/Animator.h"
-#include "platform/world/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Collider.h"
 
 namespace faunix::testing {
 
@@ -50,7 +50,6 @@ struct AnimalRig {
 // The class-wide tables and instances start afresh with each test (the suite resets them).
 class FeedingFixture : public ::testing::Test {
 protected:
-
     // Registry `Registry` on `holderName`, its food objects at `places` (slot order).
     template <class Registry>
     Registry& registry(const std::string& holderName, const std::vector<engine::Vector3>& places) {
@@ -63,7 +62,9 @@ protected:
         }
         return r;
     }
-    MainData& mainRegistry(const std::vector<engine::Vector3>& places) { return registry<MainData>("MainControl", places); }
+    MainData& mainRegistry(const std::vector<engine::Vector3>& places) {
+        return registry<MainData>("MainControl", places);
+    }
 
     // An animal whose home point is at `at`.
     template <class Behaviour = AnimalsAI3, class Sensor = raycastObj>

@@ -242,7 +242,8 @@ TEST_F(ChaserTest, ForwardAndSideProbes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EnemyAI& ai = chaser();
-        for (std::size_t i = 0; i < c.walls.size(); ++i) wall("Wall" + std::to_string(i), c.walls[i].first, c.walls[i].second);
+        for (std::size_t i = 0; i < c.walls.size(); ++i)
+            wall("Wall" + std::to_string(i), c.walls[i].first, c.walls[i].second);
         e.step();
         EXPECT_EQ(ai.isThereAnyThing, c.turnsAway);
         EXPECT_EQ(ai.transform().eulerAngles().y > 0.1f, c.turnsAway);

@@ -9,13 +9,13 @@
 
 #include "catalogue/CatalogueFixture.h"
 #include "games/FeedingFixture.h"
-#include "platform/media/AudioSource.h"
+#include "games/feeding/targetDetector.h"
 #include "platform/ar/ImageTargetTracker.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Scheduler.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
-#include "games/feeding/targetDetector.h"
 
 namespace faunix::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TouchFixture.h"
 #include "interaction/AnimalControl.h"
 #include "interaction/Control3D.h"
-#include "TouchFixture.h"
 
 namespace faunix::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interaction/Control3D.h"
 #include "TouchFixture.h"
+#include "interaction/Control3D.h"
 
 namespace faunix::testing {
 namespace {

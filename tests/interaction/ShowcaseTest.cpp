@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "TouchFixture.h"
 #include "catalogue/ProductStore.h"
 #include "interaction/ActionAnim.h"
 #include "interaction/pinchzoomrotate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Texture.h"
+#include "platform/ui/Image.h"
 #include "platform/world/Animator.h"
 #include "platform/world/Camera.h"
 #include "platform/world/Collider.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Log.h"
-#include "platform/core/Texture.h"
-#include "TouchFixture.h"
 
 namespace faunix::testing {
 namespace {
@@ -172,7 +172,7 @@ TEST_F(ShowcaseTest, OpenLinkOpensTheShownProductsStorePageForThePlatform) {
         const std::string& url = e.application().openedURLs().back();
         EXPECT_EQ(url.rfind(c.prefix, 0), 0u) << url;
         EXPECT_NE(url.find(c.platform == engine::Platform::IPhonePlayer ? store.products[1].iosAppId
-                                                                       : store.products[1].androidPackage),
+                                                                        : store.products[1].androidPackage),
                   std::string::npos)
             << url;
     }

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "TouchFixture.h"
 #include "interaction/Position.h"
 #include "interaction/Slider3D.h"
 #include "platform/core/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/world/Camera.h"
-#include "TouchFixture.h"
 
 namespace faunix::testing {
 namespace {

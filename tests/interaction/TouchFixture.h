@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace faunix::testing {
 

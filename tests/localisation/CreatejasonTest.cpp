@@ -6,8 +6,8 @@
 #include "localisation/LocalisationFixture.h"
 #include "localisation/createjason.h"
 #include "localisation/textData.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Files.h"
 
 namespace faunix::testing {
 namespace {
@@ -18,10 +18,10 @@ protected:
         LocalisationFixture::SetUp();
         write(info_folder() / "LanguageDataturkish.txt", R"({"rtl":false,"ui":["Tamam"],"ANIMAL_DESC":["old"]})");
         write(info_folder() / "LanguageDataarabic.txt", R"({"rtl":true,"ui":["موافق"]})");
-        write(info_folder() / "turkish" / "0.txt", "123456789");    // 9 characters: too short
-        write(info_folder() / "turkish" / "1.txt", "1234567890");   // 10: kept
-        write(info_folder() / "arabic" / "0.txt", "نملةنملةن");      // 9 letters (18 bytes): too short
-        write(info_folder() / "arabic" / "33.txt", "نملة صغيرة");    // 10 letters: kept
+        write(info_folder() / "turkish" / "0.txt", "123456789");   // 9 characters: too short
+        write(info_folder() / "turkish" / "1.txt", "1234567890");  // 10: kept
+        write(info_folder() / "arabic" / "0.txt", "نملةنملةن");    // 9 letters (18 bytes): too short
+        write(info_folder() / "arabic" / "33.txt", "نملة صغيرة");  // 10 letters: kept
     }
 
     createjason& run(std::vector<std::string> languages) {

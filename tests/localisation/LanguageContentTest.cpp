@@ -6,8 +6,8 @@
 #include "localisation/VornlangDataJSON.h"
 #include "localisation/textData.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Files.h"
 
 namespace faunix::testing {
 namespace {
@@ -46,7 +46,8 @@ TEST(LanguageContentTest, EveryListedLanguageHasItsTextsFlagAndDataFile) {
         SCOPED_TRACE(language);
         EXPECT_TRUE(resources.loadTexture(language + "Flag"));
 
-        const auto ui = engine::fromJson<VornlangDataJSON>(resources.loadText("animal_" + language + "_ui").value_or(""));
+        const auto ui =
+            engine::fromJson<VornlangDataJSON>(resources.loadText("animal_" + language + "_ui").value_or(""));
         ASSERT_TRUE(ui.ok);
         const VornlangItemList* entry = ui.value.GetItem("ui");
         ASSERT_NE(entry, nullptr);
@@ -79,11 +80,12 @@ TEST(LanguageContentTest, TextsAreWrittenInTheirOwnScripts) {
     struct Script {
         const char* language;
         char32_t first, last;
-    } scripts[] = {{"arabic", 0x0600, 0x06FF}, {"persian", 0x0600, 0x06FF}, {"hebrew", 0x0590, 0x05FF},
+    } scripts[] = {{"arabic", 0x0600, 0x06FF}, {"persian", 0x0600, 0x06FF},  {"hebrew", 0x0590, 0x05FF},
                    {"thai", 0x0E00, 0x0E7F},   {"japanese", 0x3040, 0x30FF}, {"korean", 0xAC00, 0xD7A3},
                    {"chinese", 0x4E00, 0x9FFF}};
     for (const Script& s : scripts) {
-        const auto desc = engine::Json::parse(resources.loadText(std::string("animal_") + s.language + "_desc").value_or(""))["data"];
+        const auto desc =
+            engine::Json::parse(resources.loadText(std::string("animal_") + s.language + "_desc").value_or(""))["data"];
         for (std::size_t i = 0; i < desc.size(); ++i)
             EXPECT_TRUE(hasScript(desc[i]["items"][3]["value"].asString(), s.first, s.last)) << s.language << " " << i;
     }

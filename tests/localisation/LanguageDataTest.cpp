@@ -3,8 +3,8 @@
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/InsertDataLanguage.h"
 #include "localisation/LanguageText.h"
-#include "localisation/ShapedRtl.h"
 #include "localisation/LocalisationFixture.h"
+#include "localisation/ShapedRtl.h"
 #include "localisation/changeLanguage.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -38,7 +38,8 @@ protected:
                 engine::GameObject& label = object.createChild("L" + std::to_string(k));
                 auto& text = label.addComponent<engine::Text>();
                 text.text = "unchanged";
-                component->textEditObj.push_back(gap && k == 1 ? engine::Ref<engine::Text>() : engine::Ref<engine::Text>(text));
+                component->textEditObj.push_back(gap && k == 1 ? engine::Ref<engine::Text>()
+                                                               : engine::Ref<engine::Text>(text));
             }
         }
         e.runFrames(5);
@@ -78,8 +79,9 @@ TEST_F(LanguageDataTest, LineBreakPreparationsOfEachKindOfText) {
 
     // Catalogue titles get "<br>", ">br<" and tabs prepared before conversion; descriptions are
     // converted as stored.
-    writeResource("animal_hebrew_desc.json",
-                  R"({"data":[{"item_name":"dog","items":[{"value":"כלב\tים<br>גדול>br<טוב"},{},{},{"value":"כלב<br>טוב"}]}]})");
+    writeResource(
+        "animal_hebrew_desc.json",
+        R"({"data":[{"item_name":"dog","items":[{"value":"כלב\tים<br>גדול>br<טוב"},{},{},{"value":"כלב<br>טוב"}]}]})");
     e.prefs().setString("Language", "hebrew");
     MainDataAnimal* catalogue = nullptr;
     {

@@ -12,10 +12,10 @@
 
 #include "TempFolder.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/RtlShaper.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix::testing {
 
@@ -52,8 +52,8 @@ protected:
     void writeUi(const std::string& language, const std::vector<std::string>& values) {
         std::string items;
         for (std::size_t i = 0; i < values.size(); ++i)
-            items += std::string(i ? "," : "") + R"({"key":"menu )" + std::to_string(i) + R"(","value":")" +
-                     values[i] + R"("})";
+            items += std::string(i ? "," : "") + R"({"key":"menu )" + std::to_string(i) + R"(","value":")" + values[i] +
+                R"("})";
         writeResource("animal_" + language + "_ui.json",
                       R"({"data":[{"item_name":"other","items":[]},{"item_name":"ui","items":[)" + items + "]}]}");
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "localisation/ChangeFont.h"
+#include "localisation/LocalisationFixture.h"
 #include "localisation/TextUI.h"
 #include "localisation/VornlangDataJSON.h"
-#include "localisation/LocalisationFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -54,9 +54,7 @@ TEST_F(TextUITest, UnsetLanguageShowsTheEnglishEntryOfItsIndex) {
     EXPECT_EQ(text.fontSize, 21);  // ChangeFont ran after TextUI on the same label
 }
 
-TEST_F(TextUITest, BreakMarksBecomeLineFeedsOrDisappear) {
-    EXPECT_EQ(label(5).text, "Line\nbreakandgone");
-}
+TEST_F(TextUITest, BreakMarksBecomeLineFeedsOrDisappear) { EXPECT_EQ(label(5).text, "Line\nbreakandgone"); }
 
 TEST_F(TextUITest, RightToLeftLanguagesAreConvertedByName) {
     e.prefs().setString("Language", "arabic");

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/device/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Analytics.h"
 #include "platform/ui/Text.h"
 #include "services/FirebaseAnalyticModule.h"
 
@@ -27,15 +27,13 @@ class FirebaseManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("faunix-firebase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+            ("faunix-firebase-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         e.application().persistentDataPath = folder.string();
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     // The manager on its own object, with a status label; awake has run, start has not.
     FirebaseManager& build() {
@@ -157,7 +155,7 @@ TEST_F(FirebaseManagerTest, NormaliseLowersAsciiAndReplacesSpacesOnly) {
 TEST_F(FirebaseManagerTest, ReportsBeforeTheCheckCompletesAreDropped) {
     build();
     manager->analytics().SelectedScreenARCardMode();  // created, not started
-    e.step();                                          // check asked, not yet handed over
+    e.step();                                         // check asked, not yet handed over
     manager->analytics().AnalyticsSelectObjectARCardMode("Ant");
     e.step();
     ASSERT_TRUE(manager->FirebaseInitialized());
@@ -240,7 +238,7 @@ TEST_F(FirebaseManagerTest, AServiceFailureWhileReportingIsOneWarningAndTheCalle
 TEST_F(FirebaseManagerTest, AManagerGoneBeforeTheAnswerIgnoresIt) {
     e.scenes().add("Other", [](engine::Scene&) {});
     build();
-    e.step();                   // the check is asked for
+    e.step();                       // the check is asked for
     e.scenes().loadScene("Other");  // the scene goes at the start of the next frame, before the answer
     e.runFrames(2);
     EXPECT_FALSE(FirebaseManager::instance);

@@ -22,7 +22,8 @@ TEST(CryptographManagerTest, EncryptsToBase64BlocksAndBack) {
         std::string text;
         std::size_t base64;
     };
-    for (const Case& c : std::vector<Case>{{"", 24}, {"0123456789abcdef", 44}, {"Ünïcødé 動物", 44}, {std::string(100, 'x'), 152}}) {
+    for (const Case& c :
+         std::vector<Case>{{"", 24}, {"0123456789abcdef", 44}, {"Ünïcødé 動物", 44}, {std::string(100, 'x'), 152}}) {
         const std::string encrypted = cipher.Encrypt(c.text);
         EXPECT_EQ(encrypted.size(), c.base64) << c.text;
         EXPECT_EQ(cipher.Decrypt(encrypted), c.text);
@@ -35,8 +36,8 @@ TEST(CryptographManagerTest, EncryptsToBase64BlocksAndBack) {
 TEST(CryptographManagerTest, BadInputFailsAndAWrongKeyIsRefused) {
     CryptographManager cipher;
     const std::string good = cipher.Encrypt("hello");
-    for (const std::string& bad : {std::string("not base64!"), std::string("QUJD"), good.substr(0, 20), good + "AAAA",
-                                   std::string("")}) {
+    for (const std::string& bad :
+         {std::string("not base64!"), std::string("QUJD"), good.substr(0, 20), good + "AAAA", std::string("")}) {
         EXPECT_THROW(cipher.Decrypt(bad), CryptoError) << bad;
     }
     EXPECT_THROW(CryptographManager("short"), std::invalid_argument);
@@ -51,8 +52,8 @@ TEST(CryptographManagerTest, BadInputFailsAndAWrongKeyIsRefused) {
 class SaveLoadManagerTest : public ::testing::Test {
 protected:
     fs::path folder = fs::temp_directory_path() /
-                      ("faunix-storage-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ("faunix-storage-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::Log log;
     void SetUp() override {
         fs::remove_all(folder);

@@ -31,13 +31,11 @@ TEST_F(ARMenuTest, ToolsPanelsToggleAndCloseEachOther) {
         bool panel1, marker1, panel2, marker2;
     };
     const std::vector<Step> steps{
-        {0, true, true, false, false},    // opens the first
-        {0, false, false, false, false},  // and closes it
-        {0, true, true, false, false},
-        {1, false, false, true, true},    // the second replaces the first
-        {1, false, false, false, false},  // and closes; the first stays closed
-        {1, false, false, true, true},
-        {0, true, true, false, false},
+        {0, true, true, false, false},                                   // opens the first
+        {0, false, false, false, false},                                 // and closes it
+        {0, true, true, false, false},   {1, false, false, true, true},  // the second replaces the first
+        {1, false, false, false, false},                                 // and closes; the first stays closed
+        {1, false, false, true, true},   {0, true, true, false, false},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];

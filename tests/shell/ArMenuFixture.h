@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/CaptureScenes.h"
+#include "app/scenes/FeedingScenes.h"
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/RawImage.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/RawImage.h"
+#include "platform/world/Camera.h"
 #include "shell/ARMenu.h"
 #include "shell/ARVRCamera.h"
 #include "tracking/MainScript.h"

@@ -11,8 +11,8 @@
 #include "content/VoiceOverScene.h"
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Files.h"
 #include "platform/ui/Text.h"
 #include "shell/DatasetDownloader.h"
 #include "shell/DownloadAssets.h"
@@ -62,7 +62,9 @@ struct AssetFolder {
         std::lock_guard lock(mutex);
         files[name] = std::string(bytes.begin(), bytes.end());
     }
-    void put(const std::string& name, const std::string& text) { put(name, std::vector<std::uint8_t>(text.begin(), text.end())); }
+    void put(const std::string& name, const std::string& text) {
+        put(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
     std::string base() const { return service.address() + "/assets/"; }
 };
 
@@ -122,8 +124,8 @@ TEST(AssetProgress, TheLabelShowsTheWholePercent) {
     auto& server = e.activeScene().createObject("S").addComponent<DownloadAssetsFromServer>();
     auto& text = e.activeScene().createObject("L").addComponent<engine::Text>();
     server._TextProgress = text;
-    for (const auto& [progress, shown] : std::vector<std::pair<float, const char*>>{
-             {0.456f, "45%"}, {1.0f, "100%"}, {0.0f, "0%"}, {0.999f, "99%"}}) {
+    for (const auto& [progress, shown] :
+         std::vector<std::pair<float, const char*>>{{0.456f, "45%"}, {1.0f, "100%"}, {0.0f, "0%"}, {0.999f, "99%"}}) {
         server.progressbar(progress);
         EXPECT_EQ(text.text, shown) << progress;
     }
@@ -174,7 +176,8 @@ TEST_F(AssetDownloadTest, TheStoredCopyServesWithTheServiceDownAndSurvivesBadBod
     const auto good = engine::files::readAll(stored("Owl"));
     ASSERT_TRUE(good);
 
-    for (const AssetFolder::Mode mode : {AssetFolder::Mode::HtmlPage, AssetFolder::Mode::CutOff, AssetFolder::Mode::NotFound}) {
+    for (const AssetFolder::Mode mode :
+         {AssetFolder::Mode::HtmlPage, AssetFolder::Mode::CutOff, AssetFolder::Mode::NotFound}) {
         SCOPED_TRACE(static_cast<int>(mode));
         folder.mode = mode;
         e.log().clear();
@@ -220,7 +223,7 @@ TEST_F(AssetDownloadTest, BadNamesAndAMissingTemplate) {
 class DatasetDownloadTest : public AssetDownloadTest {
 protected:
     std::vector<std::string> errors, downloaded;
-    std::string storage() const { return (data.path / "persistent" / "datasets" / "new") .string() + "/"; }
+    std::string storage() const { return (data.path / "persistent" / "datasets" / "new").string() + "/"; }
     void listen(DatasetDownloader& d) {
         d.OnError.add([this](std::string why) { errors.push_back(std::move(why)); });
         d.OnDownloaded.add([this](std::string path) { downloaded.push_back(std::move(path)); });

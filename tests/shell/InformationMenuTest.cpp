@@ -7,10 +7,10 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/media/AudioSource.h"
 #include "shell/InformationMenu.h"
 
 namespace faunix {

@@ -10,16 +10,16 @@
 #include "TempFolder.h"
 #include "app/scenes/CardTarget.h"
 #include "cards/NewCardContent.h"
+#include "platform/ar/CameraTracker.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Application.h"
 #include "platform/core/AssetBundle.h"
-#include "platform/ar/CameraTracker.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
-#include "platform/ui/Text.h"
 #include "platform/io/Web.h"
+#include "platform/ui/Text.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"
@@ -74,10 +74,11 @@ protected:
         fs::create_directories(vuforia());
         ASSERT_TRUE(engine::files::writeAtomic(vuforia() / "Faunix.xml", std::string_view(packageXml)));
         // The card as a bare target: the scenes' template needs the whole catalogue.
-        e.service<engine::BundleTemplates>().add(cardtarget::cardTargetTemplate, [](engine::GameObject& root, const engine::Json& d) {
-            root.addComponent<engine::ImageTarget>().targetName = d["target"].asString();
-            root.createChild(d["model"].asString());
-        });
+        e.service<engine::BundleTemplates>().add(
+            cardtarget::cardTargetTemplate, [](engine::GameObject& root, const engine::Json& d) {
+                root.addComponent<engine::ImageTarget>().targetName = d["target"].asString();
+                root.createChild(d["model"].asString());
+            });
 
         engine::Engine::BuildScope scope(e);
         engine::GameObject& downloads = e.activeScene().createObject("Downloads");
@@ -117,9 +118,8 @@ protected:
     // Whether a sighting of the card reaches its target.
     bool cardShows(const std::string& target) {
         bool found = false;
-        e.service<engine::ImageTargetTracker>().forEachTarget(target, [&](engine::ImageTarget& t) {
-            t.onTargetFound.add([&found] { found = true; });
-        });
+        e.service<engine::ImageTargetTracker>().forEachTarget(
+            target, [&](engine::ImageTarget& t) { t.onTargetFound.add([&found] { found = true; }); });
         e.service<engine::ImageTargetTracker>().report(target, true);
         e.step();
         return found;
@@ -134,7 +134,7 @@ TEST_F(NewCardsTest, TheDatasetPairThenTheBundleBringTheCardBesideThePackageCard
     EXPECT_FALSE(fs::exists(vuforia() / "incoming"));
     engine::ImageTargetTracker& tracker = e.service<engine::ImageTargetTracker>();
     EXPECT_TRUE(tracker.isDatasetActive("FaunixNew"));
-    EXPECT_TRUE(tracker.isDatasetActive("Faunix"));  // the cards in use are still recognised
+    EXPECT_TRUE(tracker.isDatasetActive("Faunix"));                           // the cards in use are still recognised
     EXPECT_TRUE(e.service<engine::CameraTracker>().hasDataset("FaunixNew"));  // the camera looks for it too
 
     ASSERT_EQ(placed().size(), 1u);

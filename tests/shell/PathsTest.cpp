@@ -96,7 +96,8 @@ TEST_F(AppsVersionTest, SetVersionComposesTheTextFromTheBuildAndTodaysDate) {
     engine::Text* label = nullptr;
     engine::Engine& e = boot([&](engine::GameObject& go) {
         go.engine().application().version = "2.4";
-        go.engine().time().unixStart = 1772712000;  // 5 March 2026, 12:00 UTC: the 5th in every time zone but the far east
+        go.engine().time().unixStart =
+            1772712000;  // 5 March 2026, 12:00 UTC: the 5th in every time zone but the far east
         version = &go.addComponent<AppsVersion>();
         version->staging = Staging::III;
         version->VersionVornlangAPI = 3;
@@ -185,7 +186,8 @@ TEST_F(ClearCacheTest, KeepsThePreferenceStoreThatLivesInThePersistentFolder) {
 
 TEST_F(ClearCacheTest, WithoutItsAppsVersionItFailsAndTouchesNothing) {
     storedPrefs()->setString("Language", "french");
-    engine::Engine& e = boot([](engine::GameObject& go) { go.addComponent<ClearCache>()._thisBuildNeedClearCache = true; });
+    engine::Engine& e =
+        boot([](engine::GameObject& go) { go.addComponent<ClearCache>()._thisBuildNeedClearCache = true; });
     EXPECT_EQ(e.log().count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(e.prefs().getString("Language"), "french");
     EXPECT_FALSE(e.prefs().hasKey("AppVersion"));

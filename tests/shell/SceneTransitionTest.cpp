@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Button.h"
 #include "shell/ArMenuFixture.h"
 
 namespace faunix::testing {

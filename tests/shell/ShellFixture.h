@@ -15,8 +15,8 @@
 
 #include "TempFolder.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Files.h"
 #include "platform/io/Prefs.h"
 
 namespace faunix::testing {

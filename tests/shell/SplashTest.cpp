@@ -5,8 +5,8 @@
 
 #include "ShellFixture.h"
 #include "platform/core/Actions.h"
-#include "platform/device/PermissionBridge.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/PermissionBridge.h"
 #include "shell/PermissionManager.h"
 #include "shell/SplashLoad.h"
 #include "shell/splash.h"
@@ -177,8 +177,9 @@ TEST_F(SplashTest, TheSplashRewritesTheDatasetsInOrderAndOpensTheMainScene) {
     for (const auto& line : engine->log().lines())
         if (line.text.starts_with("File successfully saved at: ")) saved.push_back(line.text);
     const std::string at = "File successfully saved at: " + persistent() + "/Vuforia/";
-    EXPECT_EQ(saved, (std::vector<std::string>{at + "marker_educard181214.dat", at + "marker_educard181214.xml",
-                                               at + "Faunix.dat", at + "Faunix.xml"}));
+    EXPECT_EQ(saved,
+              (std::vector<std::string>{at + "marker_educard181214.dat", at + "marker_educard181214.xml",
+                                        at + "Faunix.dat", at + "Faunix.xml"}));
 
     // Every run writes them again.
     writeFile(root / "package" / "Vuforia" / "Faunix.xml", "Faunix.xml v2");

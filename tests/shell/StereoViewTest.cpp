@@ -10,13 +10,13 @@ class StereoViewTest : public ArMenuFixture {
 protected:
     bool stereoLayout() const {
         return !panel(0).activeSelf() && panel(5).activeSelf() && !panel(6).activeSelf() && !panel(7).activeSelf() &&
-               rig->_stereoscopicView->activeSelf() && camera->targetTexture == rig->_renderTexture &&
-               rig->_leftEye->enabled() && rig->_rightEye->enabled();
+            rig->_stereoscopicView->activeSelf() && camera->targetTexture == rig->_renderTexture &&
+            rig->_leftEye->enabled() && rig->_rightEye->enabled();
     }
     bool normalLayout() const {
         return panel(0).activeSelf() && !panel(5).activeSelf() && panel(6).activeSelf() && panel(7).activeSelf() &&
-               !rig->_stereoscopicView->activeSelf() && camera->targetTexture == nullptr &&
-               !rig->_leftEye->enabled() && !rig->_rightEye->enabled();
+            !rig->_stereoscopicView->activeSelf() && camera->targetTexture == nullptr && !rig->_leftEye->enabled() &&
+            !rig->_rightEye->enabled();
     }
     engine::XrSettings& xr() { return e.service<engine::XrSettings>(); }
 };

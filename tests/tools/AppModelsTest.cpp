@@ -16,14 +16,14 @@
 #include "TempFolder.h"
 #include "app/App.h"
 #include "models/AppModels.h"
-#include "platform/world/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Prefs.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 #include "platform/render/Models.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Renderer.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ struct Rigging {
 
 Rigging riggingOf(const fs::path& file) {
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                             void*) { return true; },
+    loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
+                             int, void*) { return true; },
                           nullptr);
     tinygltf::Model model;
     std::string error, warning;
@@ -72,8 +72,8 @@ Rigging riggingOf(const fs::path& file) {
     return rigging;
 }
 
-void collect(engine::GameObject& object, std::map<std::string, std::string>& meshes, std::map<std::string, std::set<std::string>>& states,
-             std::set<std::string>& skinned) {
+void collect(engine::GameObject& object, std::map<std::string, std::string>& meshes,
+             std::map<std::string, std::set<std::string>>& states, std::set<std::string>& skinned) {
     std::string mesh;
     if (const auto* r = object.getComponent<engine::MeshRenderer>()) mesh = r->mesh;
     if (const auto* r = object.getComponent<engine::SkinnedMeshRenderer>()) {

@@ -24,8 +24,8 @@ inline std::filesystem::path streamingAssets() { return faunix::App::defaultAsse
 inline const DecodedVideo& shortVideo() {
     static const DecodedVideo video = [] {
         std::string error;
-        const auto file = faunix::cards::ensureVideo("short", std::filesystem::path(FAUNIX_BINARY_DIR) / "camera-videos",
-                                                     streamingAssets(), &error);
+        const auto file = faunix::cards::ensureVideo(
+            "short", std::filesystem::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
         if (!file) throw std::runtime_error(error);
         DecodedVideo v{*file, faunix::cards::readFrames(*file), {}};
         auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);

@@ -32,8 +32,8 @@ TEST(CardRecognition, EveryCardHasItsOwnFeaturesAndMatchesNoOther) {
         }
     // The card the content service offers beside the decks, as its dataset was made from it.
     const faunix::cards::NewCard& owl = faunix::cards::newCard();
-    pictures.push_back(engine::Texture::loadImage(faunix::cards::drawCard(owl.animal, faunix::cards::Deck::Faunix).encodeJpg(80),
-                                                  owl.animal.target));
+    pictures.push_back(engine::Texture::loadImage(
+        faunix::cards::drawCard(owl.animal, faunix::cards::Deck::Faunix).encodeJpg(80), owl.animal.target));
     ASSERT_TRUE(pictures.back());
     cards.emplace_back(owl.animal.target, pictures.back().get());
     ASSERT_EQ(cards.size(), 53u);

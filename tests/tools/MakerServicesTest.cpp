@@ -21,8 +21,9 @@ protected:
     httplib::Result sign(const std::string& file, const std::string& key = MakerServices::defaultApiKey,
                          const std::string& app = "Faunix") {
         httplib::Client client("127.0.0.1", port);
-        return client.Post(MakerServices::signedUrlPath,
-                           httplib::Params{{"app", app}, {"version", "V1"}, {"device", "Android"}, {"key", key}, {"filepath", file}});
+        return client.Post(
+            MakerServices::signedUrlPath,
+            httplib::Params{{"app", app}, {"version", "V1"}, {"device", "Android"}, {"key", key}, {"filepath", file}});
     }
 
     testing::TempFolder storage{"services"};
@@ -97,7 +98,8 @@ TEST_F(MakerServicesTest, StorageServesOnlyPlainNamesOfItsFolder) {
     }
     std::filesystem::remove(storage.path.parent_path() / "outside.txt");
     for (const char* good : {"vo_korean_3rdgrade", "a-b.c_d"}) EXPECT_TRUE(MakerServices::isPlainFileName(good));
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a b", "a%2Fb"}) EXPECT_FALSE(MakerServices::isPlainFileName(bad)) << bad;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a b", "a%2Fb"})
+        EXPECT_FALSE(MakerServices::isPlainFileName(bad)) << bad;
 }
 
 TEST_F(MakerServicesTest, AnswersTheStoreLinkAndTheOlderFileAddress) {

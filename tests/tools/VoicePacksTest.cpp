@@ -31,7 +31,8 @@ TEST(VoicePacks, NamesAndVoices) {
     EXPECT_EQ(voices::packName("korean", "3rdGrade"), "VO_korean_3rdGrade");
     EXPECT_EQ(voices::lowerCase(voices::packName("korean", "PRE-SCHOOL")), "vo_korean_pre-school");
     EXPECT_EQ(voices::languages().size(), 14u);
-    for (const std::string& language : voices::languages()) EXPECT_FALSE(voices::espeakVoice(language).empty()) << language;
+    for (const std::string& language : voices::languages())
+        EXPECT_FALSE(voices::espeakVoice(language).empty()) << language;
     EXPECT_EQ(voices::espeakVoice("klingon"), "");
 }
 
@@ -81,8 +82,9 @@ TEST(VoicePacks, APackInstallsThroughTheTemplateWithItsClips) {
 TEST(VoicePacks, EspeakSpeaksEveryLanguage) {
     const voices::Speaker speaker;
     if (!speaker.available()) GTEST_SKIP() << "espeak-ng is not installed (scripts/install-deps installs it)";
-    const std::pair<const char*, const char*> samples[] = {{"korean", "고래"}, {"arabic", "حوت"}, {"hebrew", "לווייתן"},
-                                                          {"thai", "ปลาวาฬ"}, {"chinese", "鲸鱼"}, {"english", "whale"}};
+    const std::pair<const char*, const char*> samples[] = {{"korean", "고래"},    {"arabic", "حوت"},
+                                                           {"hebrew", "לווייתן"}, {"thai", "ปลาวาฬ"},
+                                                           {"chinese", "鲸鱼"},   {"english", "whale"}};
     for (const auto& [language, text] : samples) {
         bool spoken = false;
         const auto clip = speaker.say(text, language, "3rdGrade", "t", false, &spoken);
@@ -107,8 +109,8 @@ TEST(VoicePacks, GenerateWritesEachPackOnceAndReusesIt) {
     ASSERT_TRUE(first.ok) << first.error;
     EXPECT_FALSE(first.reused);
     EXPECT_EQ(first.summary.toneClips, 2 * 2 * 2 * static_cast<int>(content::soundNames().size()));
-    for (const char* file : {"builtin/VO_english_3rdGrade", "builtin/VO_english_PRE-SCHOOL", "storage/vo_korean_3rdgrade",
-                             "storage/vo_korean_pre-school"})
+    for (const char* file : {"builtin/VO_english_3rdGrade", "builtin/VO_english_PRE-SCHOOL",
+                             "storage/vo_korean_3rdgrade", "storage/vo_korean_pre-school"})
         EXPECT_TRUE(fs::exists(out.path / file)) << file;
     EXPECT_TRUE(isVoicePack(out.path / "storage/vo_korean_3rdgrade", "vo_korean_3rdgrade"));
     EXPECT_TRUE(isVoicePack(out.path / "builtin/VO_english_PRE-SCHOOL", "VO_english_PRE-SCHOOL"));

@@ -11,8 +11,8 @@
 #include "games/FeedingFixture.h"
 #include "games/feeding/ImageTrackerFeeding.h"
 #include "games/feeding/ImageTrackerShowcase.h"
-#include "platform/media/AudioSource.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/media/AudioSource.h"
 #include "platform/world/Renderer.h"
 #include "tracking/ImageTracker.h"
 #include "tracking/ImageTrackerDetective.h"
@@ -70,8 +70,8 @@ protected:
             case Kind::Feeding:
             case Kind::FeedingCustom: {
                 FeedingCardTarget& t = kind == Kind::Feeding
-                                           ? static_cast<FeedingCardTarget&>(c.target->addComponent<ImageTrackerFeeding>())
-                                           : c.target->addComponent<ImageTrackerFeedingCustom>();
+                    ? static_cast<FeedingCardTarget&>(c.target->addComponent<ImageTrackerFeeding>())
+                    : c.target->addComponent<ImageTrackerFeedingCustom>();
                 t.typeCard = true;
                 t.typedeck = 2;
                 c.tracker = &t;
@@ -84,9 +84,7 @@ protected:
                 c.tracker = &t;
                 break;
             }
-            case Kind::Detective:
-                c.tracker = &c.target->addComponent<ImageTrackerDetective>();
-                break;
+            case Kind::Detective: c.tracker = &c.target->addComponent<ImageTrackerDetective>(); break;
         }
         return c;
     }
@@ -221,7 +219,8 @@ TEST_F(CardKindsTest, BadCardsFailLoggedAndTheOthersCarryOn) {
     static_cast<ImageTrackerShowcase&>(*noShowcase.tracker).showase = {};
     const Card good = card(Kind::Detective, "Good", true, false);
     e.step();
-    EXPECT_NE(errors().find("ImageTrackerShowcase: the card 'NoRoot' has no model root"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("ImageTrackerShowcase: the card 'NoRoot' has no model root"), std::string::npos)
+        << errors();
     EXPECT_NE(errors().find("ImageTrackerDetective: the card 'NoChild' has no child to show"), std::string::npos)
         << errors();
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Prefs.h"
+#include "platform/ui/Button.h"
 #include "tracking/aktifObject.h"
 #include "tracking/onenabledependency.h"
 
@@ -105,7 +105,8 @@ TEST_F(HollowModeTest, AStepWarnsTheDeckAndThePositionBeforeIt) {
         mode.changeAnimal(1);
         mode.changeAnimal(1);  // the wrap to the last set is no step: no warnings
         const std::string deck = "TYPE: " + std::to_string(k.typeLib);
-        EXPECT_EQ(lines(engine::LogLevel::Warning), (std::vector<std::string>{deck, "posanimal: 0", deck, "posanimal: 1"}));
+        EXPECT_EQ(lines(engine::LogLevel::Warning),
+                  (std::vector<std::string>{deck, "posanimal: 0", deck, "posanimal: 1"}));
         EXPECT_EQ(mode.posAnimal, 2);
         mode.nextGenerator(5);
         EXPECT_EQ(mode.posAnimal, 2);

@@ -8,10 +8,10 @@
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/CatalogueFixture.h"
 #include "catalogue/LibraryMenu.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/device/Analytics.h"
 #include "platform/media/AudioSource.h"
 #include "platform/world/Collider.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
 

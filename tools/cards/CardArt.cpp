@@ -68,12 +68,12 @@ Ink hue(int index, float saturation, float value) {
     const float c = value * saturation, x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = value - c;
     Ink rgb{};
     switch (static_cast<int>(h)) {
-    case 0: rgb = {c, x, 0}; break;
-    case 1: rgb = {x, c, 0}; break;
-    case 2: rgb = {0, c, x}; break;
-    case 3: rgb = {0, x, c}; break;
-    case 4: rgb = {x, 0, c}; break;
-    default: rgb = {c, 0, x}; break;
+        case 0: rgb = {c, x, 0}; break;
+        case 1: rgb = {x, c, 0}; break;
+        case 2: rgb = {0, c, x}; break;
+        case 3: rgb = {0, x, c}; break;
+        case 4: rgb = {x, 0, c}; break;
+        default: rgb = {c, 0, x}; break;
     }
     return {rgb[0] + m, rgb[1] + m, rgb[2] + m};
 }
@@ -104,11 +104,11 @@ std::string escapeXml(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -118,15 +118,32 @@ std::string escapeXml(std::string_view text) {
 
 const std::vector<Animal>& animals() {
     static const std::vector<Animal> list = {
-        {'A', "Ant", "Ant"},           {'B', "Bear", "Bear"},           {'C', "Cow", "Cow"},
-        {'D', "Dog", "Dog"},           {'E', "Elephant", "Elephant"},   {'F', "Frog", "Frog"},
-        {'G', "Giraffe", "Giraffe"},   {'H', "Horse", "Horse"},         {'I', "Iguana", "Iguana"},
-        {'J', "Jelly Fish", "JellyFish"}, {'K', "Kangaroo", "Kangaroo"}, {'L', "Lion", "Lion"},
-        {'M', "Monkey", "Monkey"},     {'N', "Narwhal", "Narwhal"},     {'O', "Octopus", "Octopus"},
-        {'P', "Pig", "Pig"},           {'Q', "Queen Bee", "QueenBee"},  {'R', "Rabbit", "Rabbit"},
-        {'S', "Snake", "Snake"},       {'T', "Turtle", "Turtle"},       {'U', "Urial", "Urial"},
-        {'V', "Vulture", "Vulture"},   {'W', "Whale", "Whale"},         {'X', "X-ray Fish", "XrayFish"},
-        {'Y', "Yak", "Yak"},           {'Z', "Zebra", "Zebra"},
+        {'A', "Ant", "Ant"},
+        {'B', "Bear", "Bear"},
+        {'C', "Cow", "Cow"},
+        {'D', "Dog", "Dog"},
+        {'E', "Elephant", "Elephant"},
+        {'F', "Frog", "Frog"},
+        {'G', "Giraffe", "Giraffe"},
+        {'H', "Horse", "Horse"},
+        {'I', "Iguana", "Iguana"},
+        {'J', "Jelly Fish", "JellyFish"},
+        {'K', "Kangaroo", "Kangaroo"},
+        {'L', "Lion", "Lion"},
+        {'M', "Monkey", "Monkey"},
+        {'N', "Narwhal", "Narwhal"},
+        {'O', "Octopus", "Octopus"},
+        {'P', "Pig", "Pig"},
+        {'Q', "Queen Bee", "QueenBee"},
+        {'R', "Rabbit", "Rabbit"},
+        {'S', "Snake", "Snake"},
+        {'T', "Turtle", "Turtle"},
+        {'U', "Urial", "Urial"},
+        {'V', "Vulture", "Vulture"},
+        {'W', "Whale", "Whale"},
+        {'X', "X-ray Fish", "XrayFish"},
+        {'Y', "Yak", "Yak"},
+        {'Z', "Zebra", "Zebra"},
     };
     return list;
 }
@@ -148,9 +165,9 @@ engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
         const Ink h = hue(static_cast<int>(unit(random) * 26), 0.6f, 1);
         const Rgb c{h[0] * light, h[1] * light, h[2] * light};
         switch (static_cast<int>(unit(random) * 3)) {
-        case 0: canvas.circle(x, y, r, c); break;
-        case 1: canvas.triangle(x, y - r, x + r, y + r, x - r, y + r * unit(random), c); break;
-        default: canvas.stroke(x, y, x + (unit(random) - .5f) * 6, y + (unit(random) - .5f) * 6, r * .6f, c); break;
+            case 0: canvas.circle(x, y, r, c); break;
+            case 1: canvas.triangle(x, y - r, x + r, y + r, x - r, y + r * unit(random), c); break;
+            default: canvas.stroke(x, y, x + (unit(random) - .5f) * 6, y + (unit(random) - .5f) * 6, r * .6f, c); break;
         }
     }
 
@@ -161,7 +178,8 @@ engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
     const float shift = static_cast<float>((index * 7) % 9) - 4, lift = static_cast<float>((index * 4) % 9) - 4;
     const float pictureX = (edu ? 6 : 34) + shift, pictureY = (edu ? 34 : 6) + lift;
     const float letterX = (edu ? 70 : 6) - lift, letterY = (edu ? 6 : 70) - shift;
-    const Ink frame = hue(index * 3 + (edu ? 1 : 0), 0.5f, edu ? 0.3f : 0.95f), box = hue(index * 5 + 2, 0.6f, edu ? 0.35f : 1);
+    const Ink frame = hue(index * 3 + (edu ? 1 : 0), 0.5f, edu ? 0.3f : 0.95f),
+              box = hue(index * 5 + 2, 0.6f, edu ? 0.35f : 1);
     canvas.rect(pictureX - 1.5f, pictureY - 1.5f, pictureX + 61.5f, pictureY + 61.5f, {frame[0], frame[1], frame[2]});
     canvas.setView(pictureX, pictureY, 60, edu);
     paintAnimal(canvas, key);
@@ -221,18 +239,21 @@ std::uint64_t averageHash(const engine::Texture& picture) {
 }
 
 std::vector<std::uint8_t> greyPixels(const engine::Texture& picture) {
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(picture.width()) *
+                                   static_cast<std::size_t>(picture.height()));
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const engine::Color c = picture.pixelColor(x, picture.height() - 1 - y);
             const float v = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-            grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(x)] =
+            grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) +
+                 static_cast<std::size_t>(x)] =
                 static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
         }
     return grey;
 }
 
-engine::TargetModel cardModel(const std::string& target, const engine::Texture& shipped, std::uint32_t printedWidthTenthMm) {
+engine::TargetModel cardModel(const std::string& target, const engine::Texture& shipped,
+                              std::uint32_t printedWidthTenthMm) {
     return engine::targetdb::build(target, shipped.width(), shipped.height(), greyPixels(shipped), printedWidthTenthMm,
                                    averageHash(shipped));
 }

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "platform/io/Files.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Files.h"
 
 namespace faunix::cards {
 namespace {
@@ -29,8 +29,9 @@ cv::Mat pictureOf(const std::filesystem::path& file) {
     for (int y = 0; y < rgb.rows; ++y)
         for (int x = 0; x < rgb.cols; ++x) {
             const engine::Color c = texture->pixelColor(x, rgb.rows - 1 - y);
-            rgb.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(c.r * 255), cv::saturate_cast<std::uint8_t>(c.g * 255),
-                                                cv::saturate_cast<std::uint8_t>(c.b * 255));
+            rgb.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(cv::saturate_cast<std::uint8_t>(c.r * 255), cv::saturate_cast<std::uint8_t>(c.g * 255),
+                          cv::saturate_cast<std::uint8_t>(c.b * 255));
         }
     return rgb;
 }
@@ -38,7 +39,8 @@ cv::Mat pictureOf(const std::filesystem::path& file) {
 // A wooden-looking table: grain along x, knots, and some scattered marks, all from the seed.
 cv::Mat drawTable(std::uint64_t seed) {
     cv::RNG rng(seed);
-    const cv::Size size(static_cast<int>(tableWidth * texturePixelsPerMetre), static_cast<int>(tableHeight * texturePixelsPerMetre));
+    const cv::Size size(static_cast<int>(tableWidth * texturePixelsPerMetre),
+                        static_cast<int>(tableHeight * texturePixelsPerMetre));
     cv::Mat coarse(size.height / 16, size.width / 64, CV_32F), fine(size.height / 2, size.width / 8, CV_32F);
     rng.fill(coarse, cv::RNG::UNIFORM, 0.f, 1.f);
     rng.fill(fine, cv::RNG::UNIFORM, 0.f, 1.f);
@@ -52,16 +54,20 @@ cv::Mat drawTable(std::uint64_t seed) {
             const float g = grain.at<float>(y, x);
             const float ring = 0.5f + 0.5f * std::sin(g * 18.0f + y * 0.02f);
             const float v = 0.55f + 0.22f * ring;
-            table.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(200 * v), cv::saturate_cast<std::uint8_t>(140 * v),
-                                                  cv::saturate_cast<std::uint8_t>(90 * v));
+            table.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(cv::saturate_cast<std::uint8_t>(200 * v), cv::saturate_cast<std::uint8_t>(140 * v),
+                          cv::saturate_cast<std::uint8_t>(90 * v));
         }
     for (int i = 0; i < 160; ++i) {
         const cv::Point c(rng.uniform(0, size.width), rng.uniform(0, size.height));
         const int r = rng.uniform(4, 30);
         const cv::Scalar colour(rng.uniform(40, 230), rng.uniform(40, 200), rng.uniform(30, 160));
-        if (i % 3 == 0) cv::circle(table, c, r, colour, rng.uniform(1, 4), cv::LINE_AA);
-        else if (i % 3 == 1) cv::line(table, c, c + cv::Point(rng.uniform(-80, 80), rng.uniform(-80, 80)), colour, 2, cv::LINE_AA);
-        else cv::rectangle(table, c, c + cv::Point(r, r / 2 + 2), colour, cv::FILLED, cv::LINE_AA);
+        if (i % 3 == 0)
+            cv::circle(table, c, r, colour, rng.uniform(1, 4), cv::LINE_AA);
+        else if (i % 3 == 1)
+            cv::line(table, c, c + cv::Point(rng.uniform(-80, 80), rng.uniform(-80, 80)), colour, 2, cv::LINE_AA);
+        else
+            cv::rectangle(table, c, c + cv::Point(r, r / 2 + 2), colour, cv::FILLED, cv::LINE_AA);
     }
     return table;
 }
@@ -75,7 +81,13 @@ VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
         const VideoSpec::TableKey &a = keys[i - 1], &b = keys[i];
         const double t = b.frame == a.frame ? 1.0 : static_cast<double>(frame - a.frame) / (b.frame - a.frame);
         auto mix = [t](double p, double q) { return p + (q - p) * t; };
-        return {frame, mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.tiltX, b.tiltX), mix(a.tiltY, b.tiltY), mix(a.roll, b.roll)};
+        return {frame,
+                mix(a.x, b.x),
+                mix(a.y, b.y),
+                mix(a.z, b.z),
+                mix(a.tiltX, b.tiltX),
+                mix(a.tiltY, b.tiltY),
+                mix(a.roll, b.roll)};
     }
     return keys.back();
 }
@@ -106,7 +118,9 @@ VideoSpec::Card cardAt(const VideoSpec::Card& card, int frame) {
         if (k.frame >= frame) break;
         a = &k;
     }
-    const double t = b->frame == a->frame ? 1.0 : std::clamp(static_cast<double>(frame - a->frame) / (b->frame - a->frame), 0.0, 1.0);
+    const double t = b->frame == a->frame
+        ? 1.0
+        : std::clamp(static_cast<double>(frame - a->frame) / (b->frame - a->frame), 0.0, 1.0);
     // Eased, as a hand moves: slow at the start and the end of each move.
     const double s = t * t * (3 - 2 * t);
     at.u = a->u + (b->u - a->u) * s;
@@ -123,14 +137,16 @@ void drawHand(cv::Mat& out, const cv::Matx33d& toFrame, const VideoSpec::Card& c
     // Card-centred metres (x right, y down) to frame pixels.
     const auto project = [&](double x, double y) {
         const cv::Vec3d p = toFrame * cv::Vec3d(card.u + c * x - n * y, card.v + n * x + c * y, 1);
-        return cv::Point(static_cast<int>(std::lround(p[0] / p[2] * 16)), static_cast<int>(std::lround(p[1] / p[2] * 16)));
+        return cv::Point(static_cast<int>(std::lround(p[0] / p[2] * 16)),
+                         static_cast<int>(std::lround(p[1] / p[2] * 16)));
     };
     const auto ellipse = [&](double cx, double cy, double rx, double ry, double turn) {
         std::vector<cv::Point> points;
         for (int i = 0; i < 40; ++i) {
             const double a = i * CV_PI / 20;
             const double x = rx * std::cos(a), y = ry * std::sin(a);
-            points.push_back(project(cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)));
+            points.push_back(
+                project(cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)));
         }
         return points;
     };
@@ -180,7 +196,7 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         spec.cards = {card(assets, "Lion", -0.15, -0.02, 10), card(assets, "EduGiraffe", 0.0, 0.03, -20),
                       card(assets, "Zebra", 0.16, -0.01, 35), card(assets, "EduLion", 0.32, 0.02, -5)};
         // The camera sweeps across the table and back, tilting and coming closer on the way.
-        spec.table = {{0, 0.42, 0, 0.32, 10, 0, 0},      {70, 0.05, 0.01, 0.27, 35, -20, 5},
+        spec.table = {{0, 0.42, 0, 0.32, 10, 0, 0},          {70, 0.05, 0.01, 0.27, 35, -20, 5},
                       {130, -0.22, -0.01, 0.30, 48, 10, -5}, {170, -0.42, 0, 0.34, 20, 30, 0},
                       {230, -0.05, 0.02, 0.26, -25, 40, 10}, {300, 0.30, 0, 0.3, 0, 0, 0}};
         return spec;
@@ -195,12 +211,20 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         spec.table = {{0, 0, -0.01, 0.3, 18, 0, 0}};
         // Out of view is 0.3 m to a side; the cards come in from the right, the left and below.
         VideoSpec::Card lion = card(assets, "Lion", 0, 0, 0);
-        lion.moves = {{0, 0.32, 0.02, 20}, {25, 0.32, 0.02, 20}, {65, 0.07, 0.01, 5}, {165, 0.07, 0.01, 0}, {205, 0.32, 0.0, -15}};
+        lion.moves = {{0, 0.32, 0.02, 20},
+                      {25, 0.32, 0.02, 20},
+                      {65, 0.07, 0.01, 5},
+                      {165, 0.07, 0.01, 0},
+                      {205, 0.32, 0.0, -15}};
         VideoSpec::Card zebra = card(assets, "EduZebra", 0, 0, 0);
-        zebra.moves = {{0, -0.32, 0.0, -20}, {85, -0.32, 0.0, -20}, {125, -0.07, 0.0, -8}, {240, -0.07, 0.01, -12},
+        zebra.moves = {{0, -0.32, 0.0, -20},
+                       {85, -0.32, 0.0, -20},
+                       {125, -0.07, 0.0, -8},
+                       {240, -0.07, 0.01, -12},
                        {280, -0.32, 0.02, -25}};
         VideoSpec::Card giraffe = card(assets, "EduGiraffe", 0, 0, 0);
-        giraffe.moves = {{0, 0.08, 0.3, 0}, {195, 0.08, 0.3, 0}, {230, 0.07, 0.0, 6}, {265, 0.07, 0.0, 0}, {299, 0.1, 0.3, 10}};
+        giraffe.moves = {
+            {0, 0.08, 0.3, 0}, {195, 0.08, 0.3, 0}, {230, 0.07, 0.0, 6}, {265, 0.07, 0.0, 0}, {299, 0.1, 0.3, 10}};
         for (VideoSpec::Card* c : {&lion, &zebra, &giraffe}) {
             c->held = true;
             spec.cards.push_back(*c);
@@ -216,7 +240,7 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         spec.blur = 0.6;
         spec.noise = 2;
         spec.table = {{0, 0, 0, 0.42, 12, 0, 0}, {75, 0.01, 0.005, 0.41, 15, 4, 2}, {149, 0, 0, 0.42, 12, 0, 0}};
-        spec.cards = {card(assets, "Lion", -0.13, -0.045, 4),     card(assets, "Zebra", 0, -0.05, -3),
+        spec.cards = {card(assets, "Lion", -0.13, -0.045, 4), card(assets, "Zebra", 0, -0.05, -3),
                       card(assets, "EduGiraffe", 0.13, -0.045, 6), card(assets, "Elephant", -0.065, 0.05, -5),
                       card(assets, "EduMonkey", 0.065, 0.05, 3)};
         return spec;
@@ -225,8 +249,11 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
         spec.frames = 60;
         spec.seed = 3;
         spec.cards = {card(assets, "Lion", -0.04, 0, 5), card(assets, "EduZebra", 0.07, 0.01, -15)};
-        spec.table = {{0, 0.06, 0, 0.3, 0, 0, 0},  {12, 0.02, 0, 0.28, 20, -15, 0}, {24, -0.02, 0.01, 0.27, 40, 10, 5},
-                      {40, -0.16, 0, 0.3, 25, 30, 0}, {59, -0.34, 0, 0.3, 0, 0, 0}};
+        spec.table = {{0, 0.06, 0, 0.3, 0, 0, 0},
+                      {12, 0.02, 0, 0.28, 20, -15, 0},
+                      {24, -0.02, 0.01, 0.27, 40, 10, 5},
+                      {40, -0.16, 0, 0.3, 25, 30, 0},
+                      {59, -0.34, 0, 0.3, 0, 0, 0}};
         return spec;
     }
     return std::nullopt;
@@ -249,8 +276,8 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
     const double half = texturePixelsPerMetre;
     const cv::Matx33d textureToTable(1 / half, 0, -tableWidth / 2, 0, 1 / half, -tableHeight / 2, 0, 0, 1);
     cv::Mat out;
-    cv::warpPerspective(tableTexture, out, cv::Mat(toFrame * textureToTable), size, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                        cv::Scalar(70, 70, 80));
+    cv::warpPerspective(tableTexture, out, cv::Mat(toFrame * textureToTable), size, cv::INTER_LINEAR,
+                        cv::BORDER_CONSTANT, cv::Scalar(70, 70, 80));
     truth.clear();
     for (std::size_t i = 0; i < spec.cards.size(); ++i) {
         const cv::Mat& picture = pictures[i];
@@ -260,7 +287,8 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
         if (placed.held) drawHand(out, toFrame, placed, picture);
         CardTruth t;
         t.target = spec.cards[i].target;
-        const cv::Point2d model[4] = {{0, 0}, {static_cast<double>(picture.cols), 0},
+        const cv::Point2d model[4] = {{0, 0},
+                                      {static_cast<double>(picture.cols), 0},
                                       {static_cast<double>(picture.cols), static_cast<double>(picture.rows)},
                                       {0, static_cast<double>(picture.rows)}};
         int inside = 0;
@@ -272,7 +300,8 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
         }
         t.full = inside == 4;
         const cv::Rect2f box = cv::boundingRect(std::vector<cv::Point2f>(t.corners.begin(), t.corners.end()));
-        t.visible = (box & cv::Rect2f(0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height))).area() > 0;
+        t.visible =
+            (box & cv::Rect2f(0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height))).area() > 0;
         truth.push_back(t);
     }
 
@@ -337,7 +366,8 @@ std::vector<std::shared_ptr<const engine::TargetModel>> shippedModels(const std:
     std::vector<std::shared_ptr<const engine::TargetModel>> models;
     for (const char* dataset : {"Faunix", "marker_educard181214"}) {
         std::string error;
-        auto targets = engine::targetdb::readFile(streamingAssets / "Vuforia" / (std::string(dataset) + ".dat"), &error);
+        auto targets =
+            engine::targetdb::readFile(streamingAssets / "Vuforia" / (std::string(dataset) + ".dat"), &error);
         if (!targets) throw std::runtime_error(error);
         for (engine::TargetModel& t : *targets) models.push_back(std::make_shared<engine::TargetModel>(std::move(t)));
     }
@@ -349,8 +379,8 @@ bool writeVideo(const VideoSpec& spec, const std::filesystem::path& video, std::
         VideoRenderer renderer(spec);
         std::filesystem::create_directories(video.parent_path());
         const std::filesystem::path partial = video.string() + "." + std::to_string(::getpid()) + ".partial.avi";
-        cv::VideoWriter writer(partial.string(), cv::CAP_OPENCV_MJPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), spec.fps,
-                               cv::Size(spec.width, spec.height));
+        cv::VideoWriter writer(partial.string(), cv::CAP_OPENCV_MJPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'),
+                               spec.fps, cv::Size(spec.width, spec.height));
         if (!writer.isOpened()) throw std::runtime_error("cannot write " + partial.string());
         writer.set(cv::VIDEOWRITER_PROP_QUALITY, 92);
         std::ostringstream truth;

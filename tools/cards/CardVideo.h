@@ -50,9 +50,9 @@ struct VideoSpec {
     std::uint64_t seed = 1;
     std::vector<TableKey> table;  // by frame, linearly interpolated
     std::vector<Card> cards;
-    double blur = 1.0;   // scale of the motion and focus blur
-    double noise = 3.0;  // grey levels of sensor noise
-    double light = 0.25; // swing of the light, a fraction of the brightness
+    double blur = 1.0;    // scale of the motion and focus blur
+    double noise = 3.0;   // grey levels of sensor noise
+    double light = 0.25;  // swing of the light, a fraction of the brightness
 };
 
 struct CardTruth {
@@ -77,7 +77,8 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
 // the card pictures it shows), written first when it is not there yet (several processes may ask
 // at once); nullopt and *error when it cannot be.
 std::optional<std::filesystem::path> ensureVideo(const std::string& name, const std::filesystem::path& folder,
-                                                 const std::filesystem::path& streamingAssets, std::string* error = nullptr);
+                                                 const std::filesystem::path& streamingAssets,
+                                                 std::string* error = nullptr);
 // Every frame of a video, RGB.
 std::vector<cv::Mat> readFrames(const std::filesystem::path& video);
 // The recognition data of both shipped decks (52 cards), from STREAMING_ASSETS/Vuforia.
@@ -119,7 +120,7 @@ public:
 
 private:
     VideoSpec video;
-    cv::Mat tableTexture;  // RGB, texturePixelsPerMetre
+    cv::Mat tableTexture;           // RGB, texturePixelsPerMetre
     std::vector<cv::Mat> pictures;  // RGB, slightly softened
 };
 

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "app/scenes/CardTarget.h"
+#include "platform/ar/TargetDatabase.h"
 #include "platform/core/AssetBundle.h"
 #include "platform/io/Files.h"
-#include "platform/ar/TargetDatabase.h"
 
 namespace faunix::cards {
 
@@ -65,8 +65,8 @@ bool writeNewCardContent(const fs::path& storageFolder, std::string* error) {
     const fs::path dat = datasets / (card.dataset + ".dat");
     const fs::path stamp = datasets / (card.dataset + ".stamp");
     const std::vector<std::uint8_t> jpeg = drawCard(card.animal, Deck::Faunix).encodeJpg(80);
-    const std::string picture = std::to_string(std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+    const std::string picture = std::to_string(
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
     if (present(xml) && present(dat) && engine::files::readText(stamp) == picture) return true;
     const auto shipped = engine::Texture::loadImage(jpeg, card.animal.target, &why);
     if (jpeg.empty() || !shipped) return fail(error, "the card picture: " + why);

@@ -16,9 +16,7 @@ struct Rgb {
     float r, g, b;
 };
 
-constexpr Rgb rgb(int hex) {
-    return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f};
-}
+constexpr Rgb rgb(int hex) { return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f}; }
 
 class Canvas {
 public:
@@ -61,7 +59,7 @@ public:
                  const float d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
                  const float d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
                  const float d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
-                 const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+                 const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
                  return !(neg && pos);
              });
     }
@@ -125,8 +123,8 @@ private:
         // "Over" on a picture that may be transparent (icons): the new colour covers `cover`.
         const float alpha = cover + was.a * (1 - cover);
         const float keep = alpha > 0 ? was.a * (1 - cover) / alpha : 0;
-        picture.setPixelColor(x, row, {c.r + (was.r - c.r) * keep, c.g + (was.g - c.g) * keep,
-                                       c.b + (was.b - c.b) * keep, alpha});
+        picture.setPixelColor(
+            x, row, {c.r + (was.r - c.r) * keep, c.g + (was.g - c.g) * keep, c.b + (was.b - c.b) * keep, alpha});
     }
 
     int size;

@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     const bool ok = writeDeck(root, Deck::Faunix, "new_Faunix", "", "Faunix") &&
-                    writeDeck(root, Deck::Edu, "ZentrikEdu_Animal", "Edu", "marker_educard181214");
+        writeDeck(root, Deck::Edu, "ZentrikEdu_Animal", "Edu", "marker_educard181214");
     return ok ? 0 : 1;
 }

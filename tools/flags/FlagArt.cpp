@@ -8,10 +8,10 @@ namespace faunix::flags {
 
 namespace {
 
-constexpr std::uint32_t white = 0xFFFFFFFF, red = 0xD52B1EFF, blue = 0x0038A8FF, navy = 0x012169FF,
-                        green = 0x009246FF, darkGreen = 0x006C35FF, yellow = 0xFFCE00FF, black = 0x000000FF,
-                        grey = 0xD8DDE3FF, sea = 0x3A7BD5FF, starYellow = 0xFFDE00FF, chinaRed = 0xEE1C25FF,
-                        israelBlue = 0x0038B8FF, iranGreen = 0x239F40FF, iranRed = 0xDA0000FF;
+constexpr std::uint32_t white = 0xFFFFFFFF, red = 0xD52B1EFF, blue = 0x0038A8FF, navy = 0x012169FF, green = 0x009246FF,
+                        darkGreen = 0x006C35FF, yellow = 0xFFCE00FF, black = 0x000000FF, grey = 0xD8DDE3FF,
+                        sea = 0x3A7BD5FF, starYellow = 0xFFDE00FF, chinaRed = 0xEE1C25FF, israelBlue = 0x0038B8FF,
+                        iranGreen = 0x239F40FF, iranRed = 0xDA0000FF;
 
 // Draws with y measured from the top, as the pictures are thought of.
 struct Canvas {
@@ -110,14 +110,15 @@ void turkish(Canvas& c) {
 
 void arabic(Canvas& c) {
     c.rect(0, 0, width, height, darkGreen);
-    c.rect(20, 20, 76, 26, white);          // the line of the inscription
-    c.rect(24, 40, 72, 43, white);          // the sword
+    c.rect(20, 20, 76, 26, white);  // the line of the inscription
+    c.rect(24, 40, 72, 43, white);  // the sword
     c.rect(66, 37, 69, 46, white);
 }
 
 void persian(Canvas& c) {
     c.horizontal({{1, iranGreen}, {1, white}, {1, iranRed}});
-    c.shape(iranRed, [](float x, float y) { return std::hypot(x - 48, y - 32) <= 7 && std::hypot(x - 48, y - 32) >= 4; });
+    c.shape(iranRed,
+            [](float x, float y) { return std::hypot(x - 48, y - 32) <= 7 && std::hypot(x - 48, y - 32) >= 4; });
 }
 
 void hebrew(Canvas& c) {
@@ -160,23 +161,37 @@ void neutral(Canvas& c) {
 engine::Texture drawFlag(std::string_view language) {
     engine::Texture texture(width, height, std::string(language) + "Flag");
     Canvas c{texture};
-    if (language == "english") english(c);
+    if (language == "english")
+        english(c);
     else if (language == "japanese") {
         c.rect(0, 0, width, height, white);
         c.disc(48, 32, 19, 0xBC002DFF);
-    } else if (language == "korean") korean(c);
-    else if (language == "turkish") turkish(c);
-    else if (language == "arabic") arabic(c);
-    else if (language == "persian") persian(c);
-    else if (language == "hebrew") hebrew(c);
-    else if (language == "thai") c.horizontal({{1, 0xA51931FF}, {1, white}, {2, 0x2D2A4AFF}, {1, white}, {1, 0xA51931FF}});
-    else if (language == "spanish") c.horizontal({{1, 0xAA151BFF}, {2, 0xF1BF00FF}, {1, 0xAA151BFF}});
-    else if (language == "french") c.vertical({0x0055A4FF, white, 0xEF4135FF});
-    else if (language == "german") c.horizontal({{1, black}, {1, 0xDD0000FF}, {1, yellow}});
-    else if (language == "chinese") chinese(c);
-    else if (language == "bahasa") c.horizontal({{1, 0xCE1126FF}, {1, white}});
-    else if (language == "italian") c.vertical({green, white, 0xCE2B37FF});
-    else neutral(c);
+    } else if (language == "korean")
+        korean(c);
+    else if (language == "turkish")
+        turkish(c);
+    else if (language == "arabic")
+        arabic(c);
+    else if (language == "persian")
+        persian(c);
+    else if (language == "hebrew")
+        hebrew(c);
+    else if (language == "thai")
+        c.horizontal({{1, 0xA51931FF}, {1, white}, {2, 0x2D2A4AFF}, {1, white}, {1, 0xA51931FF}});
+    else if (language == "spanish")
+        c.horizontal({{1, 0xAA151BFF}, {2, 0xF1BF00FF}, {1, 0xAA151BFF}});
+    else if (language == "french")
+        c.vertical({0x0055A4FF, white, 0xEF4135FF});
+    else if (language == "german")
+        c.horizontal({{1, black}, {1, 0xDD0000FF}, {1, yellow}});
+    else if (language == "chinese")
+        chinese(c);
+    else if (language == "bahasa")
+        c.horizontal({{1, 0xCE1126FF}, {1, white}});
+    else if (language == "italian")
+        c.vertical({green, white, 0xCE2B37FF});
+    else
+        neutral(c);
     (void)red;
     (void)blue;
     return texture;

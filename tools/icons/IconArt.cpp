@@ -134,13 +134,13 @@ void newcards(Canvas& c, Rgb disc) {  // a card with a plus
 }
 
 const Icon icons[] = {
-    {"camera", 0x1E88E5, camera},     {"record", 0x424242, record},     {"tools", 0x546E7A, tools},
-    {"more", 0x546E7A, more},         {"feeding", 0x43A047, feeding},   {"quiz", 0x8E24AA, quiz},
-    {"selfie", 0xFB8C00, selfie},     {"hollow", 0x00897B, hollow},     {"stereo", 0x3949AB, stereo},
-    {"language", 0x039BE5, language}, {"back", 0x5C6BC0, back},         {"sidebar", 0x546E7A, sidebar},
-    {"support", 0xE53935, support},   {"close", 0x757575, close},       {"shop", 0xF4511E, shop},
-    {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart},   {"next", 0x00897B, next},
-    {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},           {"newcards", 0x6D4C41, newcards},
+    {"camera", 0x1E88E5, camera},     {"record", 0x424242, record},   {"tools", 0x546E7A, tools},
+    {"more", 0x546E7A, more},         {"feeding", 0x43A047, feeding}, {"quiz", 0x8E24AA, quiz},
+    {"selfie", 0xFB8C00, selfie},     {"hollow", 0x00897B, hollow},   {"stereo", 0x3949AB, stereo},
+    {"language", 0x039BE5, language}, {"back", 0x5C6BC0, back},       {"sidebar", 0x546E7A, sidebar},
+    {"support", 0xE53935, support},   {"close", 0x757575, close},     {"shop", 0xF4511E, shop},
+    {"check", 0x43A047, check},       {"restart", 0xFB8C00, restart}, {"next", 0x00897B, next},
+    {"previous", 0x00897B, previous}, {"tap", 0xFB8C00, tap},         {"newcards", 0x6D4C41, newcards},
     {"stop", 0xE53935, stop},
 };
 

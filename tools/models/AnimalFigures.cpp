@@ -23,9 +23,9 @@ enum class Gait { Walk, Hop, Swim, Fly, Slither, Float, Crawl };
 // The joints the clips move, by role; -1 where a figure has none.
 struct Rig {
     int root = 0, body = -1, neck = -1, head = -1, tail = -1;
-    int legs[4] = {-1, -1, -1, -1};  // front left, front right, back left, back right
+    int legs[4] = {-1, -1, -1, -1};                       // front left, front right, back left, back right
     std::vector<int> ears, wings, arms, crawlers, waves;  // crawlers: insect legs, left and right in turn
-    std::vector<std::pair<int, Vec3>> show;              // "act2": a joint and its turn at the peak
+    std::vector<std::pair<int, Vec3>> show;               // "act2": a joint and its turn at the peak
     Gait gait = Gait::Walk;
     float height = 0.5f;
 };
@@ -50,55 +50,60 @@ void standardClips(Figure& f, const Rig& r) {
         q[r.body].scale = {1 + 0.02f * s, 1 + 0.03f * s, 1};
         q[r.head].rotation = {3 * std::sin(2 * tau * p), 12 * s, 0};
         q[r.tail].rotation.y = 15 * std::sin(2 * tau * p);
-        for (std::size_t i = 0; i < r.ears.size(); ++i) q[r.ears[i]].rotation.z = side(i) * 10 * std::max(0.f, std::sin(2 * tau * p));
+        for (std::size_t i = 0; i < r.ears.size(); ++i)
+            q[r.ears[i]].rotation.z = side(i) * 10 * std::max(0.f, std::sin(2 * tau * p));
         for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 6 * s;
-        for (std::size_t i = 0; i < r.waves.size(); ++i) q[r.waves[i]].rotation.x = 8 * std::sin(tau * p + static_cast<float>(i));
+        for (std::size_t i = 0; i < r.waves.size(); ++i)
+            q[r.waves[i]].rotation.x = 8 * std::sin(tau * p + static_cast<float>(i));
         if (r.gait == Gait::Float || r.gait == Gait::Fly) q[r.root].offset.y = 0.03f * r.height * s;
     });
     f.clip("walk", 1.0f, 16, [&](float p, std::vector<JointPose>& v) {
         Poses q(v);
         const float s = std::sin(tau * p), c = std::cos(tau * p);
         switch (r.gait) {
-        case Gait::Walk:
-        case Gait::Crawl:
-            q[r.legs[0]].rotation.x = 25 * s;
-            q[r.legs[1]].rotation.x = -25 * s;
-            q[r.legs[2]].rotation.x = -25 * s;
-            q[r.legs[3]].rotation.x = 25 * s;
-            for (std::size_t i = 0; i < r.arms.size(); ++i) q[r.arms[i]].rotation.x = side(i) * 25 * s;
-            for (std::size_t i = 0; i < r.crawlers.size(); ++i)
-                q[r.crawlers[i]].rotation.y = (i % 2 == (i / 2) % 2 ? 1 : -1) * 20 * s;
-            q[r.root].offset.y = 0.015f * r.height * std::abs(c);
-            q[r.head].rotation.x = 5 * std::sin(2 * tau * p);
-            q[r.tail].rotation.y = 20 * s;
-            break;
-        case Gait::Hop: {
-            const float up = std::sin(pi * p);
-            q[r.root].offset.y = 0.25f * r.height * up;
-            q[r.legs[2]].rotation.x = q[r.legs[3]].rotation.x = -40 * up;
-            q[r.legs[0]].rotation.x = q[r.legs[1]].rotation.x = 20 * up;
-            q[r.tail].rotation.x = 15 * up;
-            break;
-        }
-        case Gait::Swim:
-            q[r.tail].rotation.y = 25 * s;
-            q[r.body].rotation.y = -6 * s;
-            for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 20 * c;
-            break;
-        case Gait::Fly:
-            for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 40 * std::sin(2 * tau * p);
-            q[r.root].offset.y = 0.04f * r.height * (1 + s);
-            q[r.legs[2]].rotation.x = q[r.legs[3]].rotation.x = 20 * s;
-            break;
-        case Gait::Slither:
-            for (std::size_t i = 0; i < r.waves.size(); ++i)
-                q[r.waves[i]].rotation.y = 22 * std::sin(tau * (p - static_cast<float>(i) / static_cast<float>(r.waves.size())));
-            break;
-        case Gait::Float:
-            q[r.body].scale = {1 + 0.1f * s, 1 - 0.1f * s, 1 + 0.1f * s};
-            q[r.root].offset.y = 0.05f * r.height * (1 - c);
-            for (std::size_t i = 0; i < r.waves.size(); ++i) q[r.waves[i]].rotation.x = 20 * std::sin(tau * p + static_cast<float>(i));
-            break;
+            case Gait::Walk:
+            case Gait::Crawl:
+                q[r.legs[0]].rotation.x = 25 * s;
+                q[r.legs[1]].rotation.x = -25 * s;
+                q[r.legs[2]].rotation.x = -25 * s;
+                q[r.legs[3]].rotation.x = 25 * s;
+                for (std::size_t i = 0; i < r.arms.size(); ++i) q[r.arms[i]].rotation.x = side(i) * 25 * s;
+                for (std::size_t i = 0; i < r.crawlers.size(); ++i)
+                    q[r.crawlers[i]].rotation.y = (i % 2 == (i / 2) % 2 ? 1 : -1) * 20 * s;
+                q[r.root].offset.y = 0.015f * r.height * std::abs(c);
+                q[r.head].rotation.x = 5 * std::sin(2 * tau * p);
+                q[r.tail].rotation.y = 20 * s;
+                break;
+            case Gait::Hop: {
+                const float up = std::sin(pi * p);
+                q[r.root].offset.y = 0.25f * r.height * up;
+                q[r.legs[2]].rotation.x = q[r.legs[3]].rotation.x = -40 * up;
+                q[r.legs[0]].rotation.x = q[r.legs[1]].rotation.x = 20 * up;
+                q[r.tail].rotation.x = 15 * up;
+                break;
+            }
+            case Gait::Swim:
+                q[r.tail].rotation.y = 25 * s;
+                q[r.body].rotation.y = -6 * s;
+                for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 20 * c;
+                break;
+            case Gait::Fly:
+                for (std::size_t i = 0; i < r.wings.size(); ++i)
+                    q[r.wings[i]].rotation.z = side(i) * 40 * std::sin(2 * tau * p);
+                q[r.root].offset.y = 0.04f * r.height * (1 + s);
+                q[r.legs[2]].rotation.x = q[r.legs[3]].rotation.x = 20 * s;
+                break;
+            case Gait::Slither:
+                for (std::size_t i = 0; i < r.waves.size(); ++i)
+                    q[r.waves[i]].rotation.y =
+                        22 * std::sin(tau * (p - static_cast<float>(i) / static_cast<float>(r.waves.size())));
+                break;
+            case Gait::Float:
+                q[r.body].scale = {1 + 0.1f * s, 1 - 0.1f * s, 1 + 0.1f * s};
+                q[r.root].offset.y = 0.05f * r.height * (1 - c);
+                for (std::size_t i = 0; i < r.waves.size(); ++i)
+                    q[r.waves[i]].rotation.x = 20 * std::sin(tau * p + static_cast<float>(i));
+                break;
         }
     });
     f.clip("eat", 1.5f, 18, [&](float p, std::vector<JointPose>& v) {
@@ -108,7 +113,8 @@ void standardClips(Figure& f, const Rig& r) {
         q[r.head].rotation.x = (r.neck >= 0 ? -10 : -18) + 8 * chew;
         q[r.tail].rotation.y = 20 * std::sin(2 * tau * p);
         for (std::size_t i = 0; i < r.arms.size(); ++i) q[r.arms[i]].rotation.x = 40 + 10 * chew;
-        for (std::size_t i = 0; i < r.waves.size(); ++i) q[r.waves[i]].rotation.x = 25 * (0.5f - 0.5f * std::cos(tau * p));
+        for (std::size_t i = 0; i < r.waves.size(); ++i)
+            q[r.waves[i]].rotation.x = 25 * (0.5f - 0.5f * std::cos(tau * p));
         if (r.gait == Gait::Slither && !r.waves.empty()) q[r.waves.front()].rotation.x = -10 + 8 * chew;
     });
     f.clip("act0", 1.0f, 12, [&](float p, std::vector<JointPose>& v) {
@@ -117,7 +123,8 @@ void standardClips(Figure& f, const Rig& r) {
         q[r.root].offset.y = 0.35f * r.height * up;
         q[r.legs[0]].rotation.x = q[r.legs[1]].rotation.x = -30 * up;
         q[r.legs[2]].rotation.x = q[r.legs[3]].rotation.x = 30 * up;
-        for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 45 * std::sin(2 * tau * p);
+        for (std::size_t i = 0; i < r.wings.size(); ++i)
+            q[r.wings[i]].rotation.z = side(i) * 45 * std::sin(2 * tau * p);
         for (std::size_t i = 0; i < r.arms.size(); ++i) q[r.arms[i]].rotation.z = side(i) * 120 * up;
         q[r.tail].rotation.x = 25 * up;
     });
@@ -136,8 +143,10 @@ void standardClips(Figure& f, const Rig& r) {
             q[r.root].offset.y = 0.08f * r.height * k;
             q[r.legs[0]].rotation.x = q[r.legs[1]].rotation.x = -35 * k;
         }
-        for (std::size_t i = 0; i < r.waves.size(); ++i) q[r.waves[i]].rotation.x = 35 * std::sin(2 * tau * p + static_cast<float>(i)) * k;
-        for (std::size_t i = 0; i < r.wings.size(); ++i) q[r.wings[i]].rotation.z = side(i) * 50 * std::sin(3 * tau * p);
+        for (std::size_t i = 0; i < r.waves.size(); ++i)
+            q[r.waves[i]].rotation.x = 35 * std::sin(2 * tau * p + static_cast<float>(i)) * k;
+        for (std::size_t i = 0; i < r.wings.size(); ++i)
+            q[r.wings[i]].rotation.z = side(i) * 50 * std::sin(3 * tau * p);
     });
 }
 
@@ -152,7 +161,8 @@ void eyes(Figure& f, int joint, Vec3 centre, float size, float apart, float forw
 }
 
 // Small round marks over the upper part of an ellipsoid (spots, patches, plates).
-void spots(Figure& f, int joint, Rgb colour, Vec3 c, Vec3 r, int count, float size, float lowest = -0.2f, int seed = 0) {
+void spots(Figure& f, int joint, Rgb colour, Vec3 c, Vec3 r, int count, float size, float lowest = -0.2f,
+           int seed = 0) {
     for (int i = 0; i < count; ++i) {
         const float u = static_cast<float>(i + seed) * 2.39996f;
         const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
@@ -168,7 +178,8 @@ void spots(Figure& f, int joint, Rgb colour, Vec3 c, Vec3 r, int count, float si
 void bands(Figure& f, int joint, Rgb colour, Vec3 c, Vec3 r, std::initializer_list<float> at, float thickness) {
     for (float t : at) {
         const float s = std::sqrt(std::max(0.f, 1 - t * t));
-        f.ellipsoid(joint, colour, {c.x, c.y, c.z + r.z * t}, {r.x * s * 1.05f + 0.004f, r.y * s * 1.05f + 0.004f, thickness}, 10, 4);
+        f.ellipsoid(joint, colour, {c.x, c.y, c.z + r.z * t},
+                    {r.x * s * 1.05f + 0.004f, r.y * s * 1.05f + 0.004f, thickness}, 10, 4);
     }
 }
 
@@ -200,12 +211,14 @@ Body quadruped(Figure& f, Rig& r, const Quad& a) {
     b.radii = {a.width, a.girth, a.length / 2};
     r.body = f.addJoint("body", r.root, b.centre);
     f.ellipsoid(r.body, a.coat, b.centre, b.radii, 10, 6);
-    f.ellipsoid(r.body, a.belly, b.centre + Vec3{0, -a.girth * 0.35f, 0}, {a.width * 0.88f, a.girth * 0.7f, a.length * 0.4f}, 8, 4);
+    f.ellipsoid(r.body, a.belly, b.centre + Vec3{0, -a.girth * 0.35f, 0},
+                {a.width * 0.88f, a.girth * 0.7f, a.length * 0.4f}, 8, 4);
 
     const Rgb feet = a.feet.r < 0 ? a.coat : a.feet;
     const char* legNames[4] = {"legFL", "legFR", "legBL", "legBR"};
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 ? -1.f : 1.f) * a.width * 0.6f, z = (i < 2 ? -1.f : 1.f) * (a.length / 2 - a.legR * 1.6f - 0.03f);
+        const float x = (i % 2 ? -1.f : 1.f) * a.width * 0.6f,
+                    z = (i < 2 ? -1.f : 1.f) * (a.length / 2 - a.legR * 1.6f - 0.03f);
         const Vec3 hip{x, y - a.girth * 0.3f, z};
         r.legs[i] = f.addJoint(legNames[i], r.body, hip);
         const float foot = std::min(0.05f, a.leg * 0.2f);
@@ -236,17 +249,27 @@ Body quadruped(Figure& f, Rig& r, const Quad& a) {
         const int ear = f.addJoint(s > 0 ? "earL" : "earR", r.head, at);
         r.ears.push_back(ear);
         switch (a.ears) {
-        case Ears::None: break;
-        case Ears::Pointed: f.tube(ear, a.coat, at, at + Vec3{s * 0.25f * e, e, 0.1f * e}, 0.45f * e, 0.04f * e, 4); break;
-        case Ears::Round: f.ellipsoid(ear, a.coat, at + Vec3{s * 0.1f * e, 0.3f * e, 0}, {0.55f * e, 0.55f * e, 0.25f * e}, 6, 4); break;
-        case Ears::Long:
-            f.ellipsoid(ear, a.coat, at + Vec3{s * 0.15f * e, 1.2f * e, 0.1f * e}, {0.28f * e, 1.3f * e, 0.14f * e}, 6, 4);
-            f.ellipsoid(ear, pink, at + Vec3{s * 0.15f * e, 1.2f * e, 0.02f * e}, {0.18f * e, 1.1f * e, 0.1f * e}, 6, 4);
-            break;
-        case Ears::Floppy: f.ellipsoid(ear, a.dark, at + Vec3{s * 0.35f * e, -0.6f * e, 0}, {0.2f * e, 0.85f * e, 0.45f * e}, 6, 4); break;
-        case Ears::Big:
-            f.ellipsoid(ear, a.coat, at + Vec3{s * 0.45f * e, -0.35f * e, 0.35f * e}, {0.12f * e, 0.95f * e, 0.8f * e}, 8, 5);
-            break;
+            case Ears::None: break;
+            case Ears::Pointed:
+                f.tube(ear, a.coat, at, at + Vec3{s * 0.25f * e, e, 0.1f * e}, 0.45f * e, 0.04f * e, 4);
+                break;
+            case Ears::Round:
+                f.ellipsoid(ear, a.coat, at + Vec3{s * 0.1f * e, 0.3f * e, 0}, {0.55f * e, 0.55f * e, 0.25f * e}, 6, 4);
+                break;
+            case Ears::Long:
+                f.ellipsoid(ear, a.coat, at + Vec3{s * 0.15f * e, 1.2f * e, 0.1f * e}, {0.28f * e, 1.3f * e, 0.14f * e},
+                            6, 4);
+                f.ellipsoid(ear, pink, at + Vec3{s * 0.15f * e, 1.2f * e, 0.02f * e}, {0.18f * e, 1.1f * e, 0.1f * e},
+                            6, 4);
+                break;
+            case Ears::Floppy:
+                f.ellipsoid(ear, a.dark, at + Vec3{s * 0.35f * e, -0.6f * e, 0}, {0.2f * e, 0.85f * e, 0.45f * e}, 6,
+                            4);
+                break;
+            case Ears::Big:
+                f.ellipsoid(ear, a.coat, at + Vec3{s * 0.45f * e, -0.35f * e, 0.35f * e},
+                            {0.12f * e, 0.95f * e, 0.8f * e}, 8, 5);
+                break;
         }
     }
 
@@ -275,10 +298,12 @@ Figure lion() {
     Figure f;
     Rig r;
     Quad a = look({0.88f, 0.64f, 0.3f}, {0.95f, 0.82f, 0.6f}, {0.3f, 0.18f, 0.1f});
-    a.length = 0.9f, a.girth = 0.19f, a.head = 0.14f, a.ears = Ears::Round, a.ear = 0.06f, a.tail = 0.4f, a.tailR = 0.025f;
+    a.length = 0.9f, a.girth = 0.19f, a.head = 0.14f, a.ears = Ears::Round, a.ear = 0.06f, a.tail = 0.4f,
+    a.tailR = 0.025f;
     const Body b = quadruped(f, r, a);
     const Rgb mane{0.6f, 0.3f, 0.1f};
-    f.ellipsoid(r.head, mane, b.headCentre + Vec3{0, 0, b.head * 0.35f}, {b.head * 1.45f, b.head * 1.45f, b.head * 0.8f}, 10, 6);
+    f.ellipsoid(r.head, mane, b.headCentre + Vec3{0, 0, b.head * 0.35f},
+                {b.head * 1.45f, b.head * 1.45f, b.head * 0.8f}, 10, 6);
     f.ellipsoid(r.neck, mane, b.neckBase + b.neckDir * 0.06f, {0.17f, 0.2f, 0.14f}, 8, 5);
     f.ellipsoid(r.tail, mane, b.tailEnd, {0.045f, 0.06f, 0.045f}, 6, 4);
     r.show = {{r.head, {25, 0, 0}}};
@@ -293,14 +318,16 @@ Figure zebraOrHorse(bool zebra) {
     a.head = 0.11f, a.snout = 0.16f, a.tail = 0.35f, a.tailDown = 60, a.ear = 0.07f, a.feet = black;
     const Body b = quadruped(f, r, a);
     const Rgb mane = zebra ? black : Rgb{0.2f, 0.12f, 0.07f};
-    f.tube(r.neck, mane, b.neckBase + Vec3{0, 0.1f, 0.02f}, b.neckBase + b.neckDir * a.neck + Vec3{0, 0.08f, 0.05f}, 0.035f, 0.03f, 4);
+    f.tube(r.neck, mane, b.neckBase + Vec3{0, 0.1f, 0.02f}, b.neckBase + b.neckDir * a.neck + Vec3{0, 0.08f, 0.05f},
+           0.035f, 0.03f, 4);
     f.ellipsoid(r.tail, mane, b.tailEnd, {0.04f, 0.1f, 0.04f}, 6, 4);
     if (zebra) {
         bands(f, r.body, black, b.centre, b.radii, {-0.75f, -0.5f, -0.25f, 0.f, 0.25f, 0.5f, 0.75f}, 0.05f);
         for (int i = 0; i < 4; ++i) {
             const Vec3 hip = f.jointAt(r.legs[i]);
             for (float t : {0.3f, 0.6f})
-                f.ellipsoid(r.legs[i], black, {hip.x, hip.y * (1 - t), hip.z}, {a.legR * 1.15f, 0.02f, a.legR * 1.15f}, 6, 3);
+                f.ellipsoid(r.legs[i], black, {hip.x, hip.y * (1 - t), hip.z}, {a.legR * 1.15f, 0.02f, a.legR * 1.15f},
+                            6, 3);
         }
         for (float t : {0.25f, 0.55f, 0.85f}) {
             const Vec3 at = b.neckBase + b.neckDir * (a.neck * t);
@@ -326,8 +353,8 @@ Figure giraffe() {
         f.ellipsoid(r.neck, patch, at + Vec3{s * 0.06f, 0, 0.02f}, {0.035f, 0.04f, 0.035f}, 6, 3);
     }
     for (float s : {1.f, -1.f})
-        f.tube(r.head, patch, b.headCentre + Vec3{s * 0.03f, b.head * 0.7f, 0.01f}, b.headCentre + Vec3{s * 0.04f, b.head * 1.5f, 0.02f},
-               0.012f, 0.02f, 5);
+        f.tube(r.head, patch, b.headCentre + Vec3{s * 0.03f, b.head * 0.7f, 0.01f},
+               b.headCentre + Vec3{s * 0.04f, b.head * 1.5f, 0.02f}, 0.012f, 0.02f, 5);
     r.show = {{r.neck, {-25, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -349,7 +376,8 @@ Figure elephant() {
     const int tip = f.addJoint("trunkTip", trunk, mid);
     f.tube(tip, grey, mid, mid + Vec3{0, -0.17f, -0.06f}, 0.05f, 0.035f);
     for (float s : {1.f, -1.f})
-        f.tube(r.head, ivory, b.headCentre + Vec3{s * 0.1f, -0.1f, -0.15f}, b.headCentre + Vec3{s * 0.12f, -0.2f, -0.32f}, 0.025f, 0.01f, 5);
+        f.tube(r.head, ivory, b.headCentre + Vec3{s * 0.1f, -0.1f, -0.15f},
+               b.headCentre + Vec3{s * 0.12f, -0.2f, -0.32f}, 0.025f, 0.01f, 5);
     r.show = {{trunk, {100, 0, 0}}, {tip, {40, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -359,14 +387,16 @@ Figure cow() {
     Rig r;
     Quad a = look(white, white, black);
     a.length = 1.0f, a.girth = 0.23f, a.width = 0.2f, a.leg = 0.4f, a.legR = 0.05f, a.neck = 0.12f, a.neckUp = 20;
-    a.head = 0.13f, a.snout = 0.1f, a.tail = 0.4f, a.tailR = 0.015f, a.tailDown = 75, a.ears = Ears::Pointed, a.ear = 0.06f;
+    a.head = 0.13f, a.snout = 0.1f, a.tail = 0.4f, a.tailR = 0.015f, a.tailDown = 75, a.ears = Ears::Pointed,
+    a.ear = 0.06f;
     a.feet = black;
     const Body b = quadruped(f, r, a);
     spots(f, r.body, black, b.centre, b.radii, 9, 0.09f, -0.2f, 3);
     f.ellipsoid(r.head, pink, b.snoutTip + Vec3{0, -0.01f, 0.03f}, {0.08f, 0.06f, 0.05f}, 6, 4);
     f.ellipsoid(r.body, pink, b.centre + Vec3{0, -a.girth, 0.2f}, {0.07f, 0.05f, 0.07f}, 6, 4);  // udder
     for (float s : {1.f, -1.f})
-        f.tube(r.head, ivory, b.headCentre + Vec3{s * 0.08f, 0.1f, 0}, b.headCentre + Vec3{s * 0.18f, 0.17f, -0.02f}, 0.02f, 0.006f, 5);
+        f.tube(r.head, ivory, b.headCentre + Vec3{s * 0.08f, 0.1f, 0}, b.headCentre + Vec3{s * 0.18f, 0.17f, -0.02f},
+               0.02f, 0.006f, 5);
     f.ellipsoid(r.tail, black, b.tailEnd, {0.03f, 0.06f, 0.03f}, 6, 3);
     r.show = {{r.head, {20, 0, 0}}, {r.tail, {0, 0, 40}}};
     return finish(std::move(f), r);
@@ -378,12 +408,14 @@ Figure pig() {
     const Rgb skin{0.97f, 0.68f, 0.72f};
     Quad a = look(skin, {0.98f, 0.76f, 0.8f}, {0.8f, 0.4f, 0.45f});
     a.length = 0.8f, a.girth = 0.22f, a.width = 0.2f, a.leg = 0.18f, a.legR = 0.05f, a.neck = 0.02f, a.neckUp = 0;
-    a.head = 0.15f, a.snout = 0.03f, a.tail = 0.1f, a.tailR = 0.015f, a.tailDown = -30, a.ears = Ears::Pointed, a.ear = 0.07f;
+    a.head = 0.15f, a.snout = 0.03f, a.tail = 0.1f, a.tailR = 0.015f, a.tailDown = -30, a.ears = Ears::Pointed,
+    a.ear = 0.07f;
     a.feet = {0.55f, 0.35f, 0.3f};
     const Body b = quadruped(f, r, a);
     const Vec3 disk = b.snoutTip + Vec3{0, 0, 0.01f};
     f.tube(r.head, {0.9f, 0.5f, 0.55f}, disk + Vec3{0, 0, 0.04f}, disk - Vec3{0, 0, 0.03f}, 0.06f, 0.06f, 10);
-    for (float s : {1.f, -1.f}) f.ellipsoid(r.head, {0.5f, 0.2f, 0.25f}, disk + Vec3{s * 0.022f, 0, -0.032f}, {0.012f, 0.018f, 0.01f}, 6, 3);
+    for (float s : {1.f, -1.f})
+        f.ellipsoid(r.head, {0.5f, 0.2f, 0.25f}, disk + Vec3{s * 0.022f, 0, -0.032f}, {0.012f, 0.018f, 0.01f}, 6, 3);
     f.ellipsoid(r.tail, skin, b.tailEnd, {0.03f, 0.03f, 0.03f}, 6, 3);  // the curl
     r.show = {{r.head, {25, 0, 0}}, {r.tail, {0, 0, 60}}};
     return finish(std::move(f), r);
@@ -413,7 +445,8 @@ Figure cat() {
     bands(f, r.body, stripe, b.centre, b.radii, {-0.5f, -0.2f, 0.1f, 0.4f, 0.7f}, 0.02f);
     for (float s : {1.f, -1.f})
         for (float dy : {-0.01f, 0.01f})
-            f.tube(r.head, white, b.snoutTip + Vec3{s * 0.02f, dy, 0.01f}, b.snoutTip + Vec3{s * 0.14f, dy * 3, 0.0f}, 0.003f, 0.002f, 3);
+            f.tube(r.head, white, b.snoutTip + Vec3{s * 0.02f, dy, 0.01f}, b.snoutTip + Vec3{s * 0.14f, dy * 3, 0.0f},
+                   0.003f, 0.002f, 3);
     r.show = {{r.tail, {0, 0, 40}}, {r.head, {0, 0, 20}}};
     return finish(std::move(f), r);
 }
@@ -424,7 +457,8 @@ Figure leopard() {
     const Rgb coat{0.96f, 0.76f, 0.35f};
     Quad a = look(coat, {0.98f, 0.9f, 0.75f}, black);
     a.length = 0.95f, a.girth = 0.15f, a.width = 0.13f, a.leg = 0.32f, a.legR = 0.04f, a.neck = 0.1f, a.neckUp = 30;
-    a.head = 0.12f, a.snout = 0.03f, a.tail = 0.55f, a.tailR = 0.025f, a.tailDown = 30, a.ears = Ears::Round, a.ear = 0.05f;
+    a.head = 0.12f, a.snout = 0.03f, a.tail = 0.55f, a.tailR = 0.025f, a.tailDown = 30, a.ears = Ears::Round,
+    a.ear = 0.05f;
     const Body b = quadruped(f, r, a);
     spots(f, r.body, black, b.centre, b.radii, 30, 0.025f, -0.4f, 1);
     spots(f, r.head, black, b.headCentre, {b.head * 0.8f, b.head * 0.85f, b.head}, 8, 0.013f, 0.2f, 2);
@@ -438,7 +472,8 @@ Figure bear(bool panda) {
     const Rgb coat = panda ? white : Rgb{0.45f, 0.28f, 0.15f}, dark = panda ? black : Rgb{0.25f, 0.15f, 0.08f};
     Quad a = look(coat, panda ? white : Rgb{0.55f, 0.36f, 0.2f}, dark);
     a.length = 0.85f, a.girth = 0.25f, a.width = 0.22f, a.leg = 0.25f, a.legR = 0.08f, a.neck = 0.08f, a.neckUp = 25;
-    a.head = 0.16f, a.snout = 0.06f, a.tail = 0.06f, a.tailR = 0.04f, a.tailDown = 20, a.ears = Ears::Round, a.ear = 0.07f;
+    a.head = 0.16f, a.snout = 0.06f, a.tail = 0.06f, a.tailR = 0.04f, a.tailDown = 20, a.ears = Ears::Round,
+    a.ear = 0.07f;
     a.feet = dark;
     const Body b = quadruped(f, r, a);
     if (panda) {
@@ -446,10 +481,12 @@ Figure bear(bool panda) {
             const Vec3 hip = f.jointAt(r.legs[i]);
             f.tube(r.legs[i], black, hip + Vec3{0, 0.02f, 0}, {hip.x, 0.04f, hip.z}, a.legR * 1.25f, a.legR * 1.0f);
         }
-        f.ellipsoid(r.body, black, b.centre + Vec3{0, 0.04f, -0.28f}, {a.width * 1.02f, a.girth * 0.75f, 0.1f}, 10, 5);  // shoulders
+        f.ellipsoid(r.body, black, b.centre + Vec3{0, 0.04f, -0.28f}, {a.width * 1.02f, a.girth * 0.75f, 0.1f}, 10,
+                    5);  // shoulders
         for (float s : {1.f, -1.f}) {
             f.ellipsoid(r.head, black, b.headCentre + Vec3{s * 0.075f, 0.04f, -0.1f}, {0.045f, 0.055f, 0.04f}, 6, 4);
-            f.ellipsoid(r.ears[s > 0 ? 0 : 1], black, b.headCentre + Vec3{s * 0.085f, 0.13f, 0.01f}, {0.045f, 0.045f, 0.025f}, 6, 4);
+            f.ellipsoid(r.ears[s > 0 ? 0 : 1], black, b.headCentre + Vec3{s * 0.085f, 0.13f, 0.01f},
+                        {0.045f, 0.045f, 0.025f}, 6, 4);
         }
     }
     r.show = {{r.head, {30, 0, 0}}};
@@ -470,7 +507,8 @@ Figure rabbit() {
         f.ellipsoid(r.legs[i], fur, hip + Vec3{0, -0.02f, 0}, {0.06f, 0.09f, 0.11f}, 6, 4);  // strong hind legs
         f.ellipsoid(r.legs[i], fur, {hip.x, 0.02f, hip.z - 0.06f}, {0.04f, 0.02f, 0.08f}, 6, 3);
     }
-    for (float s : {1.f, -1.f}) f.ellipsoid(r.head, white, b.snoutTip + Vec3{s * 0.012f, -0.03f, 0.005f}, {0.01f, 0.018f, 0.004f}, 4, 3);
+    for (float s : {1.f, -1.f})
+        f.ellipsoid(r.head, white, b.snoutTip + Vec3{s * 0.012f, -0.03f, 0.005f}, {0.01f, 0.018f, 0.004f}, 4, 3);
     r.gait = Gait::Hop;
     r.show = {{r.ears[0], {0, 0, -40}}, {r.ears[1], {0, 0, 40}}};
     return finish(std::move(f), r);
@@ -493,7 +531,8 @@ Figure moose() {
             f.tube(r.head, antler, palm + Vec3{s * (0.02f + 0.05f * static_cast<float>(k)), 0.07f, 0},
                    palm + Vec3{s * (0.03f + 0.06f * static_cast<float>(k)), 0.15f, 0}, 0.012f, 0.004f, 4);
     }
-    f.ellipsoid(r.head, coat, b.headCentre + Vec3{0, -0.14f, -0.04f}, {0.025f, 0.06f, 0.03f}, 6, 3);  // the bell under the chin
+    f.ellipsoid(r.head, coat, b.headCentre + Vec3{0, -0.14f, -0.04f}, {0.025f, 0.06f, 0.03f}, 6,
+                3);  // the bell under the chin
     r.show = {{r.head, {25, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -508,7 +547,9 @@ Figure rhino() {
     const Body b = quadruped(f, r, a);
     f.tube(r.head, ivory, b.snoutTip + Vec3{0, 0.02f, 0.04f}, b.snoutTip + Vec3{0, 0.2f, -0.04f}, 0.05f, 0.006f, 6);
     f.tube(r.head, ivory, b.snoutTip + Vec3{0, 0.05f, 0.14f}, b.snoutTip + Vec3{0, 0.14f, 0.12f}, 0.035f, 0.005f, 6);
-    for (float t : {-0.4f, 0.3f}) f.ellipsoid(r.body, {0.5f, 0.49f, 0.47f}, b.centre + Vec3{0, 0.02f, b.radii.z * t}, {a.width * 1.04f, a.girth * 1.02f, 0.015f}, 10, 3);
+    for (float t : {-0.4f, 0.3f})
+        f.ellipsoid(r.body, {0.5f, 0.49f, 0.47f}, b.centre + Vec3{0, 0.02f, b.radii.z * t},
+                    {a.width * 1.04f, a.girth * 1.02f, 0.015f}, 10, 3);
     r.show = {{r.head, {-20, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -527,12 +568,16 @@ Figure urial() {
         for (int k = 1; k <= 9; ++k) {
             const float t = static_cast<float>(k) * 0.7f;
             const float radius = 0.1f - 0.007f * static_cast<float>(k);
-            const Vec3 next = b.headCentre + Vec3{s * (0.07f + 0.012f * static_cast<float>(k)), 0.02f + radius * std::cos(t), 0.05f + radius * std::sin(t)};
-            f.tube(r.head, horn, prev, next, 0.03f - 0.0022f * static_cast<float>(k), 0.028f - 0.0022f * static_cast<float>(k), 5);
+            const Vec3 next = b.headCentre +
+                Vec3{s * (0.07f + 0.012f * static_cast<float>(k)), 0.02f + radius * std::cos(t),
+                     0.05f + radius * std::sin(t)};
+            f.tube(r.head, horn, prev, next, 0.03f - 0.0022f * static_cast<float>(k),
+                   0.028f - 0.0022f * static_cast<float>(k), 5);
             prev = next;
         }
     }
-    f.ellipsoid(r.neck, white, b.neckBase + b.neckDir * 0.05f + Vec3{0, -0.05f, -0.03f}, {0.07f, 0.09f, 0.06f}, 6, 4);  // the bib
+    f.ellipsoid(r.neck, white, b.neckBase + b.neckDir * 0.05f + Vec3{0, -0.05f, -0.03f}, {0.07f, 0.09f, 0.06f}, 6,
+                4);  // the bib
     r.show = {{r.head, {-25, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -556,7 +601,8 @@ Figure yak() {
     for (float s : {1.f, -1.f}) {
         const Vec3 base = b.headCentre + Vec3{s * 0.1f, 0.08f, 0};
         f.tube(r.head, ivory, base, base + Vec3{s * 0.12f, 0.02f, 0}, 0.025f, 0.018f, 5);
-        f.tube(r.head, ivory, base + Vec3{s * 0.12f, 0.02f, 0}, base + Vec3{s * 0.14f, 0.13f, -0.02f}, 0.018f, 0.005f, 5);
+        f.tube(r.head, ivory, base + Vec3{s * 0.12f, 0.02f, 0}, base + Vec3{s * 0.14f, 0.13f, -0.02f}, 0.018f, 0.005f,
+               5);
     }
     f.ellipsoid(r.head, white, b.headCentre + Vec3{0, 0.04f, -0.13f}, {0.04f, 0.05f, 0.03f}, 6, 3);
     r.show = {{r.head, {-20, 0, 0}}};
@@ -569,7 +615,8 @@ Figure mouse() {
     const Rgb fur{0.6f, 0.6f, 0.62f};
     Quad a = look(fur, {0.85f, 0.85f, 0.85f}, pink);
     a.length = 0.4f, a.girth = 0.1f, a.width = 0.08f, a.leg = 0.05f, a.legR = 0.02f, a.neck = 0.02f, a.neckUp = 20;
-    a.head = 0.07f, a.snout = 0.06f, a.tail = 0.4f, a.tailR = 0.008f, a.tailDown = 5, a.ears = Ears::Round, a.ear = 0.06f;
+    a.head = 0.07f, a.snout = 0.06f, a.tail = 0.4f, a.tailR = 0.008f, a.tailDown = 5, a.ears = Ears::Round,
+    a.ear = 0.06f;
     a.feet = pink;
     quadruped(f, r, a);
     r.show = {{r.tail, {0, 45, 0}}};
@@ -587,7 +634,8 @@ Figure turtle() {
     const Vec3 dome = b.centre + Vec3{0, 0.02f, 0};
     const Vec3 radii{0.27f, 0.2f, 0.34f};
     f.ellipsoid(r.body, shell, dome, radii, 12, 6);
-    f.ellipsoid(r.body, {0.8f, 0.72f, 0.45f}, b.centre + Vec3{0, -0.03f, 0}, {0.26f, 0.05f, 0.32f}, 10, 4);  // the belly plate
+    f.ellipsoid(r.body, {0.8f, 0.72f, 0.45f}, b.centre + Vec3{0, -0.03f, 0}, {0.26f, 0.05f, 0.32f}, 10,
+                4);  // the belly plate
     spots(f, r.body, plate, dome, radii, 12, 0.06f, 0.05f, 4);
     r.show = {{r.neck, {20, 0, 0}}, {r.head, {10, 0, 0}}};
     return finish(std::move(f), r);
@@ -610,14 +658,16 @@ Figure iguana() {
     // The spiky crest along the back, and bands on the tail.
     for (int k = 0; k < 10; ++k) {
         const float z = -0.32f + 0.065f * static_cast<float>(k);
-        const float top = b.centre.y + a.girth * std::sqrt(std::max(0.f, 1 - (z / b.radii.z) * (z / b.radii.z))) - 0.005f;
+        const float top =
+            b.centre.y + a.girth * std::sqrt(std::max(0.f, 1 - (z / b.radii.z) * (z / b.radii.z))) - 0.005f;
         f.tube(r.body, dark, {0, top, z}, {0, top + 0.05f, z + 0.015f}, 0.015f, 0.002f, 4);
     }
     for (float t : {0.2f, 0.4f, 0.6f, 0.8f}) {
         const Vec3 at = b.tailBase + (b.tailEnd - b.tailBase) * t;
         f.ellipsoid(r.tail, dark, at, {0.045f * (1 - t * 0.5f), 0.045f * (1 - t * 0.5f), 0.015f}, 6, 3);
     }
-    f.ellipsoid(r.head, {0.6f, 0.75f, 0.35f}, b.headCentre + Vec3{0, -0.07f, -0.02f}, {0.01f, 0.05f, 0.05f}, 4, 4);  // the dewlap
+    f.ellipsoid(r.head, {0.6f, 0.75f, 0.35f}, b.headCentre + Vec3{0, -0.07f, -0.02f}, {0.01f, 0.05f, 0.05f}, 4,
+                4);  // the dewlap
     r.show = {{r.head, {25, 0, 0}}, {r.tail, {0, 35, 0}}};
     return finish(std::move(f), r);
 }
@@ -705,7 +755,8 @@ Figure monkey() {
     Vec3 prev = hips + Vec3{0, 0.02f, 0.1f};
     for (int k = 1; k <= 6; ++k) {
         const float t = static_cast<float>(k) * 0.55f;
-        const Vec3 next = hips + Vec3{0, 0.02f + 0.15f * (1 - std::cos(t)), 0.1f + 0.18f * std::sin(t) + 0.02f * static_cast<float>(k)};
+        const Vec3 next = hips +
+            Vec3{0, 0.02f + 0.15f * (1 - std::cos(t)), 0.1f + 0.18f * std::sin(t) + 0.02f * static_cast<float>(k)};
         f.tube(r.tail, fur, prev, next, 0.02f, 0.018f, 5);
         prev = next;
     }
@@ -773,7 +824,8 @@ Figure frog() {
     const Vec3 hc = c + Vec3{0, 0.05f, -0.2f};
     r.head = f.addJoint("head", r.body, hc);
     f.ellipsoid(r.head, skin, hc, {0.17f, 0.08f, 0.1f}, 8, 5);
-    f.tube(r.head, {0.6f, 0.15f, 0.15f}, hc + Vec3{-0.12f, -0.03f, -0.085f}, hc + Vec3{0.12f, -0.03f, -0.085f}, 0.008f, 0.008f, 4);  // mouth
+    f.tube(r.head, {0.6f, 0.15f, 0.15f}, hc + Vec3{-0.12f, -0.03f, -0.085f}, hc + Vec3{0.12f, -0.03f, -0.085f}, 0.008f,
+           0.008f, 4);  // mouth
     // The big eyes on top.
     for (float s : {1.f, -1.f}) {
         f.ellipsoid(r.head, skin, hc + Vec3{s * 0.09f, 0.07f, 0}, {0.055f, 0.055f, 0.055f}, 6, 4);
@@ -857,8 +909,10 @@ Figure ant() {
         const int antenna = f.addJoint(s > 0 ? "antennaL" : "antennaR", r.head, base);
         r.ears.push_back(antenna);
         f.tube(antenna, dark, base, base + Vec3{s * 0.04f, 0.1f, -0.02f}, 0.008f, 0.007f, 4);
-        f.tube(antenna, dark, base + Vec3{s * 0.04f, 0.1f, -0.02f}, base + Vec3{s * 0.07f, 0.1f, -0.1f}, 0.007f, 0.006f, 4);
-        f.tube(r.head, dark, hc + Vec3{s * 0.03f, -0.04f, -0.06f}, hc + Vec3{s * 0.01f, -0.05f, -0.11f}, 0.012f, 0.004f, 4);  // jaws
+        f.tube(antenna, dark, base + Vec3{s * 0.04f, 0.1f, -0.02f}, base + Vec3{s * 0.07f, 0.1f, -0.1f}, 0.007f, 0.006f,
+               4);
+        f.tube(r.head, dark, hc + Vec3{s * 0.03f, -0.04f, -0.06f}, hc + Vec3{s * 0.01f, -0.05f, -0.11f}, 0.012f, 0.004f,
+               4);  // jaws
     }
     // Six legs from the thorax, bent at the knee.
     for (int k = 0; k < 3; ++k)
@@ -869,7 +923,8 @@ Figure ant() {
             r.crawlers.push_back(leg);
             const Vec3 knee = hip + Vec3{s * 0.12f, 0.06f, (static_cast<float>(k) - 1) * 0.06f};
             f.tube(leg, dark, hip, knee, 0.011f, 0.01f, 4);
-            f.tube(leg, dark, knee, {knee.x + s * 0.06f, 0, knee.z + (static_cast<float>(k) - 1) * 0.04f}, 0.01f, 0.006f, 4);
+            f.tube(leg, dark, knee, {knee.x + s * 0.06f, 0, knee.z + (static_cast<float>(k) - 1) * 0.04f}, 0.01f,
+                   0.006f, 4);
         }
     r.gait = Gait::Crawl;
     r.height = 0.3f;
@@ -889,7 +944,8 @@ Figure queenBee() {
     const Vec3 ar{0.12f, 0.11f, 0.19f};
     f.ellipsoid(r.body, yellow, abdomen, ar, 10, 6);
     bands(f, r.body, black, abdomen, ar, {-0.45f, 0.05f, 0.55f}, 0.03f);
-    f.tube(r.body, black, abdomen + Vec3{0, 0, 0.18f}, abdomen + Vec3{0, -0.01f, 0.26f}, 0.02f, 0.002f, 4);  // the sting
+    f.tube(r.body, black, abdomen + Vec3{0, 0, 0.18f}, abdomen + Vec3{0, -0.01f, 0.26f}, 0.02f, 0.002f,
+           4);  // the sting
     const Vec3 hc = thorax + Vec3{0, 0.02f, -0.16f};
     r.head = f.addJoint("head", r.body, thorax + Vec3{0, 0.01f, -0.09f});
     f.ellipsoid(r.head, {0.3f, 0.22f, 0.1f}, hc, {0.08f, 0.075f, 0.07f}, 8, 5);
@@ -915,7 +971,8 @@ Figure queenBee() {
             const Vec3 hip = thorax + Vec3{s * 0.05f, -0.06f, -0.04f + 0.05f * static_cast<float>(k)};
             const int leg = f.addJoint(std::string(s > 0 ? "legL" : "legR") + std::to_string(k), r.body, hip);
             r.crawlers.push_back(leg);
-            f.tube(leg, black, hip, {hip.x + s * 0.06f, 0.0f, hip.z + 0.02f * (static_cast<float>(k) - 1)}, 0.012f, 0.007f, 4);
+            f.tube(leg, black, hip, {hip.x + s * 0.06f, 0.0f, hip.z + 0.02f * (static_cast<float>(k) - 1)}, 0.012f,
+                   0.007f, 4);
         }
     }
     r.gait = Gait::Fly;
@@ -980,7 +1037,8 @@ Figure vulture() {
     f.ellipsoid(r.head, skin, hc, {0.055f, 0.05f, 0.065f}, 8, 4);
     eyes(f, r.head, hc + Vec3{0, 0.015f, -0.03f}, 0.013f, 0.04f);
     f.tube(r.head, {0.9f, 0.85f, 0.7f}, hc + Vec3{0, 0, -0.05f}, hc + Vec3{0, -0.01f, -0.11f}, 0.025f, 0.012f, 5);
-    f.tube(r.head, {0.3f, 0.3f, 0.3f}, hc + Vec3{0, -0.01f, -0.11f}, hc + Vec3{0, -0.05f, -0.125f}, 0.012f, 0.003f, 4);  // the hook
+    f.tube(r.head, {0.3f, 0.3f, 0.3f}, hc + Vec3{0, -0.01f, -0.11f}, hc + Vec3{0, -0.05f, -0.125f}, 0.012f, 0.003f,
+           4);  // the hook
     for (float s : {1.f, -1.f}) {
         const Vec3 shoulder = c + Vec3{s * 0.12f, 0.08f, -0.05f};
         const int wing = f.addJoint(s > 0 ? "wingL" : "wingR", r.body, shoulder);
@@ -991,7 +1049,8 @@ Figure vulture() {
         const int leg = f.addJoint(s > 0 ? "legBL" : "legBR", r.body, hip);
         r.legs[s > 0 ? 2 : 3] = leg;
         f.tube(leg, skin, hip, {s * 0.06f, 0.02f, 0.0f}, 0.015f, 0.012f, 4);
-        for (float dx : {-0.03f, 0.f, 0.03f}) f.tube(leg, black, {s * 0.06f, 0.01f, 0}, {s * 0.06f + dx, 0, -0.05f}, 0.008f, 0.004f, 4);
+        for (float dx : {-0.03f, 0.f, 0.03f})
+            f.tube(leg, black, {s * 0.06f, 0.01f, 0}, {s * 0.06f + dx, 0, -0.05f}, 0.008f, 0.004f, 4);
     }
     r.gait = Gait::Fly;
     r.height = 0.55f;
@@ -1025,7 +1084,8 @@ Figure snake() {
     f.ellipsoid(r.head, scales, hc, {0.085f, 0.055f, 0.1f}, 8, 5);
     eyes(f, r.head, hc + Vec3{0, 0.03f, -0.04f}, 0.015f, 0.045f);
     f.tube(r.head, red, hc + Vec3{0, -0.01f, -0.08f}, hc + Vec3{0, -0.01f, -0.15f}, 0.006f, 0.004f, 4);  // the tongue
-    for (float s : {1.f, -1.f}) f.tube(r.head, red, hc + Vec3{0, -0.01f, -0.15f}, hc + Vec3{s * 0.012f, -0.01f, -0.17f}, 0.004f, 0.002f, 3);
+    for (float s : {1.f, -1.f})
+        f.tube(r.head, red, hc + Vec3{0, -0.01f, -0.15f}, hc + Vec3{s * 0.012f, -0.01f, -0.17f}, 0.004f, 0.002f, 3);
     r.gait = Gait::Slither;
     r.height = 0.15f;
     r.show = {{r.head, {35, 0, 0}}, {r.waves[0], {35, 0, 0}}};
@@ -1049,7 +1109,8 @@ Figure jellyFish() {
         r.waves.push_back(t);
         const Vec3 mid = top + Vec3{0.03f * std::cos(a), -0.2f, 0.03f * std::sin(a)};
         f.tube(t, k % 2 ? bell : inner, top, mid, 0.025f, 0.018f, 5);
-        f.tube(t, k % 2 ? bell : inner, mid, {mid.x - 0.03f * std::cos(a), 0, mid.z - 0.03f * std::sin(a)}, 0.018f, 0.006f, 5);
+        f.tube(t, k % 2 ? bell : inner, mid, {mid.x - 0.03f * std::cos(a), 0, mid.z - 0.03f * std::sin(a)}, 0.018f,
+               0.006f, 5);
     }
     r.gait = Gait::Float;
     r.height = 0.75f;
@@ -1099,7 +1160,8 @@ Body swimmer(Figure& f, Rig& r, const Swimmer& s, bool flukes) {
     b.radii = {s.width, s.girth, s.length * 0.4f};
     r.body = f.addJoint("body", r.root, b.centre);
     f.ellipsoid(r.body, s.back, b.centre, b.radii, 12, 6);
-    f.ellipsoid(r.body, s.belly, b.centre + Vec3{0, -s.girth * 0.3f, -0.03f}, {s.width * 0.85f, s.girth * 0.75f, s.length * 0.36f}, 10, 5);
+    f.ellipsoid(r.body, s.belly, b.centre + Vec3{0, -s.girth * 0.3f, -0.03f},
+                {s.width * 0.85f, s.girth * 0.75f, s.length * 0.36f}, 10, 5);
     const Vec3 tailBase = b.centre + Vec3{0, 0, s.length * 0.36f};
     r.tail = f.addJoint("tail", r.body, tailBase);
     b.tailBase = tailBase;
@@ -1107,7 +1169,8 @@ Body swimmer(Figure& f, Rig& r, const Swimmer& s, bool flukes) {
     f.tube(r.tail, s.back, tailBase, b.tailEnd, s.girth * 0.45f, s.girth * 0.15f, 8);
     if (flukes)
         for (float x : {1.f, -1.f})
-            f.ellipsoid(r.tail, s.back, b.tailEnd + Vec3{x * s.width * 0.45f, 0, 0.04f}, {s.width * 0.5f, 0.02f, 0.08f}, 8, 3);
+            f.ellipsoid(r.tail, s.back, b.tailEnd + Vec3{x * s.width * 0.45f, 0, 0.04f}, {s.width * 0.5f, 0.02f, 0.08f},
+                        8, 3);
     else
         f.ellipsoid(r.tail, s.back, b.tailEnd + Vec3{0, 0, 0.04f}, {0.015f, s.girth * 0.8f, 0.09f}, 6, 4);
     for (float x : {1.f, -1.f}) {
@@ -1129,9 +1192,11 @@ Figure whale() {
     Rig r;
     Swimmer s{{0.25f, 0.36f, 0.62f}, {0.82f, 0.86f, 0.92f}, 1.3f, 0.26f, 0.26f};
     const Body b = swimmer(f, r, s, true);
-    f.tube(r.body, {0.7f, 0.85f, 1.0f}, b.centre + Vec3{0, s.girth * 0.9f, -0.2f}, b.centre + Vec3{0, s.girth * 1.5f, -0.22f}, 0.015f, 0.04f, 6);  // the spout
+    f.tube(r.body, {0.7f, 0.85f, 1.0f}, b.centre + Vec3{0, s.girth * 0.9f, -0.2f},
+           b.centre + Vec3{0, s.girth * 1.5f, -0.22f}, 0.015f, 0.04f, 6);  // the spout
     for (float x : {-0.06f, 0.f, 0.06f})
-        f.ellipsoid(r.body, {0.7f, 0.76f, 0.85f}, b.centre + Vec3{x, -s.girth * 0.55f, -0.3f}, {0.015f, 0.12f, 0.1f}, 4, 3);  // throat grooves
+        f.ellipsoid(r.body, {0.7f, 0.76f, 0.85f}, b.centre + Vec3{x, -s.girth * 0.55f, -0.3f}, {0.015f, 0.12f, 0.1f}, 4,
+                    3);  // throat grooves
     r.show = {{r.tail, {-35, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -1159,10 +1224,13 @@ Figure orca() {
     Rig r;
     Swimmer s{black, white, 1.2f, 0.22f, 0.2f};
     const Body b = swimmer(f, r, s, true);
-    f.tube(r.body, black, b.centre + Vec3{0, s.girth * 0.85f, 0}, b.centre + Vec3{0, s.girth * 2.1f, 0.1f}, 0.06f, 0.01f, 5);  // dorsal fin
+    f.tube(r.body, black, b.centre + Vec3{0, s.girth * 0.85f, 0}, b.centre + Vec3{0, s.girth * 2.1f, 0.1f}, 0.06f,
+           0.01f, 5);  // dorsal fin
     for (float x : {1.f, -1.f})
-        f.ellipsoid(r.body, white, b.centre + Vec3{x * s.width * 0.75f, s.girth * 0.35f, -0.36f}, {0.06f, 0.035f, 0.08f}, 6, 3);  // eye patches
-    f.ellipsoid(r.body, {0.6f, 0.6f, 0.65f}, b.centre + Vec3{0, s.girth * 0.8f, 0.15f}, {0.1f, 0.05f, 0.08f}, 6, 3);  // saddle
+        f.ellipsoid(r.body, white, b.centre + Vec3{x * s.width * 0.75f, s.girth * 0.35f, -0.36f},
+                    {0.06f, 0.035f, 0.08f}, 6, 3);  // eye patches
+    f.ellipsoid(r.body, {0.6f, 0.6f, 0.65f}, b.centre + Vec3{0, s.girth * 0.8f, 0.15f}, {0.1f, 0.05f, 0.08f}, 6,
+                3);  // saddle
     r.show = {{r.tail, {-35, 0, 0}}};
     return finish(std::move(f), r);
 }
@@ -1178,10 +1246,12 @@ Figure xrayFish() {
     for (int k = 0; k < 7; ++k) {
         const float z = -0.15f + 0.05f * static_cast<float>(k);
         for (float x : {1.f, -1.f})
-            f.tube(r.body, bone, b.centre + Vec3{x * 0.066f, 0.08f, z}, b.centre + Vec3{x * 0.066f, -0.06f, z + 0.03f}, 0.005f, 0.004f, 3);
+            f.tube(r.body, bone, b.centre + Vec3{x * 0.066f, 0.08f, z}, b.centre + Vec3{x * 0.066f, -0.06f, z + 0.03f},
+                   0.005f, 0.004f, 3);
     }
     f.ellipsoid(r.body, red, b.centre + Vec3{0.05f, -0.05f, -0.12f}, {0.02f, 0.02f, 0.02f}, 5, 3);
-    f.tube(r.body, {0.95f, 0.6f, 0.2f}, b.centre + Vec3{0, s.girth * 0.8f, -0.05f}, b.centre + Vec3{0, s.girth * 1.7f, 0.08f}, 0.05f, 0.004f, 4);  // dorsal fin
+    f.tube(r.body, {0.95f, 0.6f, 0.2f}, b.centre + Vec3{0, s.girth * 0.8f, -0.05f},
+           b.centre + Vec3{0, s.girth * 1.7f, 0.08f}, 0.05f, 0.004f, 4);  // dorsal fin
     r.show = {{r.tail, {0, 40, 0}}};
     return finish(std::move(f), r);
 }
@@ -1283,7 +1353,8 @@ Figure flower() {
     for (float s : {1.f, -1.f}) f.ellipsoid(0, stem, {s * 0.06f, 0.15f, 0}, {0.06f, 0.012f, 0.025f}, 6, 3);
     for (int k = 0; k < 6; ++k) {
         const float a = tau * static_cast<float>(k) / 6;
-        f.ellipsoid(0, {0.95f, 0.45f, 0.7f}, {0.07f * std::cos(a), 0.42f, 0.07f * std::sin(a)}, {0.05f, 0.015f, 0.05f}, 6, 3);
+        f.ellipsoid(0, {0.95f, 0.45f, 0.7f}, {0.07f * std::cos(a), 0.42f, 0.07f * std::sin(a)}, {0.05f, 0.015f, 0.05f},
+                    6, 3);
     }
     f.ellipsoid(0, gold, {0, 0.43f, 0}, {0.04f, 0.025f, 0.04f}, 6, 3);
     return f;
@@ -1314,8 +1385,11 @@ Figure leaf() {
 Figure carrot() {
     Figure f = thing();
     f.tube(0, orange, {0, 0.06f, 0.15f}, {0, 0.03f, -0.25f}, 0.06f, 0.008f, 8);
-    for (float t : {0.0f, 0.1f, 0.2f}) f.ellipsoid(0, {0.8f, 0.42f, 0.08f}, {0, 0.05f, 0.05f - t * 1.2f}, {0.055f - t * 0.15f, 0.055f - t * 0.15f, 0.006f}, 6, 3);
-    for (float s : {-1.f, 0.f, 1.f}) f.tube(0, {0.3f, 0.65f, 0.2f}, {0, 0.06f, 0.17f}, {s * 0.06f, 0.2f, 0.25f}, 0.012f, 0.004f, 4);
+    for (float t : {0.0f, 0.1f, 0.2f})
+        f.ellipsoid(0, {0.8f, 0.42f, 0.08f}, {0, 0.05f, 0.05f - t * 1.2f},
+                    {0.055f - t * 0.15f, 0.055f - t * 0.15f, 0.006f}, 6, 3);
+    for (float s : {-1.f, 0.f, 1.f})
+        f.tube(0, {0.3f, 0.65f, 0.2f}, {0, 0.06f, 0.17f}, {s * 0.06f, 0.2f, 0.25f}, 0.012f, 0.004f, 4);
     return f;
 }
 
@@ -1325,7 +1399,8 @@ Figure grass() {
         const float a = static_cast<float>(k) * 2.39996f, d = 0.02f + 0.012f * static_cast<float>(k % 7);
         const Vec3 base{d * std::cos(a), 0, d * std::sin(a)};
         const float h = 0.18f + 0.03f * static_cast<float>((k * 5) % 4);
-        f.tube(0, k % 3 ? Rgb{0.35f, 0.7f, 0.2f} : Rgb{0.25f, 0.55f, 0.15f}, base, base + Vec3{base.x * 1.5f, h, base.z * 1.5f}, 0.018f, 0.002f, 4);
+        f.tube(0, k % 3 ? Rgb{0.35f, 0.7f, 0.2f} : Rgb{0.25f, 0.55f, 0.15f}, base,
+               base + Vec3{base.x * 1.5f, h, base.z * 1.5f}, 0.018f, 0.002f, 4);
     }
     return f;
 }
@@ -1374,12 +1449,22 @@ const std::map<std::string, Maker, std::less<>>& makers() {
         {"Carrot", carrot},
         {"Cat", cat},
         {"Cow", cow},
-        {"Dog", [] { return dogLike({0.78f, 0.55f, 0.3f}, {0.92f, 0.82f, 0.65f}, {0.35f, 0.2f, 0.1f}, Ears::Floppy, 0.1f, 0.25f, 0.03f, false); }},
-        {"Dog2", [] { return dogLike({0.32f, 0.32f, 0.35f}, white, black, Ears::Pointed, 0.1f, 0.3f, 0.045f, true); }},
+        {"Dog",
+         [] {
+             return dogLike({0.78f, 0.55f, 0.3f}, {0.92f, 0.82f, 0.65f}, {0.35f, 0.2f, 0.1f}, Ears::Floppy, 0.1f, 0.25f,
+                            0.03f, false);
+         }},
+        {"Dog2",
+         [] {
+             return dogLike({0.32f, 0.32f, 0.35f}, white, black, Ears::Pointed, 0.1f, 0.3f, 0.045f, true);
+         }},
         {"Elephant", elephant},
         {"Flag", flag},
         {"Flower", flower},
-        {"Fox", [] { return dogLike({0.92f, 0.42f, 0.12f}, white, black, Ears::Pointed, 0.14f, 0.4f, 0.06f, true); }},
+        {"Fox",
+         [] {
+             return dogLike({0.92f, 0.42f, 0.12f}, white, black, Ears::Pointed, 0.14f, 0.4f, 0.06f, true);
+         }},
         {"Frog", frog},
         {"Giraffe", giraffe},
         {"Grass", grass},

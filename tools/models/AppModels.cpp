@@ -18,12 +18,14 @@ std::vector<std::string> writeAppModels(const std::filesystem::path& folder) {
     for (const auto& a : mainscene::catalogueAnimals())
         if (!known(a.name)) throw std::invalid_argument("the catalogue's " + a.name + " has no figure");
     for (const auto& c : mainscene::cardSpecs())
-        if (!known(c.model)) throw std::invalid_argument("card " + c.target + " shows " + c.model + ", which has no figure");
+        if (!known(c.model))
+            throw std::invalid_argument("card " + c.target + " shows " + c.model + ", which has no figure");
     if (!known(cards::newCard().model)) throw std::invalid_argument("the downloadable card's model has no figure");
     std::filesystem::create_directories(folder);
     for (const std::string& name : names) {
         std::string error;
-        if (!engine::files::writeAtomic(folder / (name + ".glb"), appModel(name), &error)) throw std::runtime_error(error);
+        if (!engine::files::writeAtomic(folder / (name + ".glb"), appModel(name), &error))
+            throw std::runtime_error(error);
     }
     return names;
 }

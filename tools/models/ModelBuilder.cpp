@@ -40,7 +40,8 @@ Quat axisAngle(Vec3 axis, float degrees) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
 }
 Quat fromEuler(Vec3 degrees) {
-    return multiply(axisAngle({0, 1, 0}, degrees.y), multiply(axisAngle({1, 0, 0}, degrees.x), axisAngle({0, 0, 1}, degrees.z)));
+    return multiply(axisAngle({0, 1, 0}, degrees.y),
+                    multiply(axisAngle({1, 0, 0}, degrees.x), axisAngle({0, 0, 1}, degrees.z)));
 }
 
 bool isRest(Vec3 v, float rest) { return v.x == rest && v.y == rest && v.z == rest; }
@@ -82,7 +83,8 @@ public:
     }
     int indices(const std::vector<std::uint32_t>& values) {
         std::vector<std::uint16_t> shorts(values.begin(), values.end());
-        const int view = addView(shorts.data(), shorts.size() * sizeof(std::uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        const int view =
+            addView(shorts.data(), shorts.size() * sizeof(std::uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         tinygltf::Accessor a;
         a.bufferView = view;
         a.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
@@ -133,7 +135,8 @@ Figure::Part& Figure::partOf(Rgb colour) {
 }
 
 void Figure::vertex(Part& part, int joint, Vec3 p, Vec3 n) {
-    if (joint < 0 || joint >= static_cast<int>(joints.size())) throw std::logic_error("a part on a joint that does not exist");
+    if (joint < 0 || joint >= static_cast<int>(joints.size()))
+        throw std::logic_error("a part on a joint that does not exist");
     part.positions.insert(part.positions.end(), {p.x, p.y, p.z});
     part.normals.insert(part.normals.end(), {n.x, n.y, n.z});
     part.joints.insert(part.joints.end(), {static_cast<std::uint8_t>(joint), 0, 0, 0});
@@ -175,8 +178,10 @@ void Figure::box(int joint, Rgb colour, Vec3 c, Vec3 h) {
                 n[axis] = static_cast<float>(sign);
                 vertex(part, joint, {p[0], p[1], p[2]}, {n[0], n[1], n[2]});
             }
-            if (sign > 0) part.indices.insert(part.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-            else part.indices.insert(part.indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+            if (sign > 0)
+                part.indices.insert(part.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            else
+                part.indices.insert(part.indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
         }
 }
 
@@ -211,8 +216,10 @@ void Figure::tube(int joint, Rgb colour, Vec3 from, Vec3 to, float r0, float r1,
         }
         for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(sides); ++i) {
             const std::uint32_t p = c + 1 + i, q = c + 1 + (i + 1) % static_cast<std::uint32_t>(sides);
-            if (end) part.indices.insert(part.indices.end(), {c, p, q});
-            else part.indices.insert(part.indices.end(), {c, q, p});
+            if (end)
+                part.indices.insert(part.indices.end(), {c, p, q});
+            else
+                part.indices.insert(part.indices.end(), {c, q, p});
         }
     }
 }
@@ -246,7 +253,8 @@ std::vector<std::uint8_t> Figure::glb(std::string_view name) const {
     float lowest = std::numeric_limits<float>::max();
     for (const Part& p : parts)
         for (std::size_t i = 1; i < p.positions.size(); i += 3) lowest = std::min(lowest, p.positions[i]);
-    if (lowest == std::numeric_limits<float>::max()) throw std::logic_error(std::string(name) + ": a figure without parts");
+    if (lowest == std::numeric_limits<float>::max())
+        throw std::logic_error(std::string(name) + ": a figure without parts");
 
     tinygltf::Model model;
     model.asset.version = "2.0";
@@ -263,10 +271,13 @@ std::vector<std::uint8_t> Figure::glb(std::string_view name) const {
         for (std::size_t i = 0; i < count; ++i) weights[i * 4] = 1;
         tinygltf::Primitive primitive;
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        primitive.attributes["POSITION"] = pack.floats(positions, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-        primitive.attributes["NORMAL"] = pack.floats(p.normals, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        primitive.attributes["POSITION"] =
+            pack.floats(positions, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+        primitive.attributes["NORMAL"] =
+            pack.floats(p.normals, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         primitive.attributes["JOINTS_0"] = pack.bytes(p.joints, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER);
-        primitive.attributes["WEIGHTS_0"] = pack.floats(weights, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        primitive.attributes["WEIGHTS_0"] =
+            pack.floats(weights, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         primitive.indices = pack.indices(p.indices);
         if (count > 65535) throw std::logic_error(std::string(name) + ": too many vertices of one colour");
         primitive.material = static_cast<int>(model.materials.size());
@@ -313,7 +324,8 @@ std::vector<std::uint8_t> Figure::glb(std::string_view name) const {
         tinygltf::Animation animation;
         animation.name = c.name;
         const int times = pack.floats(c.times, TINYGLTF_TYPE_SCALAR, 1, -1, true);
-        auto channel = [&](std::size_t j, const char* path, const std::vector<float>& values, int type, int components) {
+        auto channel = [&](std::size_t j, const char* path, const std::vector<float>& values, int type,
+                           int components) {
             tinygltf::AnimationSampler sampler;
             sampler.input = times;
             sampler.output = pack.floats(values, type, components, -1, false);
@@ -352,7 +364,8 @@ std::vector<std::uint8_t> Figure::glb(std::string_view name) const {
             }
             if (grows) {
                 std::vector<float> values;
-                for (const auto& key : c.keys) values.insert(values.end(), {key[j].scale.x, key[j].scale.y, key[j].scale.z});
+                for (const auto& key : c.keys)
+                    values.insert(values.end(), {key[j].scale.x, key[j].scale.y, key[j].scale.z});
                 channel(j, "scale", values, TINYGLTF_TYPE_VEC3, 3);
             }
         }
@@ -367,7 +380,8 @@ std::vector<std::uint8_t> Figure::glb(std::string_view name) const {
 
     tinygltf::TinyGLTF writer;
     std::ostringstream out;
-    if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error(std::string(name) + ": glTF not written");
+    if (!writer.WriteGltfSceneToStream(&model, out, false, true))
+        throw std::runtime_error(std::string(name) + ": glTF not written");
     const std::string bytes = out.str();
     return {bytes.begin(), bytes.end()};
 }

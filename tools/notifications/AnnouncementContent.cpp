@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "notifications/NotificationService.h"
-#include "platform/io/Files.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Files.h"
 
 namespace faunix::announcements {
 
@@ -19,7 +19,8 @@ constexpr int pictureWidth = 320;
 constexpr int pictureHeight = 180;
 
 // A sky, a ground and a sun, in the given colours; `stripes` adds zebra stripes to the ground.
-engine::Texture drawPicture(const std::string& name, engine::Color sky, engine::Color ground, engine::Color sun, bool stripes) {
+engine::Texture drawPicture(const std::string& name, engine::Color sky, engine::Color ground, engine::Color sun,
+                            bool stripes) {
     engine::Texture picture(pictureWidth, pictureHeight, name);
     const float sunX = pictureWidth * 0.75f, sunY = pictureHeight * 0.72f, sunR = pictureHeight * 0.14f;
     for (int y = 0; y < pictureHeight; ++y) {
@@ -34,7 +35,8 @@ engine::Texture drawPicture(const std::string& name, engine::Color sky, engine::
 }
 
 bool writeIfChanged(const fs::path& file, std::span<const std::uint8_t> bytes, std::string* error) {
-    if (auto existing = engine::files::readAll(file); existing && std::equal(existing->begin(), existing->end(), bytes.begin(), bytes.end()))
+    if (auto existing = engine::files::readAll(file);
+        existing && std::equal(existing->begin(), existing->end(), bytes.begin(), bytes.end()))
         return true;
     return engine::files::writeAtomic(file, bytes, error);
 }
@@ -43,13 +45,26 @@ bool writeIfChanged(const fs::path& file, std::span<const std::uint8_t> bytes, s
 
 const std::vector<PublishedAnnouncement>& publishedAnnouncements() {
     static const std::vector<PublishedAnnouncement> list{
-        {"New animals are coming!", "2026-01-01 00:00:00", "2026-12-31 23:59:59",
-         {"Six new cards join the deck this spring.", "", "Look out for the narwhal and the urial."}, "Next",
-         "news_animals.png", "https://faunix.example/new-animals"},
-        {"Feed the animals", "2026-01-01 00:00:00", "2026-12-31 23:59:59",
-         {"Put a food card beside an animal card.", "Watch the animal walk over and eat."}, "Next", "news_feeding.png", ""},
-        {"Quiz week", "2026-01-01 00:00:00", "2026-06-30 23:59:59",
-         {"Answer ten questions with your cards.", "Can you win three stars?"}, "OK", "news_quiz.png",
+        {"New animals are coming!",
+         "2026-01-01 00:00:00",
+         "2026-12-31 23:59:59",
+         {"Six new cards join the deck this spring.", "", "Look out for the narwhal and the urial."},
+         "Next",
+         "news_animals.png",
+         "https://faunix.example/new-animals"},
+        {"Feed the animals",
+         "2026-01-01 00:00:00",
+         "2026-12-31 23:59:59",
+         {"Put a food card beside an animal card.", "Watch the animal walk over and eat."},
+         "Next",
+         "news_feeding.png",
+         ""},
+        {"Quiz week",
+         "2026-01-01 00:00:00",
+         "2026-06-30 23:59:59",
+         {"Answer ten questions with your cards.", "Can you win three stars?"},
+         "OK",
+         "news_quiz.png",
          "https://faunix.example/quiz"},
     };
     return list;
@@ -58,13 +73,15 @@ const std::vector<PublishedAnnouncement>& publishedAnnouncements() {
 std::string notificationListJson(const std::vector<PublishedAnnouncement>& list) {
     nlohmann::json data = nlohmann::json::array();
     for (const PublishedAnnouncement& a : list) {
-        data.push_back({{"title", a.title},
-                        {"started_at", a.startedAt},
-                        {"expired_at", a.expiredAt},
-                        {"messages", a.messages},
-                        {"button_text", a.buttonText},
-                        {"image", std::string(NotificationService::addressMark) + NotificationService::picturePath + a.picture + "?v=1"},
-                        {"url", a.url}});
+        data.push_back(
+            {{"title", a.title},
+             {"started_at", a.startedAt},
+             {"expired_at", a.expiredAt},
+             {"messages", a.messages},
+             {"button_text", a.buttonText},
+             {"image",
+              std::string(NotificationService::addressMark) + NotificationService::picturePath + a.picture + "?v=1"},
+             {"url", a.url}});
     }
     return nlohmann::json{{"code", 200}, {"success", true}, {"messages", {"OK"}}, {"data", data}}.dump();
 }

@@ -35,7 +35,8 @@ void replaceAll(std::string& text, const std::string& mark, const std::string& b
 
 void sendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
-    res.set_content(nlohmann::json{{"code", status}, {"success", false}, {"messages", {message}}}.dump(), "application/json");
+    res.set_content(nlohmann::json{{"code", status}, {"success", false}, {"messages", {message}}}.dump(),
+                    "application/json");
 }
 
 }  // namespace
@@ -74,7 +75,8 @@ void NotificationService::install(httplib::Server& server, fs::path storage, std
             res.status = 503;
             return;
         }
-        if (!digits(req.get_param_value("currentTime"))) return sendError(res, 400, "currentTime must be whole seconds");
+        if (!digits(req.get_param_value("currentTime")))
+            return sendError(res, 400, "currentTime must be whole seconds");
         if (req.get_param_value("app") != appName) return sendError(res, 400, "unknown app");
         const std::string device = req.get_param_value("device");
         if (device != "android" && device != "ios") return sendError(res, 400, "device must be android or ios");
@@ -111,7 +113,8 @@ void NotificationService::install(httplib::Server& server, fs::path storage, std
             return;
         }
         std::error_code ec;
-        if (mode == Mode::MissingPicture || !MakerServices::isPlainFileName(file) || !fs::is_regular_file(folder / file, ec)) {
+        if (mode == Mode::MissingPicture || !MakerServices::isPlainFileName(file) ||
+            !fs::is_regular_file(folder / file, ec)) {
             res.status = 404;
             res.set_content("<html><body>Not found</body></html>", "text/html");
             return;

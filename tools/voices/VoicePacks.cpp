@@ -37,9 +37,9 @@ struct Voice {
 };
 
 constexpr Voice voiceTable[] = {
-    {"english", "en-gb"}, {"japanese", "ja"}, {"korean", "ko"},  {"turkish", "tr"}, {"arabic", "ar"},
-    {"persian", "fa"},    {"hebrew", "he"},   {"thai", "th"},    {"spanish", "es"}, {"french", "fr-fr"},
-    {"german", "de"},     {"chinese", "cmn"}, {"bahasa", "id"},  {"italian", "it"},
+    {"english", "en-gb"}, {"japanese", "ja"}, {"korean", "ko"}, {"turkish", "tr"}, {"arabic", "ar"},
+    {"persian", "fa"},    {"hebrew", "he"},   {"thai", "th"},   {"spanish", "es"}, {"french", "fr-fr"},
+    {"german", "de"},     {"chinese", "cmn"}, {"bahasa", "id"}, {"italian", "it"},
 };
 
 struct SeriesStyle {
@@ -112,7 +112,8 @@ const std::vector<std::string>& languages() {
 
 std::string lowerCase(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -140,7 +141,8 @@ std::string firstSentence(std::string_view text) {
 
 std::vector<SpokenEntry> catalogueTexts(const fs::path& assetsFolder, std::string_view language,
                                         const std::vector<std::string>& names) {
-    const auto text = engine::files::readText(assetsFolder / "Resources" / ("animal_" + std::string(language) + "_desc.json"));
+    const auto text =
+        engine::files::readText(assetsFolder / "Resources" / ("animal_" + std::string(language) + "_desc.json"));
     if (!text) return {};
     const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object() || !document.contains("data") || !document["data"].is_array()) return {};
@@ -172,7 +174,8 @@ std::vector<SpokenEntry> catalogueTexts(const fs::path& assetsFolder, std::strin
 Speaker::Speaker() { espeakFound = run({"espeak-ng", "--version"}) == 0; }
 
 std::shared_ptr<engine::AudioClip> Speaker::fallbackTone(std::string name, bool description) {
-    return description ? engine::AudioClip::tone(std::move(name), 0.8f, 440) : engine::AudioClip::tone(std::move(name), 0.4f, 660);
+    return description ? engine::AudioClip::tone(std::move(name), 0.8f, 440)
+                       : engine::AudioClip::tone(std::move(name), 0.4f, 660);
 }
 
 std::shared_ptr<engine::AudioClip> Speaker::say(std::string_view text, std::string_view language,
@@ -224,7 +227,8 @@ std::vector<std::uint8_t> buildPack(const std::string& assetName, std::string_vi
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].clip = speaker.say(jobs[i].text, language, series, jobs[i].asset, jobs[i].description, &jobs[i].spoken);
+            jobs[i].clip =
+                speaker.say(jobs[i].text, language, series, jobs[i].asset, jobs[i].description, &jobs[i].spoken);
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < std::min<std::size_t>(threads, jobs.size()); ++t) pool.emplace_back(work);
@@ -291,7 +295,8 @@ GenerateResult generatePacks(const fs::path& outFolder, const fs::path& assetsFo
         for (const std::string& series : seriesNames()) {
             const bool builtIn = language == "english";
             const std::string name = builtIn ? packName(language, series) : lowerCase(packName(language, series));
-            const std::vector<std::uint8_t> bytes = buildPack(name, language, series, entries, speaker, &result.summary);
+            const std::vector<std::uint8_t> bytes =
+                buildPack(name, language, series, entries, speaker, &result.summary);
             const fs::path file = outFolder / (builtIn ? "builtin" : "storage") / name;
             if (!engine::files::writeAtomic(file, bytes, &result.error)) return result;
         }

@@ -7,14 +7,14 @@
 #include "announcements/AnnouncementUIHandler.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/SceneKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragTrigger.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -32,38 +32,40 @@ constexpr int newsText = 23;
 constexpr int dontShowAgainText = 48;
 
 engine::Prefab pageTemplate(engine::Ref<faunix::AnnouncementUIHandler> handler) {
-    return engine::Prefab{"AnnouncementPage", [handler](GameObject& root) {
-        root.setName("AnnouncementPage");
-        place(root, {0, 1}, {0, 1}, {}, {pageWidth, pageHeight});
-        root.addComponent<engine::Image>().color = {1, 1, 1, 1};
-        root.addComponent<engine::Button>().addCall(handler.require(), "OpenNotifURL");
-        auto& content = root.addComponent<faunix::AnnouncementUIContent>();
-        content._UITextTitle = label(uiObject(root, "Title", {.5f, 1}, {.5f, 1}, {0, -40}, {pageWidth - 60, 60}), "", 40);
-        GameObject& picture = uiObject(root, "Picture", {.5f, 1}, {.5f, 1}, {0, -170}, {320, 180});
-        auto& image = picture.addComponent<engine::Image>();
-        image.raycastTarget = false;
-        content._UIImage = image;
-        for (int k = 0; k < announcementLineLabels; ++k) {
-            GameObject& line = uiObject(root, "Line" + std::to_string(k), {.5f, 1}, {.5f, 1},
-                                        {0, -290 - 36.f * static_cast<float>(k)}, {pageWidth - 80, 34});
-            content._UITextDescription.emplace_back(label(line, "", 26));
-            line.setActive(false);
-        }
-        GameObject& ok = uiObject(root, "OkButton", {.5f, 0}, {.5f, 0}, {0, 50}, {260, 72});
-        ok.addComponent<engine::Image>().color = {0.2f, 0.6f, 0.9f, 1};
-        ok.addComponent<engine::Button>().addCall(handler.require(), "SeeNextAnnouncement");
-        content._UITextButtonOk = label(uiObject(ok, "Label", {0, 0}, {1, 1}), "", 32);
-    }};
+    return engine::Prefab{
+        "AnnouncementPage", [handler](GameObject& root) {
+            root.setName("AnnouncementPage");
+            place(root, {0, 1}, {0, 1}, {}, {pageWidth, pageHeight});
+            root.addComponent<engine::Image>().color = {1, 1, 1, 1};
+            root.addComponent<engine::Button>().addCall(handler.require(), "OpenNotifURL");
+            auto& content = root.addComponent<faunix::AnnouncementUIContent>();
+            content._UITextTitle =
+                label(uiObject(root, "Title", {.5f, 1}, {.5f, 1}, {0, -40}, {pageWidth - 60, 60}), "", 40);
+            GameObject& picture = uiObject(root, "Picture", {.5f, 1}, {.5f, 1}, {0, -170}, {320, 180});
+            auto& image = picture.addComponent<engine::Image>();
+            image.raycastTarget = false;
+            content._UIImage = image;
+            for (int k = 0; k < announcementLineLabels; ++k) {
+                GameObject& line = uiObject(root, "Line" + std::to_string(k), {.5f, 1}, {.5f, 1},
+                                            {0, -290 - 36.f * static_cast<float>(k)}, {pageWidth - 80, 34});
+                content._UITextDescription.emplace_back(label(line, "", 26));
+                line.setActive(false);
+            }
+            GameObject& ok = uiObject(root, "OkButton", {.5f, 0}, {.5f, 0}, {0, 50}, {260, 72});
+            ok.addComponent<engine::Image>().color = {0.2f, 0.6f, 0.9f, 1};
+            ok.addComponent<engine::Button>().addCall(handler.require(), "SeeNextAnnouncement");
+            content._UITextButtonOk = label(uiObject(ok, "Label", {0, 0}, {1, 1}), "", 32);
+        }};
 }
 
 engine::Prefab dotTemplate() {
     return engine::Prefab{"AnnouncementDot", [](GameObject& root) {
-        root.setName("Dot");
-        place(root, {0, 1}, {0, 1}, {}, {24, 24});
-        auto& image = root.addComponent<engine::Image>();
-        image.color = {0.5f, 0.5f, 0.5f, 1};
-        image.raycastTarget = false;
-    }};
+                              root.setName("Dot");
+                              place(root, {0, 1}, {0, 1}, {}, {24, 24});
+                              auto& image = root.addComponent<engine::Image>();
+                              image.color = {0.5f, 0.5f, 0.5f, 1};
+                              image.raycastTarget = false;
+                          }};
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void buildAnnouncementManager(engine::Scene& scene) {
 faunix::AnnouncementUIHandler& buildAnnouncementPopUp(GameObject& canvas) {
     GameObject& popUp = uiObject(canvas, "AnnouncementPopUp", {0, 0}, {1, 1});
     popUp.addComponent<engine::Image>().color = {0, 0, 0, 0.6f};
-    GameObject& container = uiObject(popUp, "Container", {.5f, .5f}, {.5f, .5f}, {}, {pageWidth + 80, pageHeight + 300});
+    GameObject& container =
+        uiObject(popUp, "Container", {.5f, .5f}, {.5f, .5f}, {}, {pageWidth + 80, pageHeight + 300});
     container.addComponent<engine::Image>().color = {0.95f, 0.95f, 0.9f, 1};
     addInterfaceText(uiObject(container, "Header", {.5f, 1}, {.5f, 1}, {0, -50}, {600, 70}), newsText, 44);
 
@@ -113,7 +116,8 @@ faunix::AnnouncementUIHandler& buildAnnouncementPopUp(GameObject& canvas) {
     checkBox.addComponent<engine::Image>();
     auto& toggle = checkBox.addComponent<engine::Toggle>();
     toggle.isOn = false;
-    addInterfaceText(uiObject(container, "CheckBoxLabel", {.5f, 0}, {.5f, 0}, {60, 50}, {420, 48}), dontShowAgainText, 28);
+    addInterfaceText(uiObject(container, "CheckBoxLabel", {.5f, 0}, {.5f, 0}, {60, 50}, {420, 48}), dontShowAgainText,
+                     28);
 
     GameObject& loader = uiObject(container, "Loader", {.5f, .5f}, {.5f, .5f}, {}, {120, 120});
     loader.addComponent<engine::Image>();

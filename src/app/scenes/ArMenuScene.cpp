@@ -9,17 +9,17 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SpellingScene.h"
 #include "catalogue/MainDataAnimal.h"
-#include "platform/world/Animator.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
 #include "shell/ARMenu.h"
 #include "shell/ARVRCamera.h"
 #include "shell/AppSettings.h"
@@ -82,8 +82,8 @@ engine::AnimatorController sideBarController() {
 
 }  // namespace
 
-faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::MainDataAnimal& data,
-                            GameObject& camera, std::vector<Ref<GameObject>> animalHolders) {
+faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::MainDataAnimal& data, GameObject& camera,
+                            std::vector<Ref<GameObject>> animalHolders) {
     const faunix::AppSettings& settings = scene.engine().service<faunix::AppSettings>();
     GameObject& menuBar = data.panel(faunix::MenuSlot::MenuBar);
     GameObject& infoBar = data.panel(faunix::MenuSlot::InfoBar);
@@ -124,13 +124,14 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     GameObject& instructions = uiObject(arOverlay, "Instructions", {.5f, 1}, {.5f, 1}, {-200, -60}, {900, 90});
     instructions.addComponent<engine::Image>();
     interfaceLabel(uiObject(instructions, "Text", {0, 0}, {1, 1}), 5, 30);
-    actionButton(instructions, "Close", iconFace("close"), {400, 0}, menu, "closeInstructions", Ref<GameObject>(instructions),
-                 Vector2{80, 72});
+    actionButton(instructions, "Close", iconFace("close"), {400, 0}, menu, "closeInstructions",
+                 Ref<GameObject>(instructions), Vector2{80, 72});
 
     // First tools panel: the quarter turn and the language panel.
     actionButton(tools1, "Rotate", textFace(26), {0, 80}, menu, "rotateObj");
     if (GameObject* languagePanel = data.panelIfSet(faunix::MenuSlot::LanguagePanel))
-        actionButton(tools1, "Language", textFace(45), {0, -20}, menu, "openLanguageLayout", Ref<GameObject>(languagePanel));
+        actionButton(tools1, "Language", textFace(45), {0, -20}, menu, "openLanguageLayout",
+                     Ref<GameObject>(languagePanel));
 
     // The support pop-up: its icon and button address follow the interface language.
     GameObject& support = uiObject(canvas, "SupportPopup", {.5f, .5f}, {.5f, .5f}, {}, {700, 420});
@@ -153,7 +154,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     // The feeding card sets open behind their loading screen.
     actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 230}, menu, "openSceneObj",
                  std::string(loadingFeedingSceneName));
-    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 130}, menu, "openLockSceneObj", std::string(hollowSceneName));
+    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 130}, menu, "openLockSceneObj",
+                 std::string(hollowSceneName));
     actionButton(tools2, "Shop", iconFace("shop"), {0, 30}, menu, "openStore");
     actionButton(tools2, "Support", iconFace("support"), {0, -70}, menu, "openPanel", Ref<GameObject>(support));
     actionButton(tools2, "SpellingGame", textFace(8), {0, -170}, menu, "openSceneObj", std::string(spellingSceneName));
@@ -163,9 +165,9 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     using faunix::ARNotice;
     GameObject& notices = overlay(canvas, "Notices", true);
     for (std::size_t slot = 0; slot < 10; ++slot) {
-        const std::string name = slot == static_cast<std::size_t>(ARNotice::Loading)  ? "LoadingNotice"
-                                 : slot == static_cast<std::size_t>(ARNotice::Update) ? "UpdateNotice"
-                                                                                       : "Notice" + std::to_string(slot);
+        const std::string name = slot == static_cast<std::size_t>(ARNotice::Loading) ? "LoadingNotice"
+            : slot == static_cast<std::size_t>(ARNotice::Update)                     ? "UpdateNotice"
+                                                                                     : "Notice" + std::to_string(slot);
         GameObject& n = uiObject(notices, name, {.5f, .5f}, {.5f, .5f}, {}, {800, 300});
         n.addComponent<engine::Image>();
         n.setActive(false);

@@ -13,19 +13,19 @@
 #include "capture/selfiesControl.h"
 #include "localisation/TextUI.h"
 #include "localisation/changeLanguage.h"
-#include "shell/backCardboard.h"
-#include "platform/media/AudioMixer.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
+#include "shell/backCardboard.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::vector<std::string> selfieAnimals() {
 
 faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, GameObject& camera) {
     auto& listener = camera.getComponent<engine::AudioListener>() ? *camera.getComponent<engine::AudioListener>()
-                                                                    : camera.addComponent<engine::AudioListener>();
+                                                                  : camera.addComponent<engine::AudioListener>();
     // Left of the side bar, above the mode buttons. The bar's own object takes no presses: a press
     // on the bar background would start a recording that no control shows.
     GameObject& bar = uiObject(canvas, "CaptureBar", {1, 0}, {1, 0}, {-330, 600}, {260, 420});
@@ -75,10 +75,14 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     GameObject& slider = uiObject(bar, "Slider", {.5f, 1}, {.5f, 1}, {0, -40}, {240, 70});
     auto& handler = slider.addComponent<faunix::SliderHandlerCapture>();
     GameObject& labels = uiObject(slider, "Labels", {0, 0}, {1, 1});
-    addInterfaceText(uiObject(labels, "Photo", {0, 0}, {.5f, 1}), 10, 24).gameObject().getComponent<engine::Text>()->color =
-        engine::Color::white();
-    addInterfaceText(uiObject(labels, "Video", {.5f, 0}, {1, 1}), 11, 24).gameObject().getComponent<engine::Text>()->color =
-        engine::Color{1, 1, 1, .5f};
+    addInterfaceText(uiObject(labels, "Photo", {0, 0}, {.5f, 1}), 10, 24)
+        .gameObject()
+        .getComponent<engine::Text>()
+        ->color = engine::Color::white();
+    addInterfaceText(uiObject(labels, "Video", {.5f, 0}, {1, 1}), 11, 24)
+        .gameObject()
+        .getComponent<engine::Text>()
+        ->color = engine::Color{1, 1, 1, .5f};
     GameObject& scroll = uiObject(slider, "Bar", {0, 0}, {1, 0}, {0, -10}, {0, 20});
     scroll.addComponent<engine::Image>().color = engine::Color{0, 0, 0, .35f};
     scroll.addComponent<engine::Scrollbar>().size = .5f;
@@ -95,7 +99,8 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     stop.getComponent<engine::Button>()->addCall(manager, "Klik");
     showFace(stop, iconFace("stop"));
     GameObject& clock = uiObject(stop, "Clock", {0, 0}, {1, 1});
-    uiObject(clock, "Dot", {0, 1}, {0, 1}, {10, -10}, {16, 16}).addComponent<engine::Image>().color = engine::Color{1, 0, 0, 1};
+    uiObject(clock, "Dot", {0, 1}, {0, 1}, {10, -10}, {16, 16}).addComponent<engine::Image>().color =
+        engine::Color{1, 0, 0, 1};
     GameObject& time = uiObject(clock, "Time", {.5f, 0}, {.5f, 0}, {0, -24}, {120, 36});
     label(time, "0:00", 26).color = engine::Color::white();
     time.addComponent<faunix::TimeCounter>();

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "platform/world/Animator.h"
-#include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
-#include "platform/world/Collider.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
-#include "platform/io/Json.h"
-#include "platform/world/Renderer.h"
+#include "platform/core/AssetBundle.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Json.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Collider.h"
+#include "platform/world/Renderer.h"
 #include "tracking/ImageTracker.h"
 
 namespace cardtarget {
@@ -43,8 +43,8 @@ GameObject& animalModel(GameObject& parent, const std::string& model, std::share
 }
 
 void buildCardTarget(GameObject& target, const std::string& targetName, const std::string& model,
-                     const std::string& animalName, std::optional<int> deck, std::shared_ptr<engine::AudioClip> cardSound,
-                     std::shared_ptr<engine::AudioClip> animalSound) {
+                     const std::string& animalName, std::optional<int> deck,
+                     std::shared_ptr<engine::AudioClip> cardSound, std::shared_ptr<engine::AudioClip> animalSound) {
     target.addComponent<engine::ImageTarget>().targetName = targetName;
     auto& tracker = target.addComponent<faunix::ImageTracker>();
     tracker.animalName = animalName;
@@ -65,7 +65,8 @@ void buildCardTarget(GameObject& target, const std::string& targetName, const st
 bool isPlainName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!plain) return false;
     }
     return true;
@@ -79,7 +80,8 @@ void registerCardTargetTemplate(engine::BundleTemplates& templates, const engine
         if (!isPlainName(model)) model.clear();
         const std::string animalName = data["animalName"].isString() ? data["animalName"].asString() : target;
         std::optional<int> deck;
-        if (data["deck"].isNumber() && data["deck"].asInt() >= 0 && data["deck"].asInt() <= 3) deck = data["deck"].asInt();
+        if (data["deck"].isNumber() && data["deck"].asInt() >= 0 && data["deck"].asInt() <= 3)
+            deck = data["deck"].asInt();
         buildCardTarget(root, target, model, animalName, deck, resources.loadAudioClip("sounds/card_found"),
                         model.empty() ? nullptr : resources.loadAudioClip("sounds/" + model));
     });

@@ -37,8 +37,8 @@ engine::GameObject& animalModel(engine::GameObject& parent, const std::string& m
 // Fills `target` as a card: its components and the model root below it. `deck` empty: the card
 // belongs to no numbered deck.
 void buildCardTarget(engine::GameObject& target, const std::string& targetName, const std::string& model,
-                     const std::string& animalName, std::optional<int> deck, std::shared_ptr<engine::AudioClip> cardSound,
-                     std::shared_ptr<engine::AudioClip> animalSound);
+                     const std::string& animalName, std::optional<int> deck,
+                     std::shared_ptr<engine::AudioClip> cardSound, std::shared_ptr<engine::AudioClip> animalSound);
 
 // True for a name a downloaded card may use for its target, model or sound.
 bool isPlainName(std::string_view name);

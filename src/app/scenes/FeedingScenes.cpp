@@ -14,25 +14,25 @@
 #include "games/feeding/AnimalsAI.h"
 #include "games/feeding/BananaController.h"
 #include "games/feeding/EnemyAI.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 #include "games/feeding/MainData.h"
 #include "games/feeding/MosquitosControl.h"
 #include "games/feeding/frogAction.h"
 #include "games/feeding/raycastModule.h"
+#include "games/feeding/targetDetector.h"
 #include "interaction/AnimalControl.h"
-#include "platform/world/Animator.h"
-#include "platform/media/AudioSource.h"
-#include "platform/world/Collider.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "games/feeding/ImageTrackerFeeding.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Collider.h"
+#include "platform/world/Renderer.h"
 #include "tracking/MainScript.h"
-#include "games/feeding/targetDetector.h"
 
 namespace {
 
@@ -182,8 +182,9 @@ GameObject& feedingAnimal(GameObject& home, const AnimalSpec& animal, const ArSo
     body.addComponent<engine::BoxCollider>().size = {1.5f, 1.5f, 1.5f};
     const bool frog = animal.animalType == FeedingEnums::frog;
     const bool monkey = animal.animalType == FeedingEnums::monkey;
-    body.addComponent<engine::Animator>().controller =
-        frog ? frogController() : monkey ? monkeyController() : plainController(animal.model);
+    body.addComponent<engine::Animator>().controller = frog ? frogController()
+        : monkey                                            ? monkeyController()
+                                                            : plainController(animal.model);
     body.addComponent<Sensor>();
     home.createChild("Target");
     return mover;
@@ -219,7 +220,8 @@ GameObject& animalCard(GameObject& parent, const std::string& name, Vector3 at, 
     target.addComponent<engine::AudioSource>().clip = sounds.cardFound;
     for (std::size_t i = 0; i < herd.size(); ++i) {
         GameObject& home = target.createChild(i == 0 ? "Model" : "Home" + std::to_string(i));
-        home.transform().setLocalPosition({(static_cast<float>(i) - static_cast<float>(herd.size() - 1) / 2) * 3, 0, 0});
+        home.transform().setLocalPosition(
+            {(static_cast<float>(i) - static_cast<float>(herd.size() - 1) / 2) * 3, 0, 0});
         feedingAnimal<Behaviour, Sensor>(home, herd[i], sounds);
     }
     auto& detector = target.addComponent<Detector>();
@@ -247,10 +249,14 @@ GameObject& buildFeedingCards(engine::Scene& scene, const ArSounds& sounds) {
     auto row = [](int letter) { return (static_cast<float>(letter) - 12.5f) * cardSpacing; };
 
     const FoodPlace places[] = {
-        {"Banana", FeedingEnums::banana, FeedingEnums::monkey, 0},   {"Flower", FeedingEnums::flower, FeedingEnums::queenBee, 0},
-        {"Mouse", FeedingEnums::mouse, FeedingEnums::snake, 0},      {"Meat", FeedingEnums::meat, FeedingEnums::lion, 0},
-        {"Leaf", FeedingEnums::leaf, FeedingEnums::giraffe, 0},      {"Carrot", FeedingEnums::carrot, FeedingEnums::rabbit, 0},
-        {"Grass", FeedingEnums::grass, FeedingEnums::cow, 0},        {"Banana2", FeedingEnums::banana2, FeedingEnums::monkey, 5},
+        {"Banana", FeedingEnums::banana, FeedingEnums::monkey, 0},
+        {"Flower", FeedingEnums::flower, FeedingEnums::queenBee, 0},
+        {"Mouse", FeedingEnums::mouse, FeedingEnums::snake, 0},
+        {"Meat", FeedingEnums::meat, FeedingEnums::lion, 0},
+        {"Leaf", FeedingEnums::leaf, FeedingEnums::giraffe, 0},
+        {"Carrot", FeedingEnums::carrot, FeedingEnums::rabbit, 0},
+        {"Grass", FeedingEnums::grass, FeedingEnums::cow, 0},
+        {"Banana2", FeedingEnums::banana2, FeedingEnums::monkey, 5},
     };
     for (const FoodPlace& p : places)
         registry.foodObj[static_cast<std::size_t>(p.slot)] =
@@ -295,7 +301,8 @@ void buildChase(engine::Scene& scene) {
     GameObject& chaser = mesh(chase, "Chaser", "Wolf");
     chaser.transform().setLocalPosition({0, 0, -60});
     chaser.addComponent<faunix::EnemyAI>().target = goal;
-    const std::array<Vector3, 4> obstacles{Vector3{0, 0, 0}, Vector3{-30, 0, 25}, Vector3{30, 0, -25}, Vector3{0, 0, 40}};
+    const std::array<Vector3, 4> obstacles{Vector3{0, 0, 0}, Vector3{-30, 0, 25}, Vector3{30, 0, -25},
+                                           Vector3{0, 0, 40}};
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         GameObject& rock = mesh(chase, "Obstacle" + std::to_string(i), "Rock");
         rock.transform().setLocalPosition(obstacles[i]);
@@ -366,8 +373,8 @@ void buildCardboardFeedingScene(engine::Scene& scene) {
                           {"Cow", FeedingEnums::cow, "mammal", "Grass", FeedingEnums::grass}};
     float x = -cardSpacing;
     for (const Pair& p : pairs) {
-        GameObject& food =
-            foodCard<faunix::ImageTrackerFeedingCustom>(targets, std::string("Edu") + p.food, p.slot, {x, 0, 8}, p.food);
+        GameObject& food = foodCard<faunix::ImageTrackerFeedingCustom>(targets, std::string("Edu") + p.food, p.slot,
+                                                                       {x, 0, 8}, p.food);
         registry.foodObj[static_cast<std::size_t>(p.slot)] = food;
         // Every custom card tells the catalogue its class, food cards too: the pair's class.
         food.parent()->parent()->getComponent<faunix::ImageTrackerFeedingCustom>()->classAnimal = p.classAnimal;

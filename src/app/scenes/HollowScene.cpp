@@ -18,10 +18,10 @@
 #include "app/scenes/NavigationScenes.h"
 #include "app/scenes/SceneKit.h"
 #include "interaction/HollowControl.h"
-#include "platform/world/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Scene.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
 #include "shell/backCardboard.h"
 #include "tracking/hollowMode.h"
 

@@ -7,14 +7,14 @@
 #include "localisation/ShapedRtl.h"
 #include "localisation/TextUI.h"
 #include "localisation/changelanguagebtn.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 
 namespace {

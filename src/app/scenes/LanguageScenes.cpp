@@ -1,26 +1,26 @@
 #include "app/scenes/LanguageScenes.h"
 
-#include "app/scenes/SceneKit.h"
 #include "app/scenes/LanguagePanel.h"
+#include "app/scenes/SceneKit.h"
 #include "content/MakerServiceSettings.h"
 #include "localisation/LoadHandlingData.h"
 #include "localisation/loadflag.h"
 #include "localisation/usingjason.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Camera.h"
 
 namespace {
 
 using namespace scenekit;
 
-engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
-                     engine::Vector2 size) {
+engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                             engine::Vector2 position, engine::Vector2 size) {
     return scenekit::uiObject(parent, name, anchor, anchor, position, size);
 }
 

@@ -15,22 +15,22 @@
 #include "content/MakerServiceSettings.h"
 #include "interaction/AnimalControl.h"
 #include "interaction/Control3D.h"
-#include "platform/world/Animator.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/world/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Collider.h"
+#include "platform/world/Renderer.h"
 #include "shell/ARMenu.h"
 #include "shell/InformationMenu.h"
 #include "shell/OpenARMenu.h"
@@ -103,7 +103,8 @@ void addReadOut(GameObject& controls) {
 void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::ARMenu& menu) {
     GameObject& list = data.RectObj.require();
     layOutList(list);
-    if (!list.getComponent<faunix::InformationMenu>()) throw engine::MissingReference("the library list has no InformationMenu");
+    if (!list.getComponent<faunix::InformationMenu>())
+        throw engine::MissingReference("the library list has no InformationMenu");
 
     // The marker frames the chosen cell.
     if (auto* rect = data.PosObj.require().getComponent<engine::RectTransform>()) {
@@ -162,8 +163,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
 
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])
-        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(3), {0, -200}, {200, 72}, menu, "openSceneObj",
-                     std::string(animalLibrarySceneName));
+        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(3), {0, -200}, {200, 72}, menu,
+                     "openSceneObj", std::string(animalLibrarySceneName));
 }
 
 void buildAnimalLibraryScene(engine::Scene& scene) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/SceneKit.h"
-#include "app/scenes/AnnouncementScenes.h"
 #include "announcements/AnnouncementUIHandler.h"
+#include "app/scenes/AnnouncementScenes.h"
 #include "app/scenes/ArMenuScene.h"
-#include "app/scenes/CardTarget.h"
 #include "app/scenes/CaptureScenes.h"
+#include "app/scenes/CardTarget.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
+#include "app/scenes/SceneKit.h"
 #include "audio/DataVo.h"
 #include "audio/DownloadBundle.h"
 #include "audio/PlayAudio.h"
@@ -25,23 +25,23 @@
 #include "content/GetTokenURL.h"
 #include "content/MakerServiceSettings.h"
 #include "localisation/InsertDataLanguage.h"
-#include "platform/world/Animator.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/world/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Collider.h"
+#include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"
@@ -56,7 +56,6 @@ using namespace scenekit;
 
 using engine::GameObject;
 using engine::Vector2;
-
 
 GameObject& animalModel(GameObject& parent, const std::string& model, const ArSounds& sounds) {
     return cardtarget::animalModel(parent, model, sounds.of(model));
@@ -149,9 +148,9 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     using faunix::MenuSlot;
     // The tools bar is the AR menu's (buildArMenu), the info bar the capture bar (buildArScene).
     const std::vector<std::tuple<MenuSlot, std::string, bool>> panels{
-        {MenuSlot::MenuBar, "MenuBar", true},           {MenuSlot::AnimalControls, "LibraryControls", false},
-        {MenuSlot::ToolsPanel, "ToolsPanel", false},    {MenuSlot::LanguagePanel, "LanguagePanel", false},
-        {MenuSlot::LibraryView, "LibraryView", false},  {MenuSlot::SideBar, "SideBar", true},
+        {MenuSlot::MenuBar, "MenuBar", true},          {MenuSlot::AnimalControls, "LibraryControls", false},
+        {MenuSlot::ToolsPanel, "ToolsPanel", false},   {MenuSlot::LanguagePanel, "LanguagePanel", false},
+        {MenuSlot::LibraryView, "LibraryView", false}, {MenuSlot::SideBar, "SideBar", true},
     };
     for (const auto& [slot, name, active] : panels) data.setPanel(slot, panel(canvas, name, active));
     buildLanguagePanel(canvas, data);
@@ -172,9 +171,11 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
         for (GameObject* b : {data.SidebarBtn.back().get(), data.BottomBarBtn.back().get()})
             b->getComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0};
     }
-    for (int k = 0; k < 4; ++k) data.sideBarTexture.push_back(resources.loadSprite("sidebar/sidebar_" + std::to_string(k)));
+    for (int k = 0; k < 4; ++k)
+        data.sideBarTexture.push_back(resources.loadSprite("sidebar/sidebar_" + std::to_string(k)));
     // The first deck's picture until a card picks a deck (typeLib starts at 0).
-    picture.getComponent<engine::Image>()->sprite = data.sideBarTexture[static_cast<std::size_t>(faunix::MainDataAnimal::sidebarPicture(0))];
+    picture.getComponent<engine::Image>()->sprite =
+        data.sideBarTexture[static_cast<std::size_t>(faunix::MainDataAnimal::sidebarPicture(0))];
 
     // The library list: one cell per catalogue record, and the marker with its label.
     GameObject& list = data.panel(faunix::MenuSlot::MenuBar).createChild("LibraryList");
@@ -285,7 +286,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     // Downloaded content: this scene's own paths (the startup scene's are gone by now) and the
     // asset bundle transfer.
     GameObject& downloads = scene.createObject("Downloads");
-    downloads.addComponent<faunix::MainPath>().Linkdownload = engine.service<faunix::MakerServiceSettings>().assetAddress;
+    downloads.addComponent<faunix::MainPath>().Linkdownload =
+        engine.service<faunix::MakerServiceSettings>().assetAddress;
     auto& assetTransfer = downloads.addComponent<faunix::DownloadAssets>();
     downloads.addComponent<faunix::DownloadAssetsFromServer>()._DownloadAssets = assetTransfer;
 
@@ -313,9 +315,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     module.MD = data;
     module.loader = *ui.loader;
     module.NameGradeContain = {"PRE-SCHOOL", "3rdGrade"};
-    module.DownloadHandle = engine::Prefab{"DownloadHandle", [](GameObject& root) {
-                                               root.addComponent<faunix::DownloadBundle>();
-                                           }};
+    module.DownloadHandle =
+        engine::Prefab{"DownloadHandle", [](GameObject& root) { root.addComponent<faunix::DownloadBundle>(); }};
     for (const char* name : {"PRE-SCHOOL", "3rdGrade"}) {
         GameObject& b = *ui.seriesButtons->findChild(name);
         b.getComponent<engine::Button>()->addCall(module, "btnActif", engine::Ref<GameObject>(b));
@@ -351,7 +352,8 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
 
     // The announcement pop-up, in front of everything; every card found counts for it.
     engine::Ref<faunix::AnnouncementUIHandler> announcements(buildAnnouncementPopUp(*scene.findRoot("Canvas")));
-    for (engine::ImageTarget* target : scene.findRoot("ImageTargets")->getComponentsInChildren<engine::ImageTarget>(true))
+    for (engine::ImageTarget* target :
+         scene.findRoot("ImageTargets")->getComponentsInChildren<engine::ImageTarget>(true))
         target->onTargetFound.add(announcements.require(), [announcements] { announcements->CounterScanner(); });
 }
 
@@ -366,7 +368,8 @@ void buildNewCards(engine::Scene& scene) {
     GameObject& canvas = *scene.findRoot("Canvas");
     GameObject& panel = uiObject(canvas, "NewCardsProgress", {.5f, 1}, {.5f, 1}, {0, -200}, {320, 90});
     panel.addComponent<engine::Image>().raycastTarget = false;
-    server._TextProgress = &label(uiObject(panel, "Label", {0, 0}, {1, 1}, {40, 0}), "", 40, engine::TextAnchor::MiddleCenter);
+    server._TextProgress =
+        &label(uiObject(panel, "Label", {0, 0}, {1, 1}, {40, 0}), "", 40, engine::TextAnchor::MiddleCenter);
     GameObject& indicator = uiObject(panel, "Indicator", {0, .5f}, {0, .5f}, {50, 0}, {64, 64});
     indicator.addComponent<engine::Image>().raycastTarget = false;
     showFace(indicator, iconFace("newcards"));

@@ -4,14 +4,14 @@
 
 #include "app/scenes/SceneKit.h"
 #include "localisation/loadflag.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Camera.h"
 #include "shell/backCardboard.h"
 
 namespace {

@@ -26,20 +26,20 @@
 #include "games/quiz/QuestionController.h"
 #include "games/quiz/rotateQuiz.h"
 #include "localisation/loadflag.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Texture.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
 #include "tracking/ImageTrackerDetective.h"
 
 namespace {
@@ -67,9 +67,9 @@ enum QuizText : int {
 
 // The answer names of the "Faunix" cards, which are also their target names.
 constexpr const char* cardAnswers[] = {
-    "Ant",    "Bear",   "Cow",      "Dog",    "Elephant", "Frog",   "Giraffe", "Horse",   "Iguana",
-    "JellyFish", "Kangaroo", "Lion", "Monkey", "Narwhal", "Octopus", "Pig",   "QueenBee", "Rabbit",
-    "Snake",  "Turtle", "Urial",    "Vulture", "Whale",   "XrayFish", "Yak",   "Zebra",
+    "Ant",       "Bear",     "Cow",   "Dog",     "Elephant", "Frog",     "Giraffe", "Horse",    "Iguana",
+    "JellyFish", "Kangaroo", "Lion",  "Monkey",  "Narwhal",  "Octopus",  "Pig",     "QueenBee", "Rabbit",
+    "Snake",     "Turtle",   "Urial", "Vulture", "Whale",    "XrayFish", "Yak",     "Zebra",
 };
 
 constexpr int gameSeconds = 600;
@@ -78,10 +78,18 @@ constexpr float slide = .35f;
 // A panel that slides in from `from` to `at` (anchored positions) and back out.
 BasicUIObject& slidingPanel(GameObject& object, Vector2 from, Vector2 at) {
     auto& panel = object.addComponent<BasicUIObject>();
-    panel._TransitionDataActive = {static_cast<std::int32_t>(engine::Ease::OutBack), true, slide,
-                                   TweenTransitionType::MOVING, {from.x, from.y, 0}, {at.x, at.y, 0}};
-    panel._TransitionDataDeactive = {static_cast<std::int32_t>(engine::Ease::InQuad), true, slide,
-                                     TweenTransitionType::MOVING, {at.x, at.y, 0}, {from.x, from.y, 0}};
+    panel._TransitionDataActive = {static_cast<std::int32_t>(engine::Ease::OutBack),
+                                   true,
+                                   slide,
+                                   TweenTransitionType::MOVING,
+                                   {from.x, from.y, 0},
+                                   {at.x, at.y, 0}};
+    panel._TransitionDataDeactive = {static_cast<std::int32_t>(engine::Ease::InQuad),
+                                     true,
+                                     slide,
+                                     TweenTransitionType::MOVING,
+                                     {at.x, at.y, 0},
+                                     {from.x, from.y, 0}};
     object.setActive(false);
     return panel;
 }
@@ -203,8 +211,7 @@ void buildQuizScene(engine::Scene& scene) {
     showFace(picture, iconFace("quiz"));  // until the first question brings its picture
     game._UIQuestionImage = pictureImage;
     game._UIQuestionClueText = text(uiObject(question, "Clue", {0, .5f}, {1, .5f}, {0, -30}, {-40, 220}), 24);
-    game._UIQuestionDescriptionText =
-        text(uiObject(question, "Description", {0, 0}, {1, 0}, {0, 110}, {-40, 160}), 30);
+    game._UIQuestionDescriptionText = text(uiObject(question, "Description", {0, 0}, {1, 0}, {0, 110}, {-40, 160}), 30);
 
     // The answer area's frame, shown while a question is open, and the list of the cards in it.
     GameObject& area = uiObject(canvas, "AnswerArea", {.5f, .5f}, {.5f, .5f}, {260, -40}, {900, 700});

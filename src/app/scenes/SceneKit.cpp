@@ -1,14 +1,14 @@
 #include "app/scenes/SceneKit.h"
 
 #include "app/scenes/LanguagePanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Resources.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 
 namespace scenekit {
 
@@ -45,8 +45,10 @@ engine::Text& interfaceLabel(engine::GameObject& object, int idx, int size, engi
 }
 
 void showFace(engine::GameObject& button, Face face, int fontSize) {
-    if (face.text >= 0) interfaceLabel(uiObject(button, "Label", {0, 0}, {1, 1}), face.text, fontSize);
-    else if (!face.icon) label(uiObject(button, "Label", {0, 0}, {1, 1}), "", fontSize);
+    if (face.text >= 0)
+        interfaceLabel(uiObject(button, "Label", {0, 0}, {1, 1}), face.text, fontSize);
+    else if (!face.icon)
+        label(uiObject(button, "Label", {0, 0}, {1, 1}), "", fontSize);
     if (face.icon) {
         engine::Image* image = button.getComponent<engine::Image>();
         if (!image) image = &button.addComponent<engine::Image>();

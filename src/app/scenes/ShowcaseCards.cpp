@@ -10,17 +10,17 @@
 #include "games/feeding/MainData.h"
 #include "interaction/ActionAnim.h"
 #include "interaction/pinchzoomrotate.h"
-#include "platform/world/Animator.h"
-#include "platform/ui/Canvas.h"
-#include "platform/world/Collider.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Collider.h"
+#include "platform/world/Renderer.h"
 #include "tracking/aktifObject.h"
 #include "tracking/onenabledependency.h"
 
@@ -33,8 +33,8 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The mascot of each product of the store, in the store's order.
-constexpr std::array<const char*, faunix::ProductStore::productCount> productModels{
-    "Lion", "Elephant", "Kangaroo", "Monkey", "Zebra"};
+constexpr std::array<const char*, faunix::ProductStore::productCount> productModels{"Lion", "Elephant", "Kangaroo",
+                                                                                    "Monkey", "Zebra"};
 
 // Two animations cycled by taps: "anim" picks one, "action" plays it; each goes back to idle.
 engine::AnimatorController showcaseController(const std::string& model) {
@@ -97,7 +97,8 @@ GameObject& buildShowcaseObject(engine::Scene& scene) {
 }
 
 // A showcase card: target -> "Model" (holding `stand` when given) with the card's renderer.
-faunix::ImageTrackerShowcase& showcaseCard(GameObject& targets, const std::string& name, Vector3 at, const char* stand) {
+faunix::ImageTrackerShowcase& showcaseCard(GameObject& targets, const std::string& name, Vector3 at,
+                                           const char* stand) {
     GameObject& target = targets.createChild(name);
     target.transform().setLocalPosition(at);
     target.addComponent<engine::ImageTarget>().targetName = name;

@@ -10,19 +10,19 @@
 #include "games/spelling/dragHendeler.h"
 #include "games/spelling/slot.h"
 #include "platform/core/AudioClip.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/world/Camera.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Texture.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Texture.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
 #include "shell/backCardboard.h"
 
 namespace {
@@ -37,8 +37,13 @@ constexpr float cell = 110;
 
 // The seven tile colours: bright, each with a darker rim.
 constexpr std::array<Color, 7> tileColours{{
-    {0.93f, 0.33f, 0.31f, 1}, {0.98f, 0.62f, 0.18f, 1}, {0.99f, 0.84f, 0.21f, 1}, {0.40f, 0.73f, 0.42f, 1},
-    {0.16f, 0.71f, 0.96f, 1}, {0.36f, 0.42f, 0.75f, 1}, {0.67f, 0.28f, 0.74f, 1},
+    {0.93f, 0.33f, 0.31f, 1},
+    {0.98f, 0.62f, 0.18f, 1},
+    {0.99f, 0.84f, 0.21f, 1},
+    {0.40f, 0.73f, 0.42f, 1},
+    {0.16f, 0.71f, 0.96f, 1},
+    {0.36f, 0.42f, 0.75f, 1},
+    {0.67f, 0.28f, 0.74f, 1},
 }};
 
 Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -164,8 +169,8 @@ void buildSpellingScene(engine::Scene& scene) {
     row.addComponent<engine::AudioSource>().clip = engine::AudioClip::tone("SlotFlash", .25f, 330);
     GameObject& tray = oneRow(gamePanel, "Tray", -300);
     game.slots = row;
-    game.PanelGame = {tray, row};                              // by SpellingPanel
-    game.slotObj = {emptySlot(), spacePiece(), endPiece()};    // by SpellingPiece
+    game.PanelGame = {tray, row};                            // by SpellingPanel
+    game.slotObj = {emptySlot(), spacePiece(), endPiece()};  // by SpellingPiece
     for (int style = 0; style < 7; ++style) game.puzzleObj.push_back(tile(style));
 
     GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-280, 90}, {120, 120});
@@ -176,8 +181,7 @@ void buildSpellingScene(engine::Scene& scene) {
     GameObject& next = uiObject(gamePanel, "NextButton", {1, 0}, {1, 0}, {-120, 90}, {200, 120});
     next.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     next.addComponent<engine::Button>().addCall(game, "nextStage");
-    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 90}, "restart", game,
-               "restartStage");
+    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 90}, "restart", game, "restartStage");
 
     // The result notice (0) with its right (1) and wrong (2) contents: fixed texts 2 and 3.
     GameObject& result = uiObject(canvas, "ResultNotice", {.5f, .5f}, {.5f, .5f}, {0, 190}, {700, 160});
@@ -195,13 +199,10 @@ void buildSpellingScene(engine::Scene& scene) {
     GameObject& final = uiObject(canvas, "FinalPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});
     final.addComponent<engine::Image>().color = {1, 1, 1, .95f};
     text(uiObject(final, "Score", {0, .4f}, {1, 1}), 140);
-    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, "restart", game,
-               "restartStage");
-    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, "back", game,
-               "backtoArMode");
+    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, "restart", game, "restartStage");
+    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, "back", game, "backtoArMode");
     final.setActive(false);
     game.NotifPanel = {result, right, wrong, gamePanel, final};  // by SpellingNotice
 
-    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, "back", game,
-               "backtoArMode");
+    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, "back", game, "backtoArMode");
 }

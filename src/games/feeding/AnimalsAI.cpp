@@ -4,11 +4,11 @@
 
 #include "games/feeding/raycastModule.h"
 #include "interaction/AnimalControl.h"
-#include "platform/world/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/world/Animator.h"
 
 namespace faunix {
 
@@ -23,9 +23,21 @@ const int FeedingAnimal::makan = engine::Animator::fullPathHash("makan");
 
 std::optional<Diet> FeedingAnimal::dietOf(int animalType) {
     switch (animalType) {
-        case ant: case giraffe: case iguana: case kangaroo: return Diet{leaf};
-        case bear: case dog: case lion: case vulture: return Diet{meat};
-        case cow: case elephant: case horse: case pig: case urial: case yak: case zebra: return Diet{grass};
+        case ant:
+        case giraffe:
+        case iguana:
+        case kangaroo: return Diet{leaf};
+        case bear:
+        case dog:
+        case lion:
+        case vulture: return Diet{meat};
+        case cow:
+        case elephant:
+        case horse:
+        case pig:
+        case urial:
+        case yak:
+        case zebra: return Diet{grass};
         case frog: return Diet{mosquito};
         case monkey: return Diet{banana, banana2};
         case queenBee: return Diet{flower, -1, false};
@@ -134,8 +146,9 @@ void FeedingAnimal::setPosture(Posture posture) {
 }
 
 bool FeedingAnimal::frogWaits() const {
-    return animalType == frog && (cuurentBaseState == ground || cuurentBaseState == diam ||
-                                  cuurentBaseState == diam1 || cuurentBaseState == makan);
+    return animalType == frog &&
+        (cuurentBaseState == ground || cuurentBaseState == diam || cuurentBaseState == diam1 ||
+         cuurentBaseState == makan);
 }
 
 bool FeedingAnimal::monkeyHolds() const { return animalType == monkey && cuurentBaseState == ambilPisang; }

@@ -65,15 +65,15 @@ public:
     static const int makan;        // "Base Layer.makan"
 
     engine::Ref<engine::Animator> anim;
-    float rotationSpeed = 1;   // scene setting
-    float speed = 1;           // scene setting: units per second
-    std::int32_t animalType = 0;  // an Animals value
+    float rotationSpeed = 1;                     // scene setting
+    float speed = 1;                             // scene setting: units per second
+    std::int32_t animalType = 0;                 // an Animals value
     engine::Ref<engine::GameObject> basePos;     // the home point (the mover's parent)
     engine::Ref<engine::GameObject> _transform;  // the mover
     engine::Ref<engine::GameObject> target;      // the target marker (the parent's child 1)
     engine::Quaternion diffRotation;
-    bool detected = false;  // set by the card's detector while the food card is tracked
-    float distance = 5;     // eating reach: nearer than this the animal eats
+    bool detected = false;     // set by the card's detector while the food card is tracked
+    float distance = 5;        // eating reach: nearer than this the animal eats
     int cuurentBaseState = 0;  // the animator state's full-path hash (frog and monkey)
 
     // The food of an animal; nullopt for the six without food (and for values outside 0..25).

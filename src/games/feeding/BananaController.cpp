@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/world/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/world/Animator.h"
 #include "platform/world/Renderer.h"
 
 namespace faunix {
@@ -37,7 +37,8 @@ void BananaController::lateUpdate() {
         engine::GameObject& fruit = banana.require();
         fruit.setActive(true);
         engine::Animator* player = fruit.getComponent<engine::Animator>();
-        if (!player) throw engine::MissingReference("BananaController: the banana '" + fruit.path() + "' has no Animator");
+        if (!player)
+            throw engine::MissingReference("BananaController: the banana '" + fruit.path() + "' has no Animator");
         const engine::AnimatorController& clips = player->controller;
         if (!clips.states.empty())
             player->play(clips.defaultState.empty() ? clips.states.front().name : clips.defaultState);

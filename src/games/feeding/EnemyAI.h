@@ -35,7 +35,7 @@ public:
     bool isThereAnyThing = false;
     engine::Ref<engine::GameObject> target;  // scene setting
     float rotationSpeed = 15;
-    std::optional<engine::RaycastHit> hit;   // the last probe's result
+    std::optional<engine::RaycastHit> hit;  // the last probe's result
 
     void start() override;
     void update() override;

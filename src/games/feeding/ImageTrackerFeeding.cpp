@@ -1,11 +1,11 @@
 #include "games/feeding/ImageTrackerFeeding.h"
 
 #include "catalogue/MainDataAnimal.h"
-#include "platform/world/Animator.h"
-#include "platform/media/AudioSource.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
+#include "platform/media/AudioSource.h"
+#include "platform/world/Animator.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {
@@ -14,7 +14,8 @@ ENGINE_ACTIONS(ImageTrackerFeeding, OnTracked, OnUntracked, HandleOnOpenLibrary,
 ENGINE_ACTIONS(ImageTrackerFeedingCustom, OnTracked, OnUntracked, HandleOnOpenLibrary, HandleOnCloseLibrary)
 
 void FeedingCardTarget::awake() {
-    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(
+        *this, [this] { OnTracked(); }, [this] { OnUntracked(); });
 }
 
 void FeedingCardTarget::start() {
@@ -74,7 +75,8 @@ engine::Routine FeedingCardTarget::AnimaPlayQueued() {
     engine::GameObject& animal = gameObject().child(0).child(0);
     if (animal.activeInHierarchy()) {
         engine::AudioSource* loop = animal.getComponent<engine::AudioSource>();
-        if (!loop) throw engine::MissingReference(std::string(className()) + ": '" + animal.path() + "' has no AudioSource");
+        if (!loop)
+            throw engine::MissingReference(std::string(className()) + ": '" + animal.path() + "' has no AudioSource");
         loop->play();
         loop->loop = true;
     }

@@ -50,12 +50,12 @@ class MainDataAnimal;
 
 class FeedingCardTarget : public engine::Component {
 public:
-    std::string animalName;       // not used by the handlers
+    std::string animalName;  // not used by the handlers
     bool typeCard = false;
     int typedeck = 0;
     engine::Ref<MainDataAnimal> MD;
-    std::int32_t typeObject = 0;  // objectType: 1 food card, otherwise an animal card
-    std::int32_t objectPos = 0;   // a food card's slot (Foods)
+    std::int32_t typeObject = 0;         // objectType: 1 food card, otherwise an animal card
+    std::int32_t objectPos = 0;          // a food card's slot (Foods)
     engine::Ref<engine::Animator> anim;  // the frog's animator (the mosquito card)
 
     bool isTracked() const { return _isTracked; }

@@ -1,9 +1,9 @@
 #include "games/feeding/ImageTrackerShowcase.h"
 
 #include "games/feeding/MainData.h"
-#include "platform/world/Animator.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/GameObject.h"
+#include "platform/world/Animator.h"
 #include "tracking/CardContent.h"
 
 namespace faunix {
@@ -11,7 +11,8 @@ namespace faunix {
 ENGINE_ACTIONS(ImageTrackerShowcase, OnTracked, OnUntracked)
 
 void ImageTrackerShowcase::awake() {
-    _imageTarget = subscribeToTarget(*this, [this] { OnTracked(); }, [this] { OnUntracked(); });
+    _imageTarget = subscribeToTarget(
+        *this, [this] { OnTracked(); }, [this] { OnUntracked(); });
     OnUntracked();
 }
 

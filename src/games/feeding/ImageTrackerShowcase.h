@@ -37,12 +37,12 @@ class ImageTrackerShowcase : public engine::Component {
     ENGINE_COMPONENT(ImageTrackerShowcase)
 
 public:
-    std::string animalName;                    // not used by the handlers
-    engine::Ref<engine::GameObject> showase;   // the showcase shown while the card is seen
+    std::string animalName;                       // not used by the handlers
+    engine::Ref<engine::GameObject> showase;      // the showcase shown while the card is seen
     engine::Ref<engine::GameObject> grupCapture;  // the capture buttons, hidden meanwhile
-    std::int32_t typeObject = 0;               // objectType: 1 food card
-    std::int32_t objectPos = 0;                // a food card's slot (Foods)
-    engine::Ref<engine::Animator> anim;        // the frog's animator (the mosquito slot)
+    std::int32_t typeObject = 0;                  // objectType: 1 food card
+    std::int32_t objectPos = 0;                   // a food card's slot (Foods)
+    engine::Ref<engine::Animator> anim;           // the frog's animator (the mosquito slot)
 
     void awake() override;
 

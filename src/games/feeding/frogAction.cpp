@@ -3,9 +3,9 @@
 #include <string>
 
 #include "games/feeding/MainData.h"
+#include "platform/core/GameObject.h"
 #include "platform/world/Animator.h"
 #include "platform/world/Collider.h"
-#include "platform/core/GameObject.h"
 
 namespace faunix {
 

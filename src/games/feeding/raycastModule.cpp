@@ -3,9 +3,9 @@
 #include <string>
 
 #include "games/feeding/AnimalsAI.h"
-#include "platform/world/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/world/Animator.h"
 #include "platform/world/Physics.h"
 
 namespace faunix {
@@ -39,11 +39,15 @@ void ForwardSensor::update() {
     const engine::Transform& own = transform();
     const auto hit = engine().service<engine::Physics>().raycast(own.position(), own.forward(), deploymentHeight);
     if (eating) {
-        if (!hit) frontFood = false;
-        else if (hit->gameObject().compareTag("food")) frontFood = true;
+        if (!hit)
+            frontFood = false;
+        else if (hit->gameObject().compareTag("food"))
+            frontFood = true;
     } else {
-        if (!hit) frontEnemy = false;
-        else if (hit->gameObject().compareTag("animal")) frontEnemy = true;
+        if (!hit)
+            frontEnemy = false;
+        else if (hit->gameObject().compareTag("animal"))
+            frontEnemy = true;
     }
 }
 

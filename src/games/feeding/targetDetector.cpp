@@ -1,9 +1,9 @@
 #include "games/feeding/targetDetector.h"
 
 #include "games/feeding/AnimalsAI.h"
+#include "games/feeding/ImageTrackerFeeding.h"
 #include "platform/core/GameObject.h"
 #include "shell/ARMenu.h"
-#include "games/feeding/ImageTrackerFeeding.h"
 
 namespace faunix {
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Transform.h"
 
 namespace faunix {
 
@@ -30,21 +30,21 @@ bool BasicUIObject::startTween(const TweenTransitionData& data, std::function<vo
     engine::Tweens& tweens = engine().service<engine::Tweens>();
     const engine::Ease ease = easeOf(data.EaseType);
     switch (data.TransitionType) {
-    case TweenTransitionType::SCALING:
-        transform().setLocalScale(data.StartScale);
-        running = tweens.scale(gameObject(), data.TargetScale, data.TransitionTime, ease, std::move(onComplete));
-        return true;
-    case TweenTransitionType::MOVING:
-        if (engine::RectTransform* rect = _RectTransform.get()) {
-            rect->anchoredPosition = {data.StartPosition.x, data.StartPosition.y};
-            running = tweens.moveAnchored(*rect, {data.TargetPosition.x, data.TargetPosition.y}, data.TransitionTime,
-                                          ease, std::move(onComplete));
-        } else {
-            transform().setLocalPosition(data.StartPosition);
-            running = tweens.moveLocal(gameObject(), data.TargetPosition, data.TransitionTime, ease,
-                                       std::move(onComplete));
-        }
-        return true;
+        case TweenTransitionType::SCALING:
+            transform().setLocalScale(data.StartScale);
+            running = tweens.scale(gameObject(), data.TargetScale, data.TransitionTime, ease, std::move(onComplete));
+            return true;
+        case TweenTransitionType::MOVING:
+            if (engine::RectTransform* rect = _RectTransform.get()) {
+                rect->anchoredPosition = {data.StartPosition.x, data.StartPosition.y};
+                running = tweens.moveAnchored(*rect, {data.TargetPosition.x, data.TargetPosition.y},
+                                              data.TransitionTime, ease, std::move(onComplete));
+            } else {
+                transform().setLocalPosition(data.StartPosition);
+                running = tweens.moveLocal(gameObject(), data.TargetPosition, data.TransitionTime, ease,
+                                           std::move(onComplete));
+            }
+            return true;
     }
     return false;
 }

@@ -6,13 +6,13 @@
 #include "games/quiz/GameScore.h"
 #include "games/quiz/GameTimer.h"
 #include "localisation/LanguageText.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Random.h"
+#include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
@@ -171,9 +171,8 @@ void GameController::lightStars() {
 }
 
 bool GameController::AnswerQuestion(const std::string& answer, std::int32_t playerID) {
-    const bool inArea = std::any_of(_AnswerData.begin(), _AnswerData.end(), [&](const AnswerData& a) {
-        return a.Name == answer && a.Player == playerID;
-    });
+    const bool inArea = std::any_of(_AnswerData.begin(), _AnswerData.end(),
+                                    [&](const AnswerData& a) { return a.Name == answer && a.Player == playerID; });
     if (!inArea) {
         _AnswerData.push_back({answer, playerID});
         rebuildAreaText();
@@ -192,9 +191,8 @@ bool GameController::AnswerQuestion(const std::string& answer, std::int32_t play
 }
 
 void GameController::RemoveThisFromArea(const std::string& name, std::int32_t playerID) {
-    const auto it = std::find_if(_AnswerData.begin(), _AnswerData.end(), [&](const AnswerData& a) {
-        return a.Name == name && a.Player == playerID;
-    });
+    const auto it = std::find_if(_AnswerData.begin(), _AnswerData.end(),
+                                 [&](const AnswerData& a) { return a.Name == name && a.Player == playerID; });
     if (it != _AnswerData.end()) _AnswerData.erase(it);
     rebuildAreaText();
 }

@@ -17,11 +17,11 @@ class Sprite;
 namespace faunix {
 
 struct QuestionData {
-    std::string Name;         // the clue shown above the question
-    std::string Answer;       // the answer name of the card that answers it
+    std::string Name;    // the clue shown above the question
+    std::string Answer;  // the answer name of the card that answers it
     std::shared_ptr<engine::Sprite> Image;
-    std::string Description;  // the question text
-    bool HasShown = false;    // drawn in this game
+    std::string Description;     // the question text
+    bool HasShown = false;       // drawn in this game
     std::int32_t IdContent = 0;  // index within its animal's list in the question file
 };
 

@@ -28,8 +28,10 @@ void rotateQuiz::fixedUpdate() {
             const float change = (before - now) / screenHeight;
             engine::Vector3 scale = t.localScale();
             scale = {scale.x - change, scale.y - change, scale.z - change};
-            if (scale.x < minScale) scale = {minScale, minScale, minScale};
-            else if (scale.x > maxScale) scale = {maxScale, maxScale, maxScale};
+            if (scale.x < minScale)
+                scale = {minScale, minScale, minScale};
+            else if (scale.x > maxScale)
+                scale = {maxScale, maxScale, maxScale};
             t.setLocalScale(scale);
         }
     } else if (in.touchCount() == 1) {

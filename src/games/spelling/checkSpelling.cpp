@@ -8,19 +8,19 @@
 #include "localisation/LanguageText.h"
 #include "localisation/textData.h"
 #include "platform/core/Application.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Texture.h"
 #include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
-#include "platform/core/Routine.h"
-#include "platform/ui/RtlShaper.h"
-#include "platform/ui/Text.h"
-#include "platform/core/Texture.h"
 #include "platform/io/Utf8.h"
 #include "platform/io/Web.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RtlShaper.h"
+#include "platform/ui/Text.h"
 #include "shell/SceneNames.h"
 
 namespace faunix {
@@ -188,9 +188,9 @@ int checkSpelling::tileStyle(char32_t letter) {
 
 std::string checkSpelling::pictureAddressPrefix() const {
     switch (engine().application().platform) {
-    case engine::Platform::Android: return "jar:file://";
-    case engine::Platform::OSXPlayer: return "file:";
-    default: return "file://";
+        case engine::Platform::Android: return "jar:file://";
+        case engine::Platform::OSXPlayer: return "file:";
+        default: return "file://";
     }
 }
 
@@ -199,23 +199,23 @@ void checkSpelling::start() {
     const engine::Application& app = engine().application();
     std::string prefix = "file://";
     switch (app.platform) {
-    case engine::Platform::Android:
-        imagepath = app.dataPath + "!/assets/Resources/BigAnimalImage/";
-        offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
-        break;
-    case engine::Platform::IPhonePlayer:
-        imagepath = app.dataPath + "/Raw/Resources/BigAnimalImage/";
-        offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
-        break;
-    case engine::Platform::OSXPlayer:
-        imagepath = app.dataPath + "/Data/StreamingAssets/Resources/BigAnimalImage/";
-        offlinethumbTexPath = app.dataPath + "/Data/StreamingAssets/Resources/info/";
-        prefix = "file:";
-        break;
-    case engine::Platform::Other:
-        imagepath = app.dataPath + "/StreamingAssets/Resources/BigAnimalImage/";
-        offlinethumbTexPath = app.dataPath + "/StreamingAssets/Resources/info/";
-        break;
+        case engine::Platform::Android:
+            imagepath = app.dataPath + "!/assets/Resources/BigAnimalImage/";
+            offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
+            break;
+        case engine::Platform::IPhonePlayer:
+            imagepath = app.dataPath + "/Raw/Resources/BigAnimalImage/";
+            offlinethumbTexPath = app.persistentDataPath + "/Resources/info/";
+            break;
+        case engine::Platform::OSXPlayer:
+            imagepath = app.dataPath + "/Data/StreamingAssets/Resources/BigAnimalImage/";
+            offlinethumbTexPath = app.dataPath + "/Data/StreamingAssets/Resources/info/";
+            prefix = "file:";
+            break;
+        case engine::Platform::Other:
+            imagepath = app.dataPath + "/StreamingAssets/Resources/BigAnimalImage/";
+            offlinethumbTexPath = app.dataPath + "/StreamingAssets/Resources/info/";
+            break;
     }
     offlinePath = prefix + offlinethumbTexPath;
     HasChanged();
@@ -310,7 +310,8 @@ bool checkSpelling::getAnimalImage() {
     const std::int32_t animal = posAnimalList.at(static_cast<std::size_t>(posStage));
     engine::GameObject& animals = animal3d.require();
     for (std::size_t i = 0; i < animals.childCount(); ++i) animals.child(i).setActive(false);
-    if (static_cast<std::size_t>(animal) < animals.childCount()) animals.child(static_cast<std::size_t>(animal)).setActive(true);
+    if (static_cast<std::size_t>(animal) < animals.childCount())
+        animals.child(static_cast<std::size_t>(animal)).setActive(true);
 
     stopRoutine("picture");
     startRoutine(showPicture(*this, pictureAddressPrefix() + imagepath + std::to_string(animal) + ".vorn",

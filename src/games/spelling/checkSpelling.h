@@ -75,7 +75,7 @@ class checkSpelling : public engine::Component, public IHasChanged {
     ENGINE_COMPONENT(checkSpelling)
 
 public:
-    static constexpr int firstText = 28;        // "ui" index of the first fixed text
+    static constexpr int firstText = 28;  // "ui" index of the first fixed text
     static constexpr std::size_t nameCount = 26;
     static constexpr std::size_t longName = 12;  // characters; such names are skipped
     static constexpr int stages = 10;
@@ -83,21 +83,21 @@ public:
     static constexpr float flashStep = .02f;
     static constexpr float flashHold = 3.f;
 
-    engine::Ref<engine::GameObject> slots;  // the slot row: the slot pieces in word order, the end piece last
-    std::string inventoryText;  // the word the letters in the slots now form
+    engine::Ref<engine::GameObject> slots;   // the slot row: the slot pieces in word order, the end piece last
+    std::string inventoryText;               // the word the letters in the slots now form
     engine::Ref<engine::Text> languageInfo;  // not written
     engine::Ref<engine::Text> infoStage;
     std::vector<engine::Ref<engine::GameObject>> NotifPanel;  // by SpellingNotice
     engine::Ref<engine::Image> animalPic;
     std::string language;
     std::int32_t score = 0;
-    std::vector<std::string> listAnimal;     // the language's names, shuffled
-    std::vector<std::int32_t> posAnimalList; // each name's index in the language file
+    std::vector<std::string> listAnimal;      // the language's names, shuffled
+    std::vector<std::int32_t> posAnimalList;  // each name's index in the language file
     std::int32_t posStage = 0;
     std::int32_t levelQuiz = 1;
     std::vector<engine::Ref<engine::GameObject>> PanelGame;  // by SpellingPanel
-    std::vector<engine::Prefab> slotObj;    // by SpellingPiece
-    std::vector<engine::Prefab> puzzleObj;  // letter tiles in seven styles
+    std::vector<engine::Prefab> slotObj;                     // by SpellingPiece
+    std::vector<engine::Prefab> puzzleObj;                   // letter tiles in seven styles
     std::string imagepath;
     std::string offlinethumbTexPath;
     std::string offlinePath;

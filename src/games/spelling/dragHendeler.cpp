@@ -1,8 +1,8 @@
 #include "games/spelling/dragHendeler.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace faunix {
@@ -19,8 +19,10 @@ engine::Vector3 positionOf(engine::GameObject& object) {
 }
 
 void moveTo(engine::GameObject& object, engine::Vector3 screen) {
-    if (auto* rect = object.getComponent<engine::RectTransform>()) rect->setPosition(screen);
-    else object.transform().setPosition(screen);
+    if (auto* rect = object.getComponent<engine::RectTransform>())
+        rect->setPosition(screen);
+    else
+        object.transform().setPosition(screen);
 }
 
 void blockRays(engine::GameObject& object, bool block) {

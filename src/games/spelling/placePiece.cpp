@@ -7,8 +7,10 @@ namespace faunix {
 
 void placePiece(engine::GameObject& piece, engine::GameObject* parent) {
     piece.setParent(parent, false);
-    if (auto* rect = piece.getComponent<engine::RectTransform>()) rect->setLocalPosition({});
-    else piece.transform().setLocalPosition({});
+    if (auto* rect = piece.getComponent<engine::RectTransform>())
+        rect->setLocalPosition({});
+    else
+        piece.transform().setLocalPosition({});
 }
 
 }  // namespace faunix

@@ -9,9 +9,7 @@ namespace faunix {
 
 ENGINE_NO_ACTIONS(slot)
 
-engine::GameObject* slot::item() const {
-    return gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr;
-}
+engine::GameObject* slot::item() const { return gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr; }
 
 void slot::onDrop(const engine::PointerEvent&) {
     if (emptySlot) return;

@@ -9,12 +9,12 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/world/Camera.h"
-#include "platform/core/CameraFrame.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
 #include "platform/ar/detail/CardRecognizer.h"
+#include "platform/core/CameraFrame.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/world/Camera.h"
 
 namespace engine {
 
@@ -181,7 +181,8 @@ CardPose CameraTracker::poseFromCorners(const std::array<Vector2, 4>& corners, d
     cv::projectPoints(model, rvec, tvec, camera, cv::noArray(), back);
     double worst = 0;
     for (std::size_t i = 0; i < back.size(); ++i) worst = std::max(worst, cv::norm(back[i] - image[i]));
-    if (worst > 1 && !cv::solvePnP(model, image, camera, cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_ITERATIVE)) return {};
+    if (worst > 1 && !cv::solvePnP(model, image, camera, cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_ITERATIVE))
+        return {};
     cv::Matx33d r;
     cv::Rodrigues(rvec, r);
     // Camera space flips y (OpenCV's points down); the card's own axes swap y and z.

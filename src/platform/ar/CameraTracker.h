@@ -48,13 +48,13 @@ class CardRecognizer;
 // What the recogniser makes of one card in the last picture it processed.
 struct CardSighting {
     std::string name;
-    bool found = false;  // after hysteresis
-    bool seen = false;   // seen in the last picture processed
+    bool found = false;                // after hysteresis
+    bool seen = false;                 // seen in the last picture processed
     std::array<Vector2, 4> corners{};  // the last corners seen, in picture pixels
 };
 
 struct CardPose {
-    Vector3 position;   // metres, camera space
+    Vector3 position;  // metres, camera space
     Quaternion rotation;
 };
 
@@ -131,7 +131,7 @@ private:
     std::uint64_t seenSequence = 0;
     CameraIntrinsics cameraIntrinsics;
     float sceneScale = 1;
-    std::unique_ptr<Worker> worker;  // after `cards`: stopped before the recogniser goes
+    std::unique_ptr<Worker> worker;         // after `cards`: stopped before the recogniser goes
     int workerWidth = 0, workerHeight = 0;  // the size of the picture the worker has
 };
 

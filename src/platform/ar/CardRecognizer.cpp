@@ -31,7 +31,8 @@ constexpr std::uint32_t noRow = 0xFFFFFFFFu;
 // The best row of one card for each query, packed as distance << 24 | row (the lowest row of a
 // tie). Built twice: for processors with a popcount instruction, and for the plain x86-64 baseline.
 [[gnu::always_inline]] inline void bestRowsKernel(const std::uint64_t* queries, std::size_t queryCount,
-                                                  const std::uint64_t* rows, std::size_t rowCount, std::uint32_t* best) {
+                                                  const std::uint64_t* rows, std::size_t rowCount,
+                                                  std::uint32_t* best) {
     for (std::size_t q = 0; q < queryCount; ++q) {
         const std::uint64_t a[4] = {queries[q * 4], queries[q * 4 + 1], queries[q * 4 + 2], queries[q * 4 + 3]};
         std::uint32_t found = noRow;
@@ -88,17 +89,17 @@ void quickRowsPlain(const std::uint64_t* queries, std::size_t queryCount, const 
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt,avx2"))) void bestRowsPopcount(const std::uint64_t* queries, std::size_t queryCount,
-                                                               const std::uint64_t* rows, std::size_t rowCount,
-                                                               std::uint32_t* best) {
+                                                             const std::uint64_t* rows, std::size_t rowCount,
+                                                             std::uint32_t* best) {
     bestRowsKernel(queries, queryCount, rows, rowCount, best);
 }
 
 // The cheap pass four first words at a time: nibble-table popcounts (vpshufb), summed per word
 // (vpsadbw), and the rows within reach appended without a branch.
 __attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* queries, std::size_t queryCount,
-                                                            const std::uint64_t* rows, const std::uint64_t* firstWords,
-                                                            std::size_t rowCount, std::uint32_t quick,
-                                                            std::uint32_t* best, std::uint32_t* listed) {
+                                                          const std::uint64_t* rows, const std::uint64_t* firstWords,
+                                                          std::size_t rowCount, std::uint32_t quick,
+                                                          std::uint32_t* best, std::uint32_t* listed) {
     struct Lanes {
         alignas(16) std::uint32_t of[16][4]{};
         constexpr Lanes() {
@@ -119,9 +120,11 @@ __attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* q
         const __m256i first = _mm256_set1_epi64x(static_cast<long long>(a[0]));
         std::size_t n = 0;
         for (std::size_t r = 0; r < whole; r += 4) {
-            const __m256i x = _mm256_xor_si256(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstWords + r)));
-            const __m256i bits = _mm256_add_epi8(_mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
-                                                 _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+            const __m256i x =
+                _mm256_xor_si256(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstWords + r)));
+            const __m256i bits =
+                _mm256_add_epi8(_mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
+                                _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
             const __m256i far = _mm256_cmpgt_epi64(_mm256_sad_epu8(bits, zero), limit);
             // A lane's index is the first row of the group plus its place; the entry for a mask
             // lists the near lanes first.
@@ -237,7 +240,8 @@ std::array<cv::Point2f, 4> project(const cv::Matx33d& h, float width, float heig
     const cv::Point2f model[4] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
     for (int i = 0; i < 4; ++i) {
         const cv::Vec3d p = h * cv::Vec3d(model[i].x, model[i].y, 1);
-        out[static_cast<std::size_t>(i)] = cv::Point2f(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
+        out[static_cast<std::size_t>(i)] =
+            cv::Point2f(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
     }
     return out;
 }
@@ -274,12 +278,12 @@ bool plausible(const cv::Matx33d& h, float width, float height, cv::Size frame) 
 struct CardRecognizer::Impl {
     struct Card {
         std::shared_ptr<const TargetModel> model;
-        cv::Mat picture;                     // wraps model->picture
-        cv::Mat thumb;                       // normalised
-        std::vector<cv::Point2f> trackModel; // points worth following, picture coordinates
+        cv::Mat picture;                      // wraps model->picture
+        cv::Mat thumb;                        // normalised
+        std::vector<cv::Point2f> trackModel;  // points worth following, picture coordinates
         // Following.
         bool following = false;
-        cv::Matx33d h;                       // picture -> working frame
+        cv::Matx33d h;  // picture -> working frame
         std::vector<cv::Point2f> modelPoints, framePoints;
         int sinceRefine = 0;
         // Hysteresis.
@@ -290,9 +294,9 @@ struct CardRecognizer::Impl {
     // A detection under way: the features of the frame it started on, matched a share a frame.
     struct Detection {
         bool active = false;
-        long frame = 0;             // the frame its features come from
-        std::size_t matched = 0;    // queries matched so far
-        cv::Mat work;               // that frame, when the detection spans frames
+        long frame = 0;           // the frame its features come from
+        std::size_t matched = 0;  // queries matched so far
+        cv::Mat work;             // that frame, when the detection spans frames
         cv::Mat descriptors;
         std::vector<cv::KeyPoint> keypoints;
         std::vector<std::uint64_t> queries;
@@ -312,7 +316,8 @@ struct CardRecognizer::Impl {
     double scale = 1;
 
     explicit Impl(const RecognizerSettings& s)
-        : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, s.fastThreshold)) {}
+        : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31,
+                              s.fastThreshold)) {}
 
     void follow(const RecognizerSettings& config);
     void startDetection(const RecognizerSettings& config);
@@ -371,9 +376,8 @@ namespace {
 
 // Renders the card under `h` onto the frame and flows from the rendering to the frame: the
 // homography found that way, with the points that held. False when the card does not hold.
-bool refine(const cv::Mat& frame, const cv::Mat& picture,
-            const std::vector<cv::Point2f>& trackModel, cv::Matx33d& h, std::vector<cv::Point2f>& modelPoints,
-            std::vector<cv::Point2f>& framePoints) {
+bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::Point2f>& trackModel, cv::Matx33d& h,
+            std::vector<cv::Point2f>& modelPoints, std::vector<cv::Point2f>& framePoints) {
     const auto corners = project(h, static_cast<float>(picture.cols), static_cast<float>(picture.rows));
     const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
     const cv::Rect roi = (box + cv::Size(32, 32) - cv::Point(16, 16)) & cv::Rect(0, 0, frame.cols, frame.rows);
@@ -429,7 +433,8 @@ bool refine(const cv::Mat& frame, const cv::Mat& picture,
     const int held = cv::countNonZero(inliers);
     if (held < 10 || static_cast<std::size_t>(held) * 2 < from.size()) return false;
     const cv::Matx33d refined(fitted);
-    if (!plausible(refined, static_cast<float>(picture.cols), static_cast<float>(picture.rows), frame.size())) return false;
+    if (!plausible(refined, static_cast<float>(picture.cols), static_cast<float>(picture.rows), frame.size()))
+        return false;
     h = refined;
     modelPoints.clear();
     framePoints.clear();
@@ -456,8 +461,8 @@ double correlation(const cv::Mat& frame, const cv::Matx33d& h, const cv::Mat& pi
 
 // Fits the card's homography to points followed into the frame: false when too few agree or the
 // fit could be no card; else the card keeps the points that agree.
-bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
-                                 double ransacPixels) const {
+bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& model,
+                                 const std::vector<cv::Point2f>& seen, double ransacPixels) const {
     if (model.size() < 8) return false;
     std::vector<std::uint8_t> inliers;
     const cv::Mat fitted = cv::findHomography(model, seen, cv::RANSAC, ransacPixels, inliers, 500, 0.995);
@@ -502,11 +507,12 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
             }
         }
         bool held = refit(card, modelKept, frameKept, config.ransacPixels);
-        if (held && (++card.sinceRefine >= config.refineEvery ||
-                     static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+        if (held &&
+            (++card.sinceRefine >= config.refineEvery ||
+             static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
             card.sinceRefine = 0;
             held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
-                   correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+                correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
         }
         card.following = held;
         card.goodNow = held;
@@ -521,7 +527,8 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config) {
         mask.setTo(255);
         for (const Card& card : cards) {
             if (!card.following) continue;
-            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            const auto c =
+                project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
             std::vector<cv::Point> quad;
             for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
             cv::fillConvexPoly(mask, quad, cv::Scalar(0));
@@ -572,8 +579,8 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
             frameKept.push_back(to[k]);
         }
     return refit(card, modelKept, frameKept, config.ransacPixels) &&
-           refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
-           correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+        refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+        correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
 }
 
 // Votes, then RANSAC and the checks on the best-voted cards, in the detection's frame; a card that
@@ -584,7 +591,8 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
     std::vector<std::vector<int>> votes(cards.size());
     for (std::size_t q = 0; q < d.matches.size(); ++q) {
         const HammingMatch& match = d.matches[q];
-        if (match.target < 0 || match.distance > config.maxDistance || match.distance >= config.ratio * match.otherDistance)
+        if (match.target < 0 || match.distance > config.maxDistance ||
+            match.distance >= config.ratio * match.otherDistance)
             continue;
         if (cards[static_cast<std::size_t>(match.target)].following) continue;
         votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));
@@ -605,7 +613,8 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
             framePts.push_back(d.keypoints[static_cast<std::size_t>(q)].pt);
         }
         std::vector<std::uint8_t> inliers;
-        const cv::Mat fitted = cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels, inliers, 1000, 0.995);
+        const cv::Mat fitted =
+            cv::findHomography(modelPts, framePts, cv::RANSAC, config.ransacPixels, inliers, 1000, 0.995);
         if (fitted.empty() || cv::countNonZero(inliers) < config.minInliers) continue;
         cv::Matx33d h(fitted);
         const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
@@ -638,15 +647,17 @@ void CardRecognizer::process(const cv::Mat& frame) {
     for (Impl::Card& card : m.cards) card.goodNow = false;
 
     const bool usable = !frame.empty() && frame.depth() == CV_8U &&
-                        (frame.channels() == 1 || frame.channels() == 3 || frame.channels() == 4);
+        (frame.channels() == 1 || frame.channels() == 3 || frame.channels() == 4);
     if (usable) {
-        if (frame.channels() == 1) m.grey = frame;
-        else cv::cvtColor(frame, m.grey, frame.channels() == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
+        if (frame.channels() == 1)
+            m.grey = frame;
+        else
+            cv::cvtColor(frame, m.grey, frame.channels() == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
         m.scale = std::min({1.0, static_cast<double>(config.workWidth) / frame.cols,
                             static_cast<double>(config.workHeight) / frame.rows});
         if (m.scale < 1) {
-            cv::resize(m.grey, m.work, cv::Size(std::max(1, cvRound(frame.cols * m.scale)),
-                                                 std::max(1, cvRound(frame.rows * m.scale))),
+            cv::resize(m.grey, m.work,
+                       cv::Size(std::max(1, cvRound(frame.cols * m.scale)), std::max(1, cvRound(frame.rows * m.scale))),
                        0, 0, cv::INTER_AREA);
         } else {
             m.grey.copyTo(m.work);
@@ -671,9 +682,12 @@ void CardRecognizer::process(const cv::Mat& frame) {
             ranDetection = true;
             m.continueDetection(config);
         } else {
-            const bool anyFollowed = std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
-            const bool allFollowed = std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
-            if (!m.cards.empty() && !allFollowed && (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+            const bool anyFollowed =
+                std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            const bool allFollowed =
+                std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
+            if (!m.cards.empty() && !allFollowed &&
+                (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
                 ranDetection = true;
                 m.lastDetection = m.frameNumber;
                 m.startDetection(config);
@@ -691,9 +705,11 @@ void CardRecognizer::process(const cv::Mat& frame) {
         if (card.goodNow) {
             card.misses = 0;
             if (++card.hits >= config.foundAfter) state.found = true;
-            const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+            const auto c =
+                project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
             for (std::size_t k = 0; k < 4; ++k)
-                state.corners[k] = cv::Point2f(static_cast<float>(c[k].x / m.scale), static_cast<float>(c[k].y / m.scale));
+                state.corners[k] =
+                    cv::Point2f(static_cast<float>(c[k].x / m.scale), static_cast<float>(c[k].y / m.scale));
         } else {
             card.hits = 0;
             if (++card.misses >= config.lostAfter) state.found = false;

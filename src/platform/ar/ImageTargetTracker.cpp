@@ -6,8 +6,8 @@
 #include <set>
 
 #include "platform/core/Actions.h"
-#include "platform/io/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Files.h"
 
 namespace engine {
 
@@ -75,7 +75,8 @@ private:
     }
 
     std::size_t lineAt(std::size_t position) const {
-        return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(position, text.size()), '\n'));
+        return 1 +
+            static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(position, text.size()), '\n'));
     }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -123,7 +124,8 @@ private:
             const std::string_view attribute = readName();
             if (attribute.empty()) return failHere("malformed attribute in <" + std::string(element) + ">");
             skipSpace();
-            if (at >= text.size() || text[at] != '=') return failHere("attribute " + std::string(attribute) + " has no value");
+            if (at >= text.size() || text[at] != '=')
+                return failHere("attribute " + std::string(attribute) + " has no value");
             ++at;
             skipSpace();
             std::string value;
@@ -140,7 +142,8 @@ private:
     }
 
     bool readQuoted(std::string& value) {
-        if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return failHere("attribute value is not quoted");
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+            return failHere("attribute value is not quoted");
         const char quote = text[at++];
         while (true) {
             if (at >= text.size()) return failHere("unterminated attribute value");
@@ -177,7 +180,7 @@ private:
             std::uint32_t code = 0;
             const auto [last, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             const bool valid = ec == std::errc() && last == digits.data() + digits.size() && !digits.empty() &&
-                               code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+                code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
             if (!valid) return failHere("bad character reference &" + std::string(entity) + ";");
             appendUtf8(value, code);
             at = end + 1;
@@ -275,9 +278,7 @@ bool ImageTargetTracker::activateDataset(std::string_view name) {
     return true;
 }
 
-bool ImageTargetTracker::deactivateDataset(std::string_view name) {
-    return std::erase(active, std::string(name)) > 0;
-}
+bool ImageTargetTracker::deactivateDataset(std::string_view name) { return std::erase(active, std::string(name)) > 0; }
 
 bool ImageTargetTracker::isDatasetActive(std::string_view name) const {
     return std::find(active.begin(), active.end(), name) != active.end();
@@ -293,7 +294,8 @@ bool ImageTargetTracker::known(std::string_view targetName) const {
 std::vector<TargetState> ImageTargetTracker::targets() const {
     std::vector<TargetState> states;
     for (const Ref<ImageTarget>& ref : registered)
-        if (ImageTarget* target = ref.get()) states.push_back({target->targetName, target->gameObject().path(), target->tracked()});
+        if (ImageTarget* target = ref.get())
+            states.push_back({target->targetName, target->gameObject().path(), target->tracked()});
     return states;
 }
 
@@ -304,7 +306,8 @@ bool ImageTargetTracker::hasActiveTargets() const {
     });
 }
 
-void ImageTargetTracker::forEachTarget(std::string_view targetName, const std::function<void(ImageTarget&)>& visit) const {
+void ImageTargetTracker::forEachTarget(std::string_view targetName,
+                                       const std::function<void(ImageTarget&)>& visit) const {
     for (const Ref<ImageTarget>& ref : registered)
         if (ImageTarget* target = ref.get(); target && target->targetName == targetName) visit(*target);
 }

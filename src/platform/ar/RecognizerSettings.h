@@ -4,25 +4,25 @@
 namespace engine {
 
 struct RecognizerSettings {
-    int workWidth = 640;       // frames are scaled down to fit in this size
+    int workWidth = 640;  // frames are scaled down to fit in this size
     int workHeight = 480;
-    int frameFeatures = 300;   // ORB features per detection
-    int frameLevels = 4;       // ORB pyramid levels on the frame
+    int frameFeatures = 300;  // ORB features per detection
+    int frameLevels = 4;      // ORB pyramid levels on the frame
     int fastThreshold = 12;
-    int maxDistance = 64;      // Hamming bits for a usable match
-    int quickBits = 20;        // rows further than this over the descriptors' first 64 bits are skipped
-    float ratio = 0.85f;       // best row against the best row of another card
+    int maxDistance = 64;  // Hamming bits for a usable match
+    int quickBits = 20;    // rows further than this over the descriptors' first 64 bits are skipped
+    float ratio = 0.85f;   // best row against the best row of another card
     int minVotes = 8;
-    int maxCandidates = 4;     // cards that get a RANSAC per detection
+    int maxCandidates = 4;  // cards that get a RANSAC per detection
     int minInliers = 10;
     double ransacPixels = 3;
     double minNcc = 0.55;
-    int detectEvery = 5;       // frames between detections while a card is followed
-    int detectFrames = 2;      // frames one detection's matching is spread over
-    int trackPoints = 80;      // optical-flow points per card
+    int detectEvery = 5;   // frames between detections while a card is followed
+    int detectFrames = 2;  // frames one detection's matching is spread over
+    int trackPoints = 80;  // optical-flow points per card
     int refineEvery = 2;
-    int foundAfter = 2;        // K
-    int lostAfter = 3;         // M
+    int foundAfter = 2;  // K
+    int lostAfter = 3;   // M
 };
 
 }  // namespace engine

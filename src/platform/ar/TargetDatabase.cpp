@@ -106,7 +106,8 @@ cv::Mat tiltHomography(double paddedWidth, double paddedHeight, double degrees, 
         cv::Mat q = rotation * cv::Mat(p);
         const double z = q.at<double>(2) + distance;
         from.emplace_back(static_cast<float>(c.x), static_cast<float>(c.y));
-        to.emplace_back(static_cast<float>(focal * q.at<double>(0) / z), static_cast<float>(focal * q.at<double>(1) / z));
+        to.emplace_back(static_cast<float>(focal * q.at<double>(0) / z),
+                        static_cast<float>(focal * q.at<double>(1) / z));
     }
     const cv::Rect2f box = cv::boundingRect(to);
     for (cv::Point2f& p : to) p -= box.tl();
@@ -188,7 +189,7 @@ std::optional<std::vector<TargetModel>> read(std::span<const std::uint8_t> bytes
             f.x = in.takeF32();
             f.y = in.takeF32();
             const bool inside = std::isfinite(f.x) && std::isfinite(f.y) && f.x >= -t.width && f.y >= -t.height &&
-                                f.x <= 2.0f * t.width && f.y <= 2.0f * t.height;
+                f.x <= 2.0f * t.width && f.y <= 2.0f * t.height;
             if (!inside) return bad(error, t.name + ": feature off the card");
             const auto d = in.takeBytes(32);
             std::memcpy(f.descriptor.data(), d.data(), 32);
@@ -235,9 +236,11 @@ TargetModel build(std::string name, int width, int height, std::span<const std::
         if (settings.softening > 0) cv::GaussianBlur(image, image, cv::Size(0, 0), settings.softening);
     };
     cv::Mat small;
-    cv::warpPerspective(padded, small, shrink, cv::Size(cvRound(padded.cols * s), cvRound(padded.rows * s)), cv::INTER_AREA);
+    cv::warpPerspective(padded, small, shrink, cv::Size(cvRound(padded.cols * s), cvRound(padded.rows * s)),
+                        cv::INTER_AREA);
     soften(small);
-    addFeatures(small, settings.frontalFeatures - settings.frontalFeatures / 2, unpad * shrink.inv(), width, height, model);
+    addFeatures(small, settings.frontalFeatures - settings.frontalFeatures / 2, unpad * shrink.inv(), width, height,
+                model);
 
     for (int view = 0; view < settings.tiltedViews * static_cast<int>(settings.tiltDegrees.size()); ++view) {
         cv::Size size;

@@ -33,7 +33,7 @@ namespace engine {
 
 struct TargetModel {
     std::string name;
-    int width = 0;   // picture size in pixels
+    int width = 0;  // picture size in pixels
     int height = 0;
     std::uint32_t printedWidthTenthMm = 0;
     std::uint64_t signature = 0;
@@ -70,12 +70,12 @@ struct BuildSettings {
     int tiltedViews = 8;        // directions round the card, evenly spaced, at each tilt
     std::vector<double> tiltDegrees = {35, 55};
     double viewScale = 0.6;
-    double softening = 0.8;     // Gaussian sigma in pixels on the scaled views
-    int padding = 32;           // grey margin round the card so features reach its edge
+    double softening = 0.8;  // Gaussian sigma in pixels on the scaled views
+    int padding = 32;        // grey margin round the card so features reach its edge
     // Cards seen small: the card frontally and tilted at smallScale, on a margin wide enough for
     // ORB to reach the card's edge at that size.
     double smallScale = 0.35;
-    int smallFeatures = 60;     // on each small view
+    int smallFeatures = 60;  // on each small view
     std::vector<double> smallTilts = {45};
 };
 

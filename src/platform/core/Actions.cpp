@@ -36,15 +36,16 @@ std::string actionMismatch(const Component& target, std::string_view action, con
     if (!found) return std::string(target.className()) + " has no action '" + std::string(action) + "'";
     const ArgKind given = argKindOf(arg);
     const bool fits = given == found->kind || (found->kind == ArgKind::Float && given == ArgKind::Int) ||
-                      (found->kind == ArgKind::Object && given == ArgKind::None);
+        (found->kind == ArgKind::Object && given == ArgKind::None);
     if (!fits)
         return std::string(target.className()) + "." + found->name + " takes " + std::string(argKindName(found->kind)) +
-               ", not " + std::string(argKindName(given));
+            ", not " + std::string(argKindName(given));
     return {};
 }
 
 ActionCall callAction(Component& target, std::string_view action, const ActionArg& arg) {
-    if (std::string mismatch = actionMismatch(target, action, arg); !mismatch.empty()) return {false, std::move(mismatch)};
+    if (std::string mismatch = actionMismatch(target, action, arg); !mismatch.empty())
+        return {false, std::move(mismatch)};
     const Action* found = target.actions().find(action);
     const ArgKind given = argKindOf(arg);
     if (found->kind == ArgKind::Object && given == ArgKind::None)

@@ -20,7 +20,7 @@ public:
 
     Platform platform = Platform::Other;
     std::string deviceModel = "Desktop";
-    std::string version = "1.0";           // the app's version text
+    std::string version = "1.0";  // the app's version text
     std::string identifier = "com.faunix.app";
     std::string systemLanguage = "English";
 

@@ -117,8 +117,8 @@ AssetBundleLoad AssetBundle::loadFromMemory(std::vector<std::uint8_t> bytes) {
     const std::optional<std::uint64_t> dataSize = byteCount(manifest["dataSize"]);
     if (!dataSize) return failed("manifest has no dataSize");
     const std::size_t present = all.size() - at;
-    if (*dataSize > present) return failed("truncated data (" + std::to_string(present) + " of " +
-                                           std::to_string(*dataSize) + " bytes)");
+    if (*dataSize > present)
+        return failed("truncated data (" + std::to_string(present) + " of " + std::to_string(*dataSize) + " bytes)");
     if (*dataSize < present) return failed("unexpected bytes after the data");
 
     const Json assets = manifest["assets"];
@@ -182,8 +182,9 @@ const AssetBundle::Entry* AssetBundle::findKind(std::string_view asset, AssetKin
         return nullptr;
     }
     if (entry->kind != kind) {
-        setError(error, "Asset " + std::string(asset) + " is of type " + std::string(assetKindName(entry->kind)) +
-                            ", not " + std::string(assetKindName(kind)));
+        setError(error,
+                 "Asset " + std::string(asset) + " is of type " + std::string(assetKindName(entry->kind)) + ", not " +
+                     std::string(assetKindName(kind)));
         return nullptr;
     }
     return entry;
@@ -248,8 +249,8 @@ std::optional<Prefab> AssetBundle::loadPrefab(std::string_view asset, const Bund
     }
     const BundleTemplate* build = templates.find(entry->templateName);
     if (!build) {
-        setError(error, "Prefab " + entry->name + " needs the template " + entry->templateName +
-                            ", which is not registered");
+        setError(error,
+                 "Prefab " + entry->name + " needs the template " + entry->templateName + ", which is not registered");
         return std::nullopt;
     }
     return Prefab{entry->name, [build = *build, data = entry->data](GameObject& root) { build(root, data); }};
@@ -317,13 +318,15 @@ bool BundleWriter::addPrefab(std::string name, std::string templateName, std::st
     if (!nameFree(name) || templateName.empty()) return false;
     nlohmann::json data = nlohmann::json::parse(dataJson, nullptr, false);
     if (data.is_discarded()) return false;
-    state->assets.push_back({{"name", name}, {"type", "prefab"}, {"template", std::move(templateName)}, {"data", std::move(data)}});
+    state->assets.push_back(
+        {{"name", name}, {"type", "prefab"}, {"template", std::move(templateName)}, {"data", std::move(data)}});
     state->names.push_back(std::move(name));
     return true;
 }
 
 std::vector<std::uint8_t> BundleWriter::bytes() const {
-    const nlohmann::json manifest = {{"name", state->name}, {"dataSize", state->data.size()}, {"assets", state->assets}};
+    const nlohmann::json manifest = {
+        {"name", state->name}, {"dataSize", state->data.size()}, {"assets", state->assets}};
     // Invalid UTF-8 in a name is replaced rather than thrown about.
     const std::string text = manifest.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string head(AssetBundle::magicLine);

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "platform/core/AudioClip.h"
-#include "platform/io/Json.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Json.h"
 
 namespace engine {
 
@@ -133,9 +133,9 @@ public:
 
     bool addText(std::string name, std::string_view text);
     bool addBytes(std::string name, std::span<const std::uint8_t> bytes);  // a "text" asset
-    bool addTexture(std::string name, const Texture& texture);               // stored as PNG
+    bool addTexture(std::string name, const Texture& texture);             // stored as PNG
     bool addImageFile(std::string name, std::span<const std::uint8_t> pngOrJpeg);
-    bool addAudioClip(std::string name, const AudioClip& clip);              // stored as 16-bit WAV
+    bool addAudioClip(std::string name, const AudioClip& clip);  // stored as 16-bit WAV
     bool addWavFile(std::string name, std::span<const std::uint8_t> wav);
     bool addPrefab(std::string name, std::string templateName, std::string_view dataJson = "null");
 

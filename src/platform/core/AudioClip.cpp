@@ -23,9 +23,7 @@ struct MemoryFile {
     std::vector<std::uint8_t>* output = nullptr;
     sf_count_t position = 0;
 
-    sf_count_t size() const {
-        return static_cast<sf_count_t>(output != nullptr ? output->size() : input.size());
-    }
+    sf_count_t size() const { return static_cast<sf_count_t>(output != nullptr ? output->size() : input.size()); }
     const std::uint8_t* bytes() const { return output != nullptr ? output->data() : input.data(); }
 };
 
@@ -131,7 +129,8 @@ bool decodeSamples(std::span<const std::uint8_t> bytes, const std::string& name,
     for (;;) {
         sf_count_t got = sf_readf_float(sf.get(), block.data(), blockFrames);
         if (got <= 0) break;
-        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got) * header.channels);
+        samples.insert(samples.end(), block.begin(),
+                       block.begin() + static_cast<std::ptrdiff_t>(got) * header.channels);
     }
     if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
         setError(error, "cannot decode audio '" + name + "': " + sf_strerror(sf.get()));
@@ -161,8 +160,9 @@ std::shared_ptr<AudioClip> AudioClip::loadBytes(std::span<const std::uint8_t> by
     return std::make_shared<AudioClip>(std::move(name), header.frequency, header.channels, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadDeferred(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
-                                                   std::string name, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::loadDeferred(std::span<const std::uint8_t> bytes,
+                                                   std::shared_ptr<const void> owner, std::string name,
+                                                   std::string* error) {
     if (!owner) {
         setError(error, "cannot defer audio '" + name + "': nothing keeps its bytes");
         return nullptr;

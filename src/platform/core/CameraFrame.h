@@ -16,7 +16,9 @@ struct CameraPicture {
     int height = 0;
     std::vector<std::uint8_t> rgb;
 
-    bool empty() const { return width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3; }
+    bool empty() const {
+        return width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3;
+    }
 };
 
 class CameraFrame {

@@ -191,7 +191,7 @@ private:
     const ComponentType* type = nullptr;
     bool enabledFlag = true;
     bool awoken = false;
-    bool on = false;       // onEnable has run without a matching onDisable
+    bool on = false;  // onEnable has run without a matching onDisable
     bool started = false;
     bool destroying = false;
     std::uint8_t wants = WantsUpdate | WantsLateUpdate | WantsFixedUpdate | WantsGUI;
@@ -207,17 +207,24 @@ T* Component::as() {
     if constexpr (std::is_same_v<Want, Component>) {
         return this;
     } else {
-        constexpr bool direct = std::is_base_of_v<Component, Want> && requires(Component* c) { static_cast<Want*>(c); };
+        constexpr bool direct = std::is_base_of_v<Component, Want> && requires(Component * c) {
+            static_cast<Want*>(c);
+        };
         const ComponentType& want = componentTypeOf<Want>();
         if (type == &want) {
-            if constexpr (direct) return static_cast<Want*>(this);
-            else return dynamic_cast<Want*>(this);
+            if constexpr (direct)
+                return static_cast<Want*>(this);
+            else
+                return dynamic_cast<Want*>(this);
         }
         if (!type) return dynamic_cast<Want*>(this);
-        if (!type->derivesFrom(want, [](const Component& c) { return dynamic_cast<const Want*>(&c) != nullptr; }, *this))
+        if (!type->derivesFrom(
+                want, [](const Component& c) { return dynamic_cast<const Want*>(&c) != nullptr; }, *this))
             return nullptr;
-        if constexpr (direct) return static_cast<Want*>(this);
-        else return dynamic_cast<Want*>(this);
+        if constexpr (direct)
+            return static_cast<Want*>(this);
+        else
+            return dynamic_cast<Want*>(this);
     }
 }
 

@@ -322,8 +322,8 @@ std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
 
 GameObject& Engine::instantiate(const Prefab& prefab, GameObject* parent) {
     BuildScope scope(*this);
-    GameObject& object = parent ? parent->createChild(prefab.name + "(Clone)")
-                                : active->createObject(prefab.name + "(Clone)");
+    GameObject& object =
+        parent ? parent->createChild(prefab.name + "(Clone)") : active->createObject(prefab.name + "(Clone)");
     try {
         if (prefab.build) prefab.build(object);
     } catch (const std::exception& error) {

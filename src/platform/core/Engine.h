@@ -52,10 +52,10 @@ public:
 };
 
 struct EngineSettings {
-    double frameTime = 1.0 / 60.0;   // seconds per step()
+    double frameTime = 1.0 / 60.0;  // seconds per step()
     float fixedDeltaTime = 0.02f;
     std::uint64_t randomSeed = 12345;
-    double webSettleWait = 0;        // see Web::setSettleWait
+    double webSettleWait = 0;  // see Web::setSettleWait
 };
 
 class Engine {
@@ -86,10 +86,10 @@ public:
     T& setService(std::unique_ptr<T> service);
 
     // Frames.
-    void step();                 // one frame of frameTime()
-    void step(double deltaTime); // one frame of the given length
+    void step();                  // one frame of frameTime()
+    void step(double deltaTime);  // one frame of the given length
     void runFrames(int frames);
-    void runFor(double seconds); // whole frames until at least `seconds` have passed
+    void runFor(double seconds);  // whole frames until at least `seconds` have passed
     double frameTime() const { return settings.frameTime; }
     // Wall seconds a frame may wait for work of other threads that the last frame began (web
     // answers, gallery writes, finished recordings), so that scripted runs repeat; 0: never wait.
@@ -182,7 +182,7 @@ private:
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
 
-    std::vector<Component*> updates;       // components that are on, in the order they came on
+    std::vector<Component*> updates;  // components that are on, in the order they came on
     bool updatesDirty = false;
     int updateDepth = 0;
     std::vector<Ref<Component>> startQueue;

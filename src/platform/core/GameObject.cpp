@@ -71,7 +71,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
     Transform::noteChange();
     if (newParent) {
-        if (newParent->ownerScene != ownerScene) forEachInTree([&](GameObject& o) { o.ownerScene = newParent->ownerScene; });
+        if (newParent->ownerScene != ownerScene)
+            forEachInTree([&](GameObject& o) { o.ownerScene = newParent->ownerScene; });
         parentObject = newParent;
         newParent->children.push_back(std::move(self));
     } else {
@@ -139,9 +140,7 @@ GameObject* GameObject::find(std::string_view path) const {
     return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::path() const {
-    return parentObject ? parentObject->path() + "/" + objectName : objectName;
-}
+std::string GameObject::path() const { return parentObject ? parentObject->path() + "/" + objectName : objectName; }
 
 void GameObject::attachComponent(std::unique_ptr<Component> component) {
     component->owner = this;

@@ -10,10 +10,12 @@ namespace engine {
 namespace {
 
 constexpr std::string_view keyNames[] = {
-    "None", "Escape", "Space", "Return", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "LeftShift", "RightShift",
-    "LeftControl", "RightControl", "Mouse0", "Mouse1"};
+    "None",   "Escape", "Space", "Return", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow",     "DownArrow",
+    "A",      "B",      "C",     "D",      "E",         "F",   "G",         "H",          "I",           "J",
+    "K",      "L",      "M",     "N",      "O",         "P",   "Q",         "R",          "S",           "T",
+    "U",      "V",      "W",     "X",      "Y",         "Z",   "0",         "1",          "2",           "3",
+    "4",      "5",      "6",     "7",      "8",         "9",   "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "Mouse0", "Mouse1"};
 static_assert(std::size(keyNames) == static_cast<std::size_t>(KeyCode::Count));
 
 bool sameText(std::string_view a, std::string_view b) {
@@ -25,7 +27,8 @@ bool sameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 KeyCode keyFromName(std::string_view name) {
-    if (sameText(name, "Back") || sameText(name, "Enter")) return sameText(name, "Back") ? KeyCode::Escape : KeyCode::Return;
+    if (sameText(name, "Back") || sameText(name, "Enter"))
+        return sameText(name, "Back") ? KeyCode::Escape : KeyCode::Return;
     for (std::size_t i = 1; i < std::size(keyNames); ++i)
         if (sameText(name, keyNames[i])) return static_cast<KeyCode>(i);
     return KeyCode::None;
@@ -55,7 +58,7 @@ bool Input::getMouseButtonUp(int button) const {
 
 bool Input::anyKeyDown() const {
     return std::any_of(down.begin(), down.end(), [](bool b) { return b; }) ||
-           std::any_of(mouseDownNow.begin(), mouseDownNow.end(), [](bool b) { return b; });
+        std::any_of(mouseDownNow.begin(), mouseDownNow.end(), [](bool b) { return b; });
 }
 
 void Input::touchBegin(int finger, Vector2 position) { queue.push_back({Kind::Begin, finger, position}); }
@@ -105,7 +108,8 @@ void Input::applyMouse(const Pending& e) {
 
 void Input::snapshot() {
     // Touches that ended last frame are gone; the rest are still unless an event moves them.
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -132,8 +136,10 @@ void Input::snapshot() {
             seenFingers |= bit;
             auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
             if (e.kind == Kind::Begin) {
-                if (it == touches.end()) touches.push_back(Touch{e.id, e.position, {}, TouchPhase::Began, 1});
-                else *it = Touch{e.id, e.position, {}, TouchPhase::Began, 1};
+                if (it == touches.end())
+                    touches.push_back(Touch{e.id, e.position, {}, TouchPhase::Began, 1});
+                else
+                    *it = Touch{e.id, e.position, {}, TouchPhase::Began, 1};
             } else if (it != touches.end()) {
                 it->deltaPosition = e.position - it->position;
                 it->position = e.position;
@@ -141,7 +147,7 @@ void Input::snapshot() {
             }
             if (e.id == 0) {  // finger 0 doubles as the mouse
                 const Kind mouseKind = e.kind == Kind::Begin ? Kind::MouseDown
-                                       : e.kind == Kind::End ? Kind::MouseUp
+                    : e.kind == Kind::End                    ? Kind::MouseUp
                                                              : Kind::MouseMove;
                 applyMouse({mouseKind, 0, e.position});
             }

@@ -17,10 +17,8 @@ struct DQuat {
 };
 
 DQuat mul(const DQuat& a, const DQuat& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 DQuat conj(const DQuat& q) { return {-q.x, -q.y, -q.z, q.w}; }
@@ -58,8 +56,8 @@ Quaternion fromBasis(Vector3 r, Vector3 u, Vector3 f) {
 
 std::string format(const char* fmt, float a, float b, float c = 0, float d = 0) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, static_cast<double>(a), static_cast<double>(b),
-                  static_cast<double>(c), static_cast<double>(d));
+    std::snprintf(buf, sizeof buf, fmt, static_cast<double>(a), static_cast<double>(b), static_cast<double>(c),
+                  static_cast<double>(d));
     return buf;
 }
 
@@ -81,8 +79,7 @@ Quaternion Quaternion::euler(float x, float y, float z) {
     DQuat qy{0, std::sin(hy), 0, std::cos(hy)};
     DQuat qz{0, 0, std::sin(hz), std::cos(hz)};
     DQuat q = mul(mul(qy, qx), qz);
-    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
-            static_cast<float>(q.w)};
+    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -151,13 +148,10 @@ Quaternion Quaternion::slerpUnclamped(Quaternion a, Quaternion b, float t) {
         wa = std::sin((1.f - t) * theta) / s;
         wb = std::sin(t * theta) / s;
     }
-    return Quaternion{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}
-        .normalized();
+    return Quaternion{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}.normalized();
 }
 
-Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
-    return slerpUnclamped(a, b, mathf::clamp01(t));
-}
+Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) { return slerpUnclamped(a, b, mathf::clamp01(t)); }
 
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
     t = mathf::clamp01(t);

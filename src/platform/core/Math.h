@@ -25,9 +25,7 @@ inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 // t is clamped to [0, 1].
 inline float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-inline float inverseLerp(float a, float b, float v) {
-    return a != b ? clamp01((v - a) / (b - a)) : 0.f;
-}
+inline float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.f; }
 
 // 1 for v >= 0 (zero included), -1 otherwise.
 inline float sign(float v) { return v >= 0.f ? 1.f : -1.f; }
@@ -110,10 +108,26 @@ struct Vector2 {
     static Vector2 left() { return {-1, 0}; }
     static Vector2 right() { return {1, 0}; }
 
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
     friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -141,9 +155,7 @@ struct Vector3 {
     static Vector3 cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static float distance(Vector3 a, Vector3 b) {
-        return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.magnitude();
-    }
+    static float distance(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.magnitude(); }
     static Vector3 lerpUnclamped(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
@@ -175,10 +187,30 @@ struct Vector3 {
     static Vector3 forward() { return {0, 0, 1}; }
     static Vector3 back() { return {0, 0, -1}; }
 
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 
     friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -230,10 +262,8 @@ struct Quaternion {
 
     // Hamilton product: (a * b) * v == a * (b * v), so b is applied first.
     friend Quaternion operator*(Quaternion a, Quaternion b) {
-        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
     // Rotates v (q is taken to be unit length).
     friend Vector3 operator*(Quaternion q, Vector3 v) {
@@ -282,25 +312,24 @@ struct Matrix4x4 {
         float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
         if (w != 0.f) {
             float inv = 1.f / w;
-            x *= inv; y *= inv; z *= inv;
+            x *= inv;
+            y *= inv;
+            z *= inv;
         }
         return {x, y, z};
     }
     // Affine transform only (the bottom row is ignored).
     Vector3 multiplyPoint3x4(Vector3 p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
     }
     // Rotation and scale only (no translation).
     Vector3 multiplyVector(Vector3 v) const {
-        return {m[0] * v.x + m[4] * v.y + m[8] * v.z,
-                m[1] * v.x + m[5] * v.y + m[9] * v.z,
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
     Vector4 operator*(Vector4 v) const {
-        return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
-                m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
                 m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
     }
@@ -310,7 +339,7 @@ struct Matrix4x4 {
         for (int c = 0; c < 4; ++c)
             for (int row = 0; row < 4; ++row)
                 r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] +
-                                   a.m[8 + row] * b.m[c * 4 + 2] + a.m[12 + row] * b.m[c * 4 + 3];
+                    a.m[8 + row] * b.m[c * 4 + 2] + a.m[12 + row] * b.m[c * 4 + 3];
         return r;
     }
     friend bool operator==(const Matrix4x4&, const Matrix4x4&) = default;
@@ -331,8 +360,7 @@ struct Color {
     // t clamped to [0, 1]; every channel, alpha included.
     static Color lerp(Color c0, Color c1, float t) {
         t = mathf::clamp01(t);
-        return {c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
-                c0.a + (c1.a - c0.a) * t};
+        return {c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t, c0.a + (c1.a - c0.a) * t};
     }
 };
 

@@ -67,8 +67,7 @@ public:
     Ref(T* target) : handle(target ? static_cast<const Object*>(target)->handle() : nullptr) {}
     Ref(T& target) : handle(static_cast<const Object&>(target).handle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle(other.rawHandle()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : handle(other.rawHandle()) {}
 
     // The target, or nullptr once it is gone.
     T* get() const { return handle && handle->target ? static_cast<T*>(handle->target) : nullptr; }

@@ -63,9 +63,7 @@ std::shared_ptr<Texture> Resources::loadTexture(std::string_view name) const {
     return file ? Texture::loadFile(*file) : nullptr;
 }
 
-std::shared_ptr<Sprite> Resources::loadSprite(std::string_view name) const {
-    return Sprite::create(loadTexture(name));
-}
+std::shared_ptr<Sprite> Resources::loadSprite(std::string_view name) const { return Sprite::create(loadTexture(name)); }
 
 std::shared_ptr<AudioClip> Resources::loadAudioClip(std::string_view name) const {
     const auto file = find(name, clipExtensions);

@@ -47,7 +47,8 @@ public:
     std::optional<Prefab> loadPrefab(std::string_view name) const;
 
     // The file a name stands for (the first that exists of the given extensions), if any.
-    std::optional<std::filesystem::path> find(std::string_view name, std::span<const std::string_view> extensions) const;
+    std::optional<std::filesystem::path> find(std::string_view name,
+                                              std::span<const std::string_view> extensions) const;
 
 private:
     Engine& engine;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/io/Web.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace {
 // Delays arrive as floats (0.1f is 0.1 + 1.5e-9): due times within this of a frame's time count
 // as reached, so 0.1 s at 1/60 s frames resumes on the sixth frame, not the seventh.
 constexpr double timeEpsilon = 1e-5;
-}
+}  // namespace
 
 // ---- Routine -----------------------------------------------------------------------------------
 
@@ -194,7 +194,8 @@ bool Scheduler::isRunning(std::uint64_t id) const {
 }
 
 std::size_t Scheduler::routineCount() const {
-    return static_cast<std::size_t>(std::count_if(tasks.begin(), tasks.end(), [](const auto& t) { return !t->finished; }));
+    return static_cast<std::size_t>(
+        std::count_if(tasks.begin(), tasks.end(), [](const auto& t) { return !t->finished; }));
 }
 
 void Scheduler::resumeWaiting() {
@@ -208,9 +209,7 @@ void Scheduler::resumeWaiting() {
         switch (t.wait) {
             case RoutineTask::Wait::Frame: ready = true; break;
             case RoutineTask::Wait::Seconds: ready = now >= t.until - timeEpsilon; break;
-            case RoutineTask::Wait::Condition:
-                try {
-                    ready = !t.condition || t.condition();
+            case RoutineTask::Wait::Condition: try { ready = !t.condition || t.condition();
                 } catch (...) {
                     t.error = std::current_exception();
                     afterStep(t);
@@ -298,8 +297,10 @@ void Scheduler::reportFailure(const Component* owner, const std::string& what, c
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        if (owner) engine.reportFailure(*owner, what, e);
-        else engine.log().error(what + " failed: " + e.what());
+        if (owner)
+            engine.reportFailure(*owner, what, e);
+        else
+            engine.log().error(what + " failed: " + e.what());
     } catch (...) {
         engine.log().error(what + " failed with an unknown error");
     }

@@ -28,9 +28,9 @@ struct RoutineTask {
     Routine::Handle top;
     std::coroutine_handle<> leaf;  // the innermost routine, where the next step starts
     Wait wait = Wait::None;
-    std::uint64_t stamp = 0;       // order in which the current wait began
-    std::int64_t frame = 0;        // frame in which the current wait began
-    double until = 0;              // for Seconds
+    std::uint64_t stamp = 0;  // order in which the current wait began
+    std::int64_t frame = 0;   // frame in which the current wait began
+    double until = 0;         // for Seconds
     std::function<bool()> condition;
     std::exception_ptr error;
     bool running = false;

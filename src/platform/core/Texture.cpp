@@ -16,9 +16,7 @@ void setError(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
 }
 
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(mathf::clamp01(channel) * 255.f));
-}
+std::uint8_t toByte(float channel) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(channel) * 255.f)); }
 
 // stb writes encoded images through a callback; this one appends to a byte vector.
 void appendBytes(void* context, void* data, int size) {
@@ -38,7 +36,9 @@ void flipRows(const std::uint8_t* from, std::uint8_t* to, int width, int height)
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : w(width > 0 ? width : 0), h(height > 0 ? height : 0), textureName(std::move(name)),
+    : w(width > 0 ? width : 0),
+      h(height > 0 ? height : 0),
+      textureName(std::move(name)),
       pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
 
 Texture::Texture(int width, int height, TextureFormat format, std::string name)
@@ -76,8 +76,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, st
     return loadImage(*bytes, file.stem().string(), error, limits);
 }
 
-std::shared_ptr<Texture> Texture::loadImage(std::span<const std::uint8_t> bytes, std::string name,
-                                            std::string* error, const ImageLimits& limits) {
+std::shared_ptr<Texture> Texture::loadImage(std::span<const std::uint8_t> bytes, std::string name, std::string* error,
+                                            const ImageLimits& limits) {
     DecodedImage decoded;
     std::string reason;
     if (!decodeImage(bytes, decoded, true, &reason, limits)) {
@@ -173,9 +173,14 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, int x, 
     return std::make_shared<Sprite>(Key{}, std::move(texture), x, y, width, height, pivotX, pivotY);
 }
 
-Sprite::Sprite(Key, std::shared_ptr<Texture> texture, int x, int y, int width, int height, float pivotX,
-               float pivotY)
-    : tex(std::move(texture)), spriteName(tex->name()), rectX(x), rectY(y), rectW(width), rectH(height),
-      pivX(pivotX), pivY(pivotY) {}
+Sprite::Sprite(Key, std::shared_ptr<Texture> texture, int x, int y, int width, int height, float pivotX, float pivotY)
+    : tex(std::move(texture)),
+      spriteName(tex->name()),
+      rectX(x),
+      rectY(y),
+      rectW(width),
+      rectH(height),
+      pivX(pivotX),
+      pivY(pivotY) {}
 
 }  // namespace engine

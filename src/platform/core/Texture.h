@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/ImageDecode.h"
 #include "platform/core/Math.h"
+#include "platform/io/ImageDecode.h"
 
 namespace engine {
 

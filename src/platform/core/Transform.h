@@ -24,13 +24,25 @@ public:
 
     // Local values (relative to the parent).
     Vector3 localPosition() const { return localPos; }
-    void setLocalPosition(Vector3 p) { localPos = p; ++changes; }
+    void setLocalPosition(Vector3 p) {
+        localPos = p;
+        ++changes;
+    }
     Quaternion localRotation() const { return localRot; }
-    void setLocalRotation(Quaternion q) { localRot = q.normalized(); ++changes; }
+    void setLocalRotation(Quaternion q) {
+        localRot = q.normalized();
+        ++changes;
+    }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRot = Quaternion::euler(degrees); ++changes; }
+    void setLocalEulerAngles(Vector3 degrees) {
+        localRot = Quaternion::euler(degrees);
+        ++changes;
+    }
     Vector3 localScale() const { return scaleValue; }
-    void setLocalScale(Vector3 s) { scaleValue = s; ++changes; }
+    void setLocalScale(Vector3 s) {
+        scaleValue = s;
+        ++changes;
+    }
 
     // World values.
     Vector3 position() const;

@@ -27,10 +27,10 @@ namespace engine {
 struct DesktopEvent {
     enum class Kind : std::uint8_t { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
     Kind kind = Kind::MouseMove;
-    int button = 0;             // mouse: 0 left, 1 right
-    std::int64_t finger = 0;    // touch: the device's own finger id
-    Vector2 position;           // screen pixels, origin bottom left
-    bool ctrl = false;          // mouse down: Ctrl was held
+    int button = 0;           // mouse: 0 left, 1 right
+    std::int64_t finger = 0;  // touch: the device's own finger id
+    Vector2 position;         // screen pixels, origin bottom left
+    bool ctrl = false;        // mouse down: Ctrl was held
     KeyCode key = KeyCode::None;
 };
 
@@ -44,8 +44,8 @@ public:
     // coordinates) showing a screen of screenWidth x screenHeight pixels; nullopt for events that
     // are not input, keys the app has no code for, key repeats and the mouse events SDL makes up
     // from touches.
-    static std::optional<DesktopEvent> fromSdl(const SDL_Event& event, int windowWidth, int windowHeight, int screenWidth,
-                                               int screenHeight);
+    static std::optional<DesktopEvent> fromSdl(const SDL_Event& event, int windowWidth, int windowHeight,
+                                               int screenWidth, int screenHeight);
     // The engine's code for an SDL key code; None when it has none.
     static KeyCode keyFromSdl(std::int32_t sdlKey);
 

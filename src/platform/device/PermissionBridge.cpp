@@ -38,9 +38,7 @@ bool PermissionBridge::answer(PermissionAnswer reply) {
             forbidden.erase(dialog.permission);
             run(dialog.onAllow, dialog.permission);
             break;
-        case PermissionAnswer::Deny:
-            run(dialog.onDeny, dialog.permission);
-            break;
+        case PermissionAnswer::Deny: run(dialog.onDeny, dialog.permission); break;
         case PermissionAnswer::DenyForGood:
             forbidden.insert(dialog.permission);
             run(dialog.onDenyForGood, dialog.permission);

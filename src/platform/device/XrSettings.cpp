@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void XrSettings::loadDeviceByName(std::string name) { requested = name.empty() ? std::string("none") : std::move(name); }
+void XrSettings::loadDeviceByName(std::string name) {
+    requested = name.empty() ? std::string("none") : std::move(name);
+}
 
 void XrSettings::beginFrame() {
     if (!requested) return;

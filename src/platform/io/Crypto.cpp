@@ -89,14 +89,15 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text, std
     if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     for (std::size_t i = 0; i < text.size() - padding; ++i) {
         if (!base64Char(text[i])) {
-            setError(error, "the text is not Base64 (a '" + std::string(1, text[i]) + "' at " + std::to_string(i) + ")");
+            setError(error,
+                     "the text is not Base64 (a '" + std::string(1, text[i]) + "' at " + std::to_string(i) + ")");
             return std::nullopt;
         }
     }
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
     if (text.empty()) return out;
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) {
         setError(error, "the text is not Base64");
         return std::nullopt;

@@ -117,7 +117,8 @@ bool writeAtomic(const fs::path& target, std::span<const std::uint8_t> bytes, st
     // The target's mode, or the usual one for new files.
     struct stat existing {};
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    return writeWhole(target, mode, [&](int fd) { return writeFully(fd, bytes.data(), bytes.size()); }, error);
+    return writeWhole(
+        target, mode, [&](int fd) { return writeFully(fd, bytes.data(), bytes.size()); }, error);
 }
 
 bool copyWhole(const fs::path& from, const fs::path& to, std::string* error) {
@@ -208,9 +209,8 @@ TreeCopy copyTree(const fs::path& from, const fs::path& to, const std::function<
 }
 
 bool writeAtomic(const fs::path& target, std::string_view text, std::string* error) {
-    return writeAtomic(target,
-                       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                       error);
+    return writeAtomic(
+        target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 std::optional<std::vector<std::uint8_t>> readAll(const fs::path& file) {

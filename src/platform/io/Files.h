@@ -32,8 +32,8 @@ bool copyWhole(const std::filesystem::path& from, const std::filesystem::path& t
 bool sameSize(const std::filesystem::path& source, const std::filesystem::path& copy);
 
 struct TreeCopy {
-    int copied = 0;     // files written
-    int kept = 0;       // copies already there, of their source's size
+    int copied = 0;  // files written
+    int kept = 0;    // copies already there, of their source's size
     std::vector<std::string> errors;
 };
 

@@ -26,9 +26,10 @@ bool withinLimits(std::uint64_t width, std::uint64_t height, const ImageLimits& 
     if (width == 0 || height == 0) return fail(error, "the picture has no pixels");
     if (width > static_cast<std::uint64_t>(limits.maxSide) || height > static_cast<std::uint64_t>(limits.maxSide) ||
         width * height > limits.maxPixels)
-        return fail(error, "the picture declares " + std::to_string(width) + "x" + std::to_string(height) +
-                               " pixels, more than the limit of " + std::to_string(limits.maxSide) + " a side and " +
-                               std::to_string(limits.maxPixels) + " in all");
+        return fail(error,
+                    "the picture declares " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels, more than the limit of " + std::to_string(limits.maxSide) + " a side and " +
+                        std::to_string(limits.maxPixels) + " in all");
     return true;
 }
 

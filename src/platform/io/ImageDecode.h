@@ -11,8 +11,8 @@
 namespace engine {
 
 struct ImageLimits {
-    int maxSide = 8192;                          // pixels, width and height each
-    std::uint64_t maxPixels = 8192ull * 8192ull; // width * height (64 MPixel)
+    int maxSide = 8192;                           // pixels, width and height each
+    std::uint64_t maxPixels = 8192ull * 8192ull;  // width * height (64 MPixel)
 };
 
 enum class ImageFormat { Unknown, Png, Jpeg };

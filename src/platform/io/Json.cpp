@@ -113,8 +113,7 @@ Json Json::operator[](std::size_t index) const {
     const Node& container = *nodeOf(node);
     if (container.is_array()) return child(&container[index]);
     // An ordered object is a vector of members underneath: index it directly.
-    return child(
-        &container.get_ref<const Node::object_t&>().begin()[static_cast<std::ptrdiff_t>(index)].second);
+    return child(&container.get_ref<const Node::object_t&>().begin()[static_cast<std::ptrdiff_t>(index)].second);
 }
 
 Json Json::operator[](int index) const {

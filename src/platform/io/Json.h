@@ -21,8 +21,8 @@ namespace engine {
 // Bounds of one parse. Text from outside (downloads, answers, stored files) may be built to exhaust
 // the stack or memory; beyond these it is a parse error like any other malformed text.
 struct JsonLimits {
-    std::size_t maxDepth = 256;          // nested arrays and objects
-    std::size_t maxBytes = 16u << 20;    // length of the text
+    std::size_t maxDepth = 256;        // nested arrays and objects
+    std::size_t maxBytes = 16u << 20;  // length of the text
 };
 
 // A read-only view of one value inside a parsed JSON document. Views share ownership of the whole
@@ -140,8 +140,7 @@ inline void jsonRead(const Json& in, int& field) {
 inline void jsonRead(const Json& in, long& field) {
     if (!in.isNumber()) return;
     long long v = in.asInt64(field);
-    if (v >= std::numeric_limits<long>::min() && v <= std::numeric_limits<long>::max())
-        field = static_cast<long>(v);
+    if (v >= std::numeric_limits<long>::min() && v <= std::numeric_limits<long>::max()) field = static_cast<long>(v);
 }
 inline void jsonRead(const Json& in, long long& field) {
     if (in.isNumber()) field = in.asInt64(field);
@@ -178,11 +177,16 @@ void jsonRead(const Json& in, std::vector<T>& field) {
 // value is there and has the field's type, and written as null when it holds nothing.
 template <class T>
 bool jsonFits(const Json& in) {
-    if constexpr (std::is_same_v<T, bool>) return in.isBool();
-    else if constexpr (std::is_arithmetic_v<T>) return in.isNumber();
-    else if constexpr (std::is_same_v<T, std::string>) return in.isString();
-    else if constexpr (JsonRecord<T>) return in.isObject();
-    else return in.isArray();
+    if constexpr (std::is_same_v<T, bool>)
+        return in.isBool();
+    else if constexpr (std::is_arithmetic_v<T>)
+        return in.isNumber();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return in.isString();
+    else if constexpr (JsonRecord<T>)
+        return in.isObject();
+    else
+        return in.isArray();
 }
 template <class T>
 void jsonRead(const Json& in, std::optional<T>& field) {
@@ -341,24 +345,23 @@ std::string toJson(const T& record) {
 #define ENGINE_JSON_FE_62(m, a, ...) m(a) ENGINE_JSON_EXPAND(ENGINE_JSON_FE_61(m, __VA_ARGS__))
 #define ENGINE_JSON_FE_63(m, a, ...) m(a) ENGINE_JSON_EXPAND(ENGINE_JSON_FE_62(m, __VA_ARGS__))
 #define ENGINE_JSON_FE_64(m, a, ...) m(a) ENGINE_JSON_EXPAND(ENGINE_JSON_FE_63(m, __VA_ARGS__))
-#define ENGINE_JSON_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, \
-                         _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34,  \
-                         _35, _36, _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, _49, _50,  \
-                         _51, _52, _53, _54, _55, _56, _57, _58, _59, _60, _61, _62, _63, _64, N, ...)    \
+#define ENGINE_JSON_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
+                         _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38,  \
+                         _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, _49, _50, _51, _52, _53, _54, _55, _56,  \
+                         _57, _58, _59, _60, _61, _62, _63, _64, N, ...)                                            \
     N
-#define ENGINE_JSON_FOR_EACH(m, ...)                                                                   \
-    ENGINE_JSON_EXPAND(ENGINE_JSON_PICK(                                                               \
-        __VA_ARGS__, ENGINE_JSON_FE_64, ENGINE_JSON_FE_63, ENGINE_JSON_FE_62, ENGINE_JSON_FE_61,       \
-        ENGINE_JSON_FE_60, ENGINE_JSON_FE_59, ENGINE_JSON_FE_58, ENGINE_JSON_FE_57, ENGINE_JSON_FE_56, \
-        ENGINE_JSON_FE_55, ENGINE_JSON_FE_54, ENGINE_JSON_FE_53, ENGINE_JSON_FE_52, ENGINE_JSON_FE_51, \
-        ENGINE_JSON_FE_50, ENGINE_JSON_FE_49, ENGINE_JSON_FE_48, ENGINE_JSON_FE_47, ENGINE_JSON_FE_46, \
-        ENGINE_JSON_FE_45, ENGINE_JSON_FE_44, ENGINE_JSON_FE_43, ENGINE_JSON_FE_42, ENGINE_JSON_FE_41, \
-        ENGINE_JSON_FE_40, ENGINE_JSON_FE_39, ENGINE_JSON_FE_38, ENGINE_JSON_FE_37, ENGINE_JSON_FE_36, \
-        ENGINE_JSON_FE_35, ENGINE_JSON_FE_34, ENGINE_JSON_FE_33, ENGINE_JSON_FE_32, ENGINE_JSON_FE_31, \
-        ENGINE_JSON_FE_30, ENGINE_JSON_FE_29, ENGINE_JSON_FE_28, ENGINE_JSON_FE_27, ENGINE_JSON_FE_26, \
-        ENGINE_JSON_FE_25, ENGINE_JSON_FE_24, ENGINE_JSON_FE_23, ENGINE_JSON_FE_22, ENGINE_JSON_FE_21, \
-        ENGINE_JSON_FE_20, ENGINE_JSON_FE_19, ENGINE_JSON_FE_18, ENGINE_JSON_FE_17, ENGINE_JSON_FE_16, \
-        ENGINE_JSON_FE_15, ENGINE_JSON_FE_14, ENGINE_JSON_FE_13, ENGINE_JSON_FE_12, ENGINE_JSON_FE_11, \
-        ENGINE_JSON_FE_10, ENGINE_JSON_FE_9, ENGINE_JSON_FE_8, ENGINE_JSON_FE_7, ENGINE_JSON_FE_6,     \
-        ENGINE_JSON_FE_5, ENGINE_JSON_FE_4, ENGINE_JSON_FE_3, ENGINE_JSON_FE_2,                        \
-        ENGINE_JSON_FE_1)(m, __VA_ARGS__))
+#define ENGINE_JSON_FOR_EACH(m, ...)                                                                                \
+    ENGINE_JSON_EXPAND(ENGINE_JSON_PICK(                                                                            \
+        __VA_ARGS__, ENGINE_JSON_FE_64, ENGINE_JSON_FE_63, ENGINE_JSON_FE_62, ENGINE_JSON_FE_61, ENGINE_JSON_FE_60, \
+        ENGINE_JSON_FE_59, ENGINE_JSON_FE_58, ENGINE_JSON_FE_57, ENGINE_JSON_FE_56, ENGINE_JSON_FE_55,              \
+        ENGINE_JSON_FE_54, ENGINE_JSON_FE_53, ENGINE_JSON_FE_52, ENGINE_JSON_FE_51, ENGINE_JSON_FE_50,              \
+        ENGINE_JSON_FE_49, ENGINE_JSON_FE_48, ENGINE_JSON_FE_47, ENGINE_JSON_FE_46, ENGINE_JSON_FE_45,              \
+        ENGINE_JSON_FE_44, ENGINE_JSON_FE_43, ENGINE_JSON_FE_42, ENGINE_JSON_FE_41, ENGINE_JSON_FE_40,              \
+        ENGINE_JSON_FE_39, ENGINE_JSON_FE_38, ENGINE_JSON_FE_37, ENGINE_JSON_FE_36, ENGINE_JSON_FE_35,              \
+        ENGINE_JSON_FE_34, ENGINE_JSON_FE_33, ENGINE_JSON_FE_32, ENGINE_JSON_FE_31, ENGINE_JSON_FE_30,              \
+        ENGINE_JSON_FE_29, ENGINE_JSON_FE_28, ENGINE_JSON_FE_27, ENGINE_JSON_FE_26, ENGINE_JSON_FE_25,              \
+        ENGINE_JSON_FE_24, ENGINE_JSON_FE_23, ENGINE_JSON_FE_22, ENGINE_JSON_FE_21, ENGINE_JSON_FE_20,              \
+        ENGINE_JSON_FE_19, ENGINE_JSON_FE_18, ENGINE_JSON_FE_17, ENGINE_JSON_FE_16, ENGINE_JSON_FE_15,              \
+        ENGINE_JSON_FE_14, ENGINE_JSON_FE_13, ENGINE_JSON_FE_12, ENGINE_JSON_FE_11, ENGINE_JSON_FE_10,              \
+        ENGINE_JSON_FE_9, ENGINE_JSON_FE_8, ENGINE_JSON_FE_7, ENGINE_JSON_FE_6, ENGINE_JSON_FE_5, ENGINE_JSON_FE_4, \
+        ENGINE_JSON_FE_3, ENGINE_JSON_FE_2, ENGINE_JSON_FE_1)(m, __VA_ARGS__))

@@ -30,22 +30,22 @@ enum : std::uint8_t { PrimBoolean = 1, PrimDouble = 6, PrimInt32 = 8, PrimInt64 
 
 std::uint8_t binaryType(MemberType type) {
     switch (type) {
-    case MemberType::String: return BinaryString;
-    case MemberType::StringArray: return BinaryStringArray;
-    case MemberType::Record:
-    case MemberType::RecordArray: return BinaryClass;
-    default: return BinaryPrimitive;
+        case MemberType::String: return BinaryString;
+        case MemberType::StringArray: return BinaryStringArray;
+        case MemberType::Record:
+        case MemberType::RecordArray: return BinaryClass;
+        default: return BinaryPrimitive;
     }
 }
 
 std::uint8_t primitiveType(MemberType type) {
     switch (type) {
-    case MemberType::Bool: return PrimBoolean;
-    case MemberType::Int32: return PrimInt32;
-    case MemberType::Int64: return PrimInt64;
-    case MemberType::Float: return PrimSingle;
-    case MemberType::Double: return PrimDouble;
-    default: return 0;
+        case MemberType::Bool: return PrimBoolean;
+        case MemberType::Int32: return PrimInt32;
+        case MemberType::Int64: return PrimInt64;
+        case MemberType::Float: return PrimSingle;
+        case MemberType::Double: return PrimDouble;
+        default: return 0;
     }
 }
 
@@ -228,7 +228,8 @@ private:
 
     void expectLibrary(std::int32_t id, const std::string& name) {
         auto it = libraries.find(id);
-        if (it == libraries.end()) throw Bad{"a class names the library id " + std::to_string(id) + " before it is defined"};
+        if (it == libraries.end())
+            throw Bad{"a class names the library id " + std::to_string(id) + " before it is defined"};
         if (it->second != name) throw Bad{"the library '" + it->second + "' is not '" + name + "'"};
     }
 
@@ -242,23 +243,23 @@ private:
                 firstObjectRecord(type);
             }
             switch (type) {
-            case BinaryLibrary: library(); break;
-            case ClassWithMembersAndTypes: classWithMembers(); break;
-            case ClassWithId: classWithId(); break;
-            case BinaryObjectString: {
-                const std::int32_t id = in.i32();
-                Object s;
-                s.kind = Object::Kind::String;
-                s.text = in.text();
-                newObject(id, std::move(s));
-                break;
-            }
-            case ArraySingleString: stringArray(); break;
-            case BinaryArray: recordArray(); break;
-            case MessageEnd:
-                if (!in.atEnd()) throw Bad{"bytes after the closing record"};
-                return;
-            default: throw Bad{"the record type " + std::to_string(type) + " is not one this reader knows"};
+                case BinaryLibrary: library(); break;
+                case ClassWithMembersAndTypes: classWithMembers(); break;
+                case ClassWithId: classWithId(); break;
+                case BinaryObjectString: {
+                    const std::int32_t id = in.i32();
+                    Object s;
+                    s.kind = Object::Kind::String;
+                    s.text = in.text();
+                    newObject(id, std::move(s));
+                    break;
+                }
+                case ArraySingleString: stringArray(); break;
+                case BinaryArray: recordArray(); break;
+                case MessageEnd:
+                    if (!in.atEnd()) throw Bad{"bytes after the closing record"};
+                    return;
+                default: throw Bad{"the record type " + std::to_string(type) + " is not one this reader knows"};
             }
         }
     }
@@ -272,7 +273,8 @@ private:
             return;
         }
         if (type == BinaryObjectString) throw TypeMismatch{"the graph holds a string, not " + rootSchema->name};
-        if (type == ArraySingleString || type == BinaryArray) throw TypeMismatch{"the graph holds an array, not " + rootSchema->name};
+        if (type == ArraySingleString || type == BinaryArray)
+            throw TypeMismatch{"the graph holds an array, not " + rootSchema->name};
     }
 
     void library() {
@@ -289,7 +291,8 @@ private:
         if (graph.objects.empty() && id == rootId && &schema != rootSchema)
             throw TypeMismatch{"the graph holds " + name + ", not " + rootSchema->name};
         const std::size_t count = in.count(in.i32(), 1, 1024, "members");
-        if (count != schema.members.size()) throw Bad{"the class '" + name + "' has other members than this reader knows"};
+        if (count != schema.members.size())
+            throw Bad{"the class '" + name + "' has other members than this reader knows"};
         for (const MemberSchema& m : schema.members)
             if (in.text() != m.name) throw Bad{"the class '" + name + "' has other members than this reader knows"};
         std::vector<std::uint8_t> types(count);
@@ -301,11 +304,13 @@ private:
         for (std::size_t k = 0; k < count; ++k) {
             const MemberSchema& m = schema.members[k];
             if (types[k] == BinaryPrimitive) {
-                if (in.u8() != primitiveType(m.type)) throw Bad{"the member '" + m.name + "' of '" + name + "' has another type"};
+                if (in.u8() != primitiveType(m.type))
+                    throw Bad{"the member '" + m.name + "' of '" + name + "' has another type"};
             } else if (types[k] == BinaryClass) {
                 const std::string className = in.text();
                 const std::int32_t lib = in.i32();
-                if (className != memberClassName(m)) throw Bad{"the member '" + m.name + "' of '" + name + "' has another class"};
+                if (className != memberClassName(m))
+                    throw Bad{"the member '" + m.name + "' of '" + name + "' has another class"};
                 expectLibrary(lib, m.record->library);
             }
         }
@@ -367,33 +372,33 @@ private:
         for (const MemberSchema& m : schema.members) {
             Value v;
             switch (m.type) {
-            case MemberType::Bool: {
-                const std::uint8_t b = in.u8();
-                if (b > 1) throw Bad{"a bool member holds " + std::to_string(b)};
-                v.kind = Value::Kind::Bool;
-                v.boolean = b == 1;
-                break;
-            }
-            case MemberType::Int32:
-                v.kind = Value::Kind::Int;
-                v.integer = in.i32();
-                break;
-            case MemberType::Int64:
-                v.kind = Value::Kind::Int;
-                v.integer = in.i64();
-                break;
-            case MemberType::Float:
-                v.kind = Value::Kind::Float;
-                v.number = in.f32();
-                break;
-            case MemberType::Double:
-                v.kind = Value::Kind::Float;
-                v.number = in.f64();
-                break;
-            case MemberType::String: v = stringSlot(); break;
-            case MemberType::StringArray: v = referenceSlot(Object::Kind::StringArray, nullptr); break;
-            case MemberType::Record: v = referenceSlot(Object::Kind::Record, m.record); break;
-            case MemberType::RecordArray: v = referenceSlot(Object::Kind::RecordArray, m.record); break;
+                case MemberType::Bool: {
+                    const std::uint8_t b = in.u8();
+                    if (b > 1) throw Bad{"a bool member holds " + std::to_string(b)};
+                    v.kind = Value::Kind::Bool;
+                    v.boolean = b == 1;
+                    break;
+                }
+                case MemberType::Int32:
+                    v.kind = Value::Kind::Int;
+                    v.integer = in.i32();
+                    break;
+                case MemberType::Int64:
+                    v.kind = Value::Kind::Int;
+                    v.integer = in.i64();
+                    break;
+                case MemberType::Float:
+                    v.kind = Value::Kind::Float;
+                    v.number = in.f32();
+                    break;
+                case MemberType::Double:
+                    v.kind = Value::Kind::Float;
+                    v.number = in.f64();
+                    break;
+                case MemberType::String: v = stringSlot(); break;
+                case MemberType::StringArray: v = referenceSlot(Object::Kind::StringArray, nullptr); break;
+                case MemberType::Record: v = referenceSlot(Object::Kind::Record, m.record); break;
+                case MemberType::RecordArray: v = referenceSlot(Object::Kind::RecordArray, m.record); break;
             }
             object.values.push_back(std::move(v));
         }

@@ -253,7 +253,8 @@ struct Field<T> {
     static void read(const Graph& g, const Value& v, T& field) {
         if (v.kind != Value::Kind::Reference) return;
         const Object* object = g.find(v.reference);
-        if (object && object->kind == Object::Kind::Record && object->schema == record()) engineNrbfRead(g, *object, field);
+        if (object && object->kind == Object::Kind::Record && object->schema == record())
+            engineNrbfRead(g, *object, field);
     }
 };
 
@@ -372,11 +373,11 @@ Result<T> read(std::span<const std::uint8_t> bytes) {
 
 #define ENGINE_NRBF_SCHEMA_FIELD(field) \
     ::engine::nrbf::addMember<decltype(std::declval<EngineNrbfType&>().field)>(s, #field);
-#define ENGINE_NRBF_WRITE_FIELD(field)                                                                  \
+#define ENGINE_NRBF_WRITE_FIELD(field)                                                                 \
     ::engine::nrbf::Field<std::remove_cvref_t<decltype(engineNrbfRecord.field)>>::write(engineNrbfOut, \
                                                                                         engineNrbfRecord.field);
-#define ENGINE_NRBF_READ_FIELD(field)                                                                  \
-    if (engineNrbfIndex < engineNrbfObject.values.size())                                              \
-        ::engine::nrbf::Field<std::remove_cvref_t<decltype(engineNrbfRecord.field)>>::read(            \
-            engineNrbfGraph, engineNrbfObject.values[engineNrbfIndex], engineNrbfRecord.field);        \
+#define ENGINE_NRBF_READ_FIELD(field)                                                           \
+    if (engineNrbfIndex < engineNrbfObject.values.size())                                       \
+        ::engine::nrbf::Field<std::remove_cvref_t<decltype(engineNrbfRecord.field)>>::read(     \
+            engineNrbfGraph, engineNrbfObject.values[engineNrbfIndex], engineNrbfRecord.field); \
     ++engineNrbfIndex;

@@ -24,23 +24,22 @@ namespace {
 namespace fs = std::filesystem;
 
 bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
 
 std::string describe(CURLcode code, const char* details) {
     switch (code) {
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve proxy";
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_FILE_COULDNT_READ_FILE: return "Cannot read file";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
-    case CURLE_TOO_MANY_REDIRECTS: return "Too many redirects";
-    case CURLE_ABORTED_BY_CALLBACK: return "Request aborted";
-    default: return details && *details ? std::string(details) : std::string(curl_easy_strerror(code));
+        case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
+        case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
+        case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve proxy";
+        case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
+        case CURLE_FILE_COULDNT_READ_FILE: return "Cannot read file";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
+        case CURLE_TOO_MANY_REDIRECTS: return "Too many redirects";
+        case CURLE_ABORTED_BY_CALLBACK: return "Request aborted";
+        default: return details && *details ? std::string(details) : std::string(curl_easy_strerror(code));
     }
 }
 
@@ -135,8 +134,7 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
             // Only a good answer goes to the file; an error page stays in memory for the caller.
             long code = 0;
             curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
-            transfer.sink = (code == 0 || (code >= 200 && code < 300)) ? Transfer::Sink::File
-                                                                         : Transfer::Sink::Memory;
+            transfer.sink = (code == 0 || (code >= 200 && code < 300)) ? Transfer::Sink::File : Transfer::Sink::Memory;
         }
         if (transfer.toFile && transfer.sink == Transfer::Sink::File) {
             if (!writeFully(transfer.fd, data, length)) {
@@ -221,7 +219,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         CURL* easy = transfer.easy;
 
         std::string address = request.address;
-        if (transfer.options.remoteOnly && !startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+        if (transfer.options.remoteOnly && !startsWithNoCase(address, "http://") &&
+            !startsWithNoCase(address, "https://"))
             return fail(transfer, WebError::Connection, "Unsupported protocol");
         if (startsWithNoCase(address, "jar:")) {
             std::string error;
@@ -311,7 +310,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         request.status = status;
-        const std::string statusText = transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine;
+        const std::string statusText =
+            transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine;
 
         if (transfer.tooLarge) {
             return fail(transfer, WebError::DataProcessing,
@@ -380,7 +380,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
             using Clock = std::chrono::steady_clock;
             const auto deadline = Clock::now() + std::chrono::duration<double>(settleWait);
             while (!active.empty()) {
-                const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                const auto remaining =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 if (remaining <= 0) break;
                 curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(remaining, 1000)), nullptr);
                 perform();
@@ -388,7 +389,8 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         }
 
         for (auto& transfer : active) {
-            if (now - transfer->startedAt >= transfer->timeout) fail(*transfer, WebError::Connection, "Request timeout");
+            if (now - transfer->startedAt >= transfer->timeout)
+                fail(*transfer, WebError::Connection, "Request timeout");
         }
         std::erase_if(active, [](const auto& transfer) { return transfer->request->done; });
     }

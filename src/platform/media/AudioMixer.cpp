@@ -12,9 +12,7 @@ ENGINE_NO_ACTIONS(AudioListener)
 
 namespace {
 
-std::int64_t framesAt(double seconds, int rate) {
-    return static_cast<std::int64_t>(std::floor(seconds * rate + 1e-6));
-}
+std::int64_t framesAt(double seconds, int rate) { return static_cast<std::int64_t>(std::floor(seconds * rate + 1e-6)); }
 
 }  // namespace
 
@@ -87,7 +85,9 @@ void AudioMixer::beginFrame() {
 }
 
 MixCapture::MixCapture(AudioMixer& mixer)
-    : mixer(mixer), tap(mixer, [this](std::span<const float> block) { collected.insert(collected.end(), block.begin(), block.end()); }) {}
+    : mixer(mixer), tap(mixer, [this](std::span<const float> block) {
+          collected.insert(collected.end(), block.begin(), block.end());
+      }) {}
 
 bool MixCapture::saveWav(const std::filesystem::path& file, std::string* error) const {
     const AudioClip clip("mix", mixer.settings().sampleRate, mixer.settings().channels(), collected);

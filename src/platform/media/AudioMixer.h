@@ -17,9 +17,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/Actions.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/media/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/media/AudioMixer.h"
 
 namespace engine {
 

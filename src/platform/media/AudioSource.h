@@ -60,8 +60,8 @@ private:
 
     bool playing = false;
     bool paused = false;
-    double startedAt = 0;    // engine time at which position `offset` was reached
-    double offset = 0;       // seconds into the clip at startedAt
+    double startedAt = 0;                    // engine time at which position `offset` was reached
+    double offset = 0;                       // seconds into the clip at startedAt
     std::shared_ptr<AudioClip> playingClip;  // the clip being played (the field may change)
 };
 

@@ -75,7 +75,8 @@ bool writeTemp(const fs::path& folder, const std::vector<std::uint8_t>* bytes, c
         while (ok && in) {
             in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             const std::streamsize got = in.gcount();
-            if (got > 0) ok = writeAllFd(fd, reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(got));
+            if (got > 0)
+                ok = writeAllFd(fd, reinterpret_cast<const std::uint8_t*>(chunk.data()), static_cast<std::size_t>(got));
         }
         if (ok && in.bad()) ok = false;
     }
@@ -147,7 +148,8 @@ void Gallery::commit(SaveRequest request, std::function<void(bool)> done) {
             fs::path temp;
             if (item.picture) {
                 item.png = item.picture->encodePng();
-                if (item.png.empty() || !writeTemp(target, &item.png, nullptr, temp) || !publish(temp, target, "IMG", ".png"))
+                if (item.png.empty() || !writeTemp(target, &item.png, nullptr, temp) ||
+                    !publish(temp, target, "IMG", ".png"))
                     ok = false;
             } else {
                 std::string extension = item.file.extension().string();
@@ -175,8 +177,9 @@ void Gallery::beginFrame() {
             ++it;
             continue;
         }
-        const bool finished = settleWait > 0 ? job.result.wait_until(deadline) == std::future_status::ready
-                                             : job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const bool finished = settleWait > 0
+            ? job.result.wait_until(deadline) == std::future_status::ready
+            : job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!finished) {
             ++it;
             continue;

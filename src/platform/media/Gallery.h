@@ -44,7 +44,7 @@ public:
         struct Item {
             std::vector<std::uint8_t> png;  // a picture, encoded on the worker
             std::shared_ptr<const Texture> picture;
-            std::filesystem::path file;     // or a file to copy
+            std::filesystem::path file;  // or a file to copy
         };
         std::string album;
         std::vector<Item> items;

@@ -79,10 +79,12 @@ bool LiveCamera::open(const std::string& device, std::string* error) {
     const auto [end, parsed] = std::from_chars(device.data(), device.data() + device.size(), index);
     const bool isIndex = parsed == std::errc() && end == device.data() + device.size() && index >= 0;
     try {
-        const bool ok = isIndex ? opened->capture.open(index, cv::CAP_V4L2) : opened->capture.open(device, cv::CAP_V4L2);
+        const bool ok =
+            isIndex ? opened->capture.open(index, cv::CAP_V4L2) : opened->capture.open(device, cv::CAP_V4L2);
         if (!ok || !opened->capture.isOpened()) return fail("no camera at " + device);
         cv::Mat first;
-        if (!opened->capture.read(first) || !usable(first)) return fail("the camera at " + device + " gives no picture");
+        if (!opened->capture.read(first) || !usable(first))
+            return fail("the camera at " + device + " gives no picture");
     } catch (const cv::Exception& e) {
         return fail(device + ": " + e.what());
     }

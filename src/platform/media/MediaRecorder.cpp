@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/world/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Routine.h"
+#include "platform/world/Camera.h"
 
 namespace engine {
 

@@ -27,10 +27,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/media/AudioMixer.h"
-#include "platform/media/Mp4Writer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Texture.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/Mp4Writer.h"
 
 namespace engine {
 

@@ -135,8 +135,7 @@ struct Mp4Writer::State {
                                out->linesize[1], out->data[2], out->linesize[2], picture.width, -picture.height);
         } else {
             scaler = sws_getCachedContext(scaler, picture.width, picture.height, AV_PIX_FMT_RGBA, settings.width,
-                                          settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                          nullptr);
+                                          settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!scaler) {
                 fail("no picture converter");
                 return;
@@ -161,8 +160,8 @@ struct Mp4Writer::State {
         for (int c = 0; c < channels; ++c) {
             float* plane = reinterpret_cast<float*>(audio.frame->data[c]);
             for (int i = 0; i < size; ++i)
-                plane[i] = i < count ? std::clamp(interleaved[static_cast<std::size_t>(i) * channels + c], -1.f, 1.f)
-                                     : 0.f;
+                plane[i] =
+                    i < count ? std::clamp(interleaved[static_cast<std::size_t>(i) * channels + c], -1.f, 1.f) : 0.f;
         }
         audio.frame->pts = audio.nextPts;
         audio.nextPts += size;

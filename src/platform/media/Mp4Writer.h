@@ -27,7 +27,7 @@ struct VideoSettings {
     int height = 720;
     int frameRate = 30;
     std::int64_t videoBitRate = 5909760;
-    int keyFrameInterval = 90;   // frames between key frames
+    int keyFrameInterval = 90;  // frames between key frames
     bool audio = true;
     int audioSampleRate = 48000;
     int audioChannels = 2;
@@ -72,13 +72,13 @@ private:
 // What a written file holds, read back through libavformat (for tests and `faunix gallery`).
 struct VideoFileInfo {
     bool valid = false;
-    std::string videoCodec;   // "h264"
+    std::string videoCodec;  // "h264"
     int width = 0;
     int height = 0;
     double frameRate = 0;
-    double duration = 0;      // seconds
+    double duration = 0;  // seconds
     std::int64_t videoFrames = 0;
-    std::string audioCodec;   // "aac", empty without sound
+    std::string audioCodec;  // "aac", empty without sound
     int audioSampleRate = 0;
     int audioChannels = 0;
 };

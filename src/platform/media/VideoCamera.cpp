@@ -122,7 +122,8 @@ struct VideoCamera::Decoder {
         wantedNumber = number;
         changed.notify_all();
         for (;;) {
-            while (!ready.empty() && (ready.front().pass < pass || (ready.front().pass == pass && ready.front().number < number))) {
+            while (!ready.empty() &&
+                   (ready.front().pass < pass || (ready.front().pass == pass && ready.front().number < number))) {
                 spare.push_back(std::move(ready.front().picture));
                 ready.erase(ready.begin());
                 changed.notify_all();
@@ -182,7 +183,8 @@ bool VideoCamera::play(const std::filesystem::path& file, std::string* error) {
     } catch (const cv::Exception& e) {
         return fail(file.string() + ": " + e.what());
     }
-    const double width = opened->capture.get(cv::CAP_PROP_FRAME_WIDTH), height = opened->capture.get(cv::CAP_PROP_FRAME_HEIGHT);
+    const double width = opened->capture.get(cv::CAP_PROP_FRAME_WIDTH),
+                 height = opened->capture.get(cv::CAP_PROP_FRAME_HEIGHT);
     if (width > maxSide || height > maxSide) return fail(file.string() + ": frames larger than 8192 pixels a side");
     const double rate = opened->capture.get(cv::CAP_PROP_FPS);
     if (decoder) decoder->finish();

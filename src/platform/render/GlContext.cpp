@@ -34,7 +34,6 @@ bool fail(std::string* error, std::string message) {
     return false;
 }
 
-
 // The process's EGL display, initialised once and kept: terminating it unloads the driver, and
 // the next context would pay for loading it again.
 EGLDisplay sharedDisplay(std::string* error) {
@@ -48,9 +47,12 @@ EGLDisplay sharedDisplay(std::string* error) {
         } else {
             EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             EGLint major = 0, minor = 0;
-            if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) problem = "no EGL display";
-            else if (!eglBindAPI(EGL_OPENGL_API)) problem = "EGL has no desktop OpenGL";
-            else display = d;
+            if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor))
+                problem = "no EGL display";
+            else if (!eglBindAPI(EGL_OPENGL_API))
+                problem = "EGL has no desktop OpenGL";
+            else
+                display = d;
         }
     }
     if (display == EGL_NO_DISPLAY) fail(error, problem);
@@ -62,8 +64,9 @@ EGLDisplay sharedDisplay(std::string* error) {
 std::unique_ptr<GlContext> createHeadlessContext(std::string* error) {
     EGLDisplay display = sharedDisplay(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
         fail(error, "no OpenGL 3.3 core context");

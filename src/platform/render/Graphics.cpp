@@ -10,25 +10,25 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/world/Animator.h"
-#include "platform/world/Camera.h"
 #include "platform/core/CameraFrame.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Models.h"
+#include "platform/render/PixelConversion.h"
+#include "platform/render/TextAtlas.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Fonts.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/world/Renderer.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
-#include "platform/render/Models.h"
-#include "platform/render/PixelConversion.h"
-#include "platform/render/TextAtlas.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
 
 namespace engine {
 
@@ -170,8 +170,8 @@ struct SceneItem {
     std::shared_ptr<Texture> texture;
     Rect uv{0, 0, 1, 1};
     const std::string* label = nullptr;  // a placeholder's mesh name
-    int paletteFirst = -1;                // a posed model's joint matrices in `palettes`
-    bool mirrored = false;                // the object's matrix turns its faces round (a negative scale)
+    int paletteFirst = -1;               // a posed model's joint matrices in `palettes`
+    bool mirrored = false;               // the object's matrix turns its faces round (a negative scale)
 };
 
 struct CameraItem {
@@ -378,7 +378,8 @@ struct Graphics::Impl {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k->framebuffer);
-        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
         k->drawnFrame = engine.frameCount();
     }
@@ -430,7 +431,12 @@ struct Graphics::Impl {
         MeshVertex quad[6] = {};
         const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 6; ++i) {
-            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0}, {0, 0, -1}, {corners[i][0], corners[i][1]}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+            quad[i] = MeshVertex{{corners[i][0] - .5f, corners[i][1] - .5f, 0},
+                                 {0, 0, -1},
+                                 {corners[i][0], corners[i][1]},
+                                 {1, 1, 1, 1},
+                                 {0, 0, 0, 0},
+                                 {0, 0, 0, 0}};
         }
         glGenVertexArrays(1, &spriteVao);
         glGenBuffers(1, &spriteVbo);
@@ -444,17 +450,23 @@ struct Graphics::Impl {
 
     static void meshAttributes() {
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
         glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
     }
 
     static GLuint newTexture(int width, int height, GLint internal, GLenum format, const void* pixels) {
@@ -489,13 +501,15 @@ struct Graphics::Impl {
         std::error_code ec;
         if (!root.empty() && std::filesystem::is_regular_file(file, ec)) {
             data = loadModel(file, settings.vertexBudget, &error);
-            if (!data) engine.log().error("Model '" + name + "' cannot be drawn: " + error + "; a placeholder is shown");
+            if (!data)
+                engine.log().error("Model '" + name + "' cannot be drawn: " + error + "; a placeholder is shown");
         } else {
             engine.log().warning("No model file for '" + name + "'; a placeholder is shown");
         }
         mesh.placeholder = !data;
         mesh.data = data ? std::move(*data) : placeholderBox();
-        mesh.opaque = std::all_of(mesh.data.vertices.begin(), mesh.data.vertices.end(), [](const MeshVertex& v) { return v.color[3] >= 1; });
+        mesh.opaque = std::all_of(mesh.data.vertices.begin(), mesh.data.vertices.end(),
+                                  [](const MeshVertex& v) { return v.color[3] >= 1; });
         meshes.push_back(std::move(mesh));
         const int slot = static_cast<int>(meshes.size()) - 1;
         meshByName.emplace(name, slot);
@@ -528,16 +542,19 @@ struct Graphics::Impl {
                 item.mesh = meshSlot(mesh->mesh);
             } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
                 item.mesh = meshSlot(skinned->mesh);
-            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r); sprite && sprite->sprite && sprite->sprite->texture()) {
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r);
+                       sprite && sprite->sprite && sprite->sprite->texture()) {
                 const Sprite& s = *sprite->sprite;
-                const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
+                const float tw = static_cast<float>(s.texture()->width()),
+                            th = static_cast<float>(s.texture()->height());
                 item.texture = s.texture();
                 item.uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
                 if (sprite->flipX) item.uv.x += item.uv.width, item.uv.width = -item.uv.width;
                 if (sprite->flipY) item.uv.y += item.uv.height, item.uv.height = -item.uv.height;
                 // 100 texture pixels to a world unit; the pivot sits on the object's position.
                 const float w = s.width() / 100.f, h = s.height() / 100.f;
-                Matrix4x4 size = Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0}, Quaternion::identity(), {w, h, 1});
+                Matrix4x4 size = Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0},
+                                                Quaternion::identity(), {w, h, 1});
                 item.model = world * size;
                 item.normal = Matrix4x4::identity();
                 items.push_back(std::move(item));
@@ -550,7 +567,8 @@ struct Graphics::Impl {
                     item.paletteFirst = static_cast<int>(palettes.size());
                     posePalette(rig, object.getComponent<Animator>());
                 }
-                if (meshes[static_cast<std::size_t>(item.mesh)].placeholder) item.label = &meshes[static_cast<std::size_t>(item.mesh)].name;
+                if (meshes[static_cast<std::size_t>(item.mesh)].placeholder)
+                    item.label = &meshes[static_cast<std::size_t>(item.mesh)].name;
                 items.push_back(std::move(item));
             }
         }
@@ -583,15 +601,17 @@ struct Graphics::Impl {
         for (std::size_t i = 0; i < object.childCount(); ++i) collectCanvases(object.child(i));
     }
 
-    UiBatch& batchFor(Source source, const std::shared_ptr<Texture>* texture, const std::shared_ptr<RenderTexture>* target,
-                      int stencilRef, StencilOp stencil, bool colorWrite) {
+    UiBatch& batchFor(Source source, const std::shared_ptr<Texture>* texture,
+                      const std::shared_ptr<RenderTexture>* target, int stencilRef, StencilOp stencil,
+                      bool colorWrite) {
         if (!batches.empty()) {
             UiBatch& last = batches.back();
             const bool sameTexture = source == Source::Texture ? last.texture == *texture
-                                     : source == Source::RenderTexture ? last.renderTexture == *target
-                                                                        : true;
-            if (last.source == source && sameTexture && last.stencilRef == stencilRef && last.stencil == StencilOp::Test &&
-                stencil == StencilOp::Test && last.colorWrite == colorWrite && last.first + last.count == static_cast<int>(vertices.size()))
+                : source == Source::RenderTexture              ? last.renderTexture == *target
+                                                               : true;
+            if (last.source == source && sameTexture && last.stencilRef == stencilRef &&
+                last.stencil == StencilOp::Test && stencil == StencilOp::Test && last.colorWrite == colorWrite &&
+                last.first + last.count == static_cast<int>(vertices.size()))
                 return last;
         }
         UiBatch b;
@@ -607,14 +627,17 @@ struct Graphics::Impl {
     }
 
     // A plain colour drawn over what is there, or (opaque, outside masks) in its place.
-    static Source solidSource(const Color& c, StencilOp op) { return c.a >= 1 && op == StencilOp::Test ? Source::OpaqueSolid : Source::Solid; }
+    static Source solidSource(const Color& c, StencilOp op) {
+        return c.a >= 1 && op == StencilOp::Test ? Source::OpaqueSolid : Source::Solid;
+    }
 
     Rect solidUv() {
         const float s = textAtlas().solidPoint();
         return {s, s, 0, 0};
     }
 
-    void quad(UiBatch& batch, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
+    void quad(UiBatch& batch, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              const Color& c) {
         const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
         const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
         for (const UiVertex& v : {a, b, d, a, d, e}) vertices.push_back(v);
@@ -642,7 +665,8 @@ struct Graphics::Impl {
                 quad(batch, r.x, r.y, r.x + r.width * fill, r.yMax(), uv.x, uv.y, uv.x + uv.width * fill, uv.yMax(), c);
                 return;
             case Image::FillMethod::Vertical:
-                quad(batch, r.x, r.y, r.xMax(), r.y + r.height * fill, uv.x, uv.y, uv.xMax(), uv.y + uv.height * fill, c);
+                quad(batch, r.x, r.y, r.xMax(), r.y + r.height * fill, uv.x, uv.y, uv.xMax(), uv.y + uv.height * fill,
+                     c);
                 return;
             case Image::FillMethod::Radial360: {
                 // Clockwise from the top, as a fan of thin triangles round the centre.
@@ -652,12 +676,27 @@ struct Graphics::Impl {
                     const float dx = std::sin(angle), dy = std::cos(angle);
                     const float s = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
                     const float fx = 0.5f + dx * s, fy = 0.5f + dy * s;
-                    return UiVertex{r.x + r.width * fx, r.y + r.height * fy, uv.x + uv.width * fx, uv.y + uv.height * fy, c.r, c.g, c.b, c.a};
+                    return UiVertex{r.x + r.width * fx,
+                                    r.y + r.height * fy,
+                                    uv.x + uv.width * fx,
+                                    uv.y + uv.height * fy,
+                                    c.r,
+                                    c.g,
+                                    c.b,
+                                    c.a};
                 };
-                const UiVertex centre{r.x + r.width / 2, r.y + r.height / 2, uv.x + uv.width / 2, uv.y + uv.height / 2, c.r, c.g, c.b, c.a};
+                const UiVertex centre{r.x + r.width / 2,
+                                      r.y + r.height / 2,
+                                      uv.x + uv.width / 2,
+                                      uv.y + uv.height / 2,
+                                      c.r,
+                                      c.g,
+                                      c.b,
+                                      c.a};
                 const float total = fill * 2 * 3.14159265f;
                 for (int i = 0; i < steps; ++i)
-                    triangle(batch, centre, at(total * static_cast<float>(i + 1) / static_cast<float>(steps)), at(total * static_cast<float>(i) / static_cast<float>(steps)));
+                    triangle(batch, centre, at(total * static_cast<float>(i + 1) / static_cast<float>(steps)),
+                             at(total * static_cast<float>(i) / static_cast<float>(steps)));
                 ++stats.uiQuads;
                 return;
             }
@@ -665,13 +704,14 @@ struct Graphics::Impl {
     }
 
     // The quads of a laid-out text, cached per label while its text and box stay the same.
-    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize, Rect r,
-              TextAnchor anchor, const Color& c, int stencilRef) {
+    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize,
+              Rect r, TextAnchor anchor, const Color& c, int stencilRef) {
         if (value.empty() || pixelSize <= 0 || c.a < invisibleAlpha) return;
         TextAtlas& a = textAtlas();
         TextLayout& layout = layouts[key];
         if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
-            layout.width != r.width || layout.height != r.height || layout.anchor != anchor || layout.generation != a.generation()) {
+            layout.width != r.width || layout.height != r.height || layout.anchor != anchor ||
+            layout.generation != a.generation()) {
             layout.text = value;
             layout.font = font;
             layout.pixelSize = pixelSize;
@@ -723,7 +763,8 @@ struct Graphics::Impl {
             const std::shared_ptr<Texture>* texture = nullptr;
             if (image->sprite && image->sprite->texture()) {
                 const Sprite& s = *image->sprite;
-                const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
+                const float tw = static_cast<float>(s.texture()->width()),
+                            th = static_cast<float>(s.texture()->height());
                 uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
                 texture = &s.texture();
                 if (image->preserveAspect && s.width() > 0 && s.height() > 0 && r.width > 0 && r.height > 0) {
@@ -738,7 +779,8 @@ struct Graphics::Impl {
                 }
             }
             if (mask || c.a >= invisibleAlpha) {
-                UiBatch& batch = batchFor(texture ? Source::Texture : solidSource(c, op), texture, nullptr, stencil, op, colorWrite);
+                UiBatch& batch =
+                    batchFor(texture ? Source::Texture : solidSource(c, op), texture, nullptr, stencil, op, colorWrite);
                 picture(batch, area, uv, c, image->fillAmount, image->fillMethod);
             }
             drewMask = mask != nullptr;
@@ -747,9 +789,10 @@ struct Graphics::Impl {
             c.a *= alpha;
             const Rect uv = raw->renderTexture || raw->texture ? raw->uvRect : solidUv();
             if (mask || c.a >= invisibleAlpha) {
-                UiBatch& batch = raw->renderTexture ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
-                                 : raw->texture     ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
-                                                    : batchFor(solidSource(c, op), nullptr, nullptr, stencil, op, colorWrite);
+                UiBatch& batch = raw->renderTexture
+                    ? batchFor(Source::RenderTexture, nullptr, &raw->renderTexture, stencil, op, colorWrite)
+                    : raw->texture ? batchFor(Source::Texture, &raw->texture, nullptr, stencil, op, colorWrite)
+                                   : batchFor(solidSource(c, op), nullptr, nullptr, stencil, op, colorWrite);
                 quad(batch, r.x, r.y, r.xMax(), r.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), c);
             }
             drewMask = mask != nullptr;
@@ -770,7 +813,8 @@ struct Graphics::Impl {
 
         for (std::size_t i = 0; i < object.childCount(); ++i) {
             GameObject& child = object.child(i);
-            if (child.activeInHierarchy()) collectUi(child, childFrame(child, frameHere), alpha, mask ? stencil + 1 : stencil, frame);
+            if (child.activeInHierarchy())
+                collectUi(child, childFrame(child, frameHere), alpha, mask ? stencil + 1 : stencil, frame);
         }
 
         if (mask && maskVertices > 0) {
@@ -799,7 +843,8 @@ struct Graphics::Impl {
         const Application& app = engine.application();
 
         forEachRoot([&](GameObject& root) { collectCameras(root); });
-        insertionSort(cameras, [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
+        insertionSort(cameras,
+                      [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
         forEachRoot([&](GameObject& root) { collectRenderers(root); });
 
         const CameraFrame* cameraFrame = engine.findService<CameraFrame>();
@@ -813,7 +858,8 @@ struct Graphics::Impl {
             const Matrix4x4 projection = c.projectionMatrix(), view = c.worldToCameraMatrix();
             item.viewProjection = projection * view;
             // The projection keeps the view's turn unless it mirrors x or y on the target.
-            const float projectionTurn = projection.at(0, 0) * projection.at(1, 1) - projection.at(0, 1) * projection.at(1, 0);
+            const float projectionTurn =
+                projection.at(0, 0) * projection.at(1, 1) - projection.at(0, 1) * projection.at(1, 0);
             item.turnsFaces = (view.determinant() < 0) != (projectionTurn < 0);
             item.clear = c.backgroundColor;
             const Rect& v = item.viewport;
@@ -850,7 +896,8 @@ struct Graphics::Impl {
         overlay.firstBatch = static_cast<int>(batches.size());
         forEachRoot([&](GameObject& root) { collectCanvases(root); });
         insertionSort(canvases, [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [order, canvas] : canvases) collectUi(canvas->gameObject(), rectFrame(canvas->gameObject()), 1, 0, frame);
+        for (const auto& [order, canvas] : canvases)
+            collectUi(canvas->gameObject(), rectFrame(canvas->gameObject()), 1, 0, frame);
 
         if (const Gui* gui = engine.findService<Gui>()) {
             guiOrder.clear();
@@ -898,8 +945,8 @@ struct Graphics::Impl {
         if (texture->width() > maxTextureSize || texture->height() > maxTextureSize) {
             if (refused.insert(key).second)
                 engine.log().error("Texture '" + texture->name() + "' is " + std::to_string(texture->width()) + "x" +
-                                   std::to_string(texture->height()) + " pixels, more than " + std::to_string(maxTextureSize) +
-                                   " a side: not drawn");
+                                   std::to_string(texture->height()) + " pixels, more than " +
+                                   std::to_string(maxTextureSize) + " a side: not drawn");
             return 0;
         }
         TextureEntry& entry = textures[key];
@@ -910,7 +957,8 @@ struct Graphics::Impl {
             // The same picture with new pixels (a camera frame): refill the texture in place.
             glBindTexture(GL_TEXTURE_2D, entry.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.rgba().data());
         } else {
             if (entry.id) glDeleteTextures(1, &entry.id);
             entry.id = newTexture(pixels.width(), pixels.height(), GL_RGBA8, GL_RGBA, pixels.rgba().data());
@@ -961,8 +1009,10 @@ struct Graphics::Impl {
         if (windowDepthAndStencil < 0) {
             GLint depthBits = 0, stencilBits = 0;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(context->presentFramebuffer()));
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                  &depthBits);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                                  &stencilBits);
             windowDepthAndStencil = depthBits >= 24 && stencilBits >= 8;
         }
         return windowDepthAndStencil == 1;
@@ -970,14 +1020,18 @@ struct Graphics::Impl {
 
     void ensureScreen() {
         const Application& app = engine.application();
-        const int w = std::clamp(app.screenWidth, 1, maxTextureSize), h = std::clamp(app.screenHeight, 1, maxTextureSize);
+        const int w = std::clamp(app.screenWidth, 1, maxTextureSize),
+                  h = std::clamp(app.screenHeight, 1, maxTextureSize);
         const bool onWindow = windowFits(w, h);
-        if ((screenOwned || screenOnWindow) && onWindow == screenOnWindow && w == screenWidth && h == screenHeight) return;
+        if ((screenOwned || screenOnWindow) && onWindow == screenOnWindow && w == screenWidth && h == screenHeight)
+            return;
         if (screenOwned) releaseFramebuffer(screenFramebuffer, screenColor, screenDepth);
         screenOwned = !onWindow;
         screenOnWindow = onWindow;
-        if (onWindow) screenFramebuffer = static_cast<GLuint>(context->presentFramebuffer());
-        else makeFramebuffer(w, h, screenFramebuffer, screenColor, screenDepth);
+        if (onWindow)
+            screenFramebuffer = static_cast<GLuint>(context->presentFramebuffer());
+        else
+            makeFramebuffer(w, h, screenFramebuffer, screenColor, screenDepth);
         screenWidth = w;
         screenHeight = h;
     }
@@ -1006,7 +1060,8 @@ struct Graphics::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (cameraTexture && textureWidth == cameraWidth && textureHeight == cameraHeight) {
             glBindTexture(GL_TEXTURE_2D, cameraTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cameraWidth, cameraHeight, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cameraWidth, cameraHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                            cameraRgba.data());
         } else {
             if (cameraTexture) glDeleteTextures(1, &cameraTexture);
             cameraTexture = newTexture(cameraWidth, cameraHeight, GL_RGBA8, GL_RGBA, cameraRgba.data());
@@ -1030,9 +1085,11 @@ struct Graphics::Impl {
         glGenBuffers(1, &m.ebo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.vertices.size() * sizeof(MeshVertex)), m.data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.vertices.size() * sizeof(MeshVertex)),
+                     m.data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.indices.size() * sizeof(std::uint32_t)), m.data.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.indices.size() * sizeof(std::uint32_t)),
+                     m.data.indices.data(), GL_STATIC_DRAW);
         meshAttributes();
         m.indexCount = static_cast<GLsizei>(m.data.indices.size());
         m.frontOnlyCount = static_cast<GLsizei>(m.data.frontOnly);
@@ -1063,14 +1120,18 @@ struct Graphics::Impl {
                 solidSized = true;
             }
             if (const bool blend = b.source != Source::OpaqueSolid; blend != blending) {
-                if (blend) glEnable(GL_BLEND);
-                else glDisable(GL_BLEND);
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
                 blending = blend;
             }
             if (!solid) {
                 GLuint id = atlasTexture;
-                if (b.source == Source::Texture) id = textureId(b.texture);
-                else if (b.source == Source::RenderTexture) id = b.renderTexture ? target(b.renderTexture).color : white;
+                if (b.source == Source::Texture)
+                    id = textureId(b.texture);
+                else if (b.source == Source::RenderTexture)
+                    id = b.renderTexture ? target(b.renderTexture).color : white;
                 if (id == 0) continue;
                 if (id != bound) glBindTexture(GL_TEXTURE_2D, bound = id);
                 if (const int c = b.source == Source::Atlas; c != coverage) glUniform1i(uiCoverage, coverage = c);
@@ -1079,13 +1140,18 @@ struct Graphics::Impl {
             // Outside every mask the stencil is 0 and nothing marks it: no test is needed there.
             const int stencil = b.stencil != StencilOp::Test || b.stencilRef != 0;
             if (stencil != stencilOn) {
-                if (stencil) glEnable(GL_STENCIL_TEST);
-                else glDisable(GL_STENCIL_TEST);
+                if (stencil)
+                    glEnable(GL_STENCIL_TEST);
+                else
+                    glDisable(GL_STENCIL_TEST);
                 stencilOn = stencil;
             }
             if (stencil && (b.stencilRef != stencilRef || b.stencil != stencilOp)) {
                 glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, b.stencil == StencilOp::Push ? GL_INCR : b.stencil == StencilOp::Pop ? GL_DECR : GL_KEEP);
+                glStencilOp(GL_KEEP, GL_KEEP,
+                            b.stencil == StencilOp::Push      ? GL_INCR
+                                : b.stencil == StencilOp::Pop ? GL_DECR
+                                                              : GL_KEEP);
                 stencilRef = b.stencilRef;
                 stencilOp = b.stencil;
             }
@@ -1111,14 +1177,17 @@ struct Graphics::Impl {
         const Rect& uv = c.feedUv;  // from the picture's top-left
         const Rect& v = c.viewport;
         const auto w = static_cast<float>(cameraWidth), h = static_cast<float>(cameraHeight);
-        const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)), sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
-        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h)), sy1 = static_cast<GLint>(std::lround((1 - uv.y) * h));
+        const GLint sx0 = static_cast<GLint>(std::lround(uv.x * w)),
+                    sx1 = static_cast<GLint>(std::lround(uv.xMax() * w));
+        const GLint sy0 = static_cast<GLint>(std::lround((1 - uv.yMax()) * h)),
+                    sy1 = static_cast<GLint>(std::lround((1 - uv.y) * h));
         const GLint dx0 = static_cast<GLint>(std::lround(v.x)), dx1 = static_cast<GLint>(std::lround(v.xMax()));
         const GLint dy0 = static_cast<GLint>(std::lround(v.y)), dy1 = static_cast<GLint>(std::lround(v.yMax()));
         const bool oneToOne = sx1 - sx0 == dx1 - dx0 && sy1 - sy0 == dy1 - dy0;
         // A copy that stays inside the view needs no scissor; without it the driver copies the
         // rows as they are instead of drawing them.
-        const bool inside = dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
+        const bool inside =
+            dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
         if (oneToOne && inside && color) {
             // Pixel for pixel: the rows go straight from memory into the target, one copy instead
             // of an upload and a copy.
@@ -1127,7 +1196,8 @@ struct Graphics::Impl {
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, sx0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, sy0);
             glBindTexture(GL_TEXTURE_2D, color);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, dx0, dy0, dx1 - dx0, dy1 - dy0, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, dx0, dy0, dx1 - dx0, dy1 - dy0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            cameraRgba.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -1136,7 +1206,8 @@ struct Graphics::Impl {
         if (!cameraPictureId()) return;
         if (inside) glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
-        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT,
+                          oneToOne ? GL_NEAREST : GL_LINEAR);
         if (inside) glEnable(GL_SCISSOR_TEST);
     }
 
@@ -1167,7 +1238,8 @@ struct Graphics::Impl {
             glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
             glUniform3f(glGetUniformLocation(p, "uLightDirection"), d.x, d.y, d.z);
             glUniform3f(glGetUniformLocation(p, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
-            glUniform3f(glGetUniformLocation(p, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+            glUniform3f(glGetUniformLocation(p, "uAmbient"), lighting.ambient.r, lighting.ambient.g,
+                        lighting.ambient.b);
         }
         const MeshUniforms* current = &blended;
         bool blending = true;
@@ -1175,8 +1247,10 @@ struct Graphics::Impl {
         GLenum front = GL_CCW;
         auto cull = [&](bool on) {
             if (on == culling) return;
-            if (on) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+            if (on)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             culling = on;
         };
         glCullFace(GL_BACK);
@@ -1190,8 +1264,10 @@ struct Graphics::Impl {
             const MeshUniforms& u = mesh && mesh->opaque && s.color.a >= 1 ? opaque : blended;
             if (&u != current) glUseProgram((current = &u)->program);
             if (const bool blend = &u == &blended; blend != blending) {
-                if (blend) glEnable(GL_BLEND);
-                else glDisable(GL_BLEND);
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
                 blending = blend;
             }
             const Matrix4x4 m = camera.viewProjection * s.model;
@@ -1211,14 +1287,16 @@ struct Graphics::Impl {
                 glBindVertexArray(gpuMesh(*mesh));
                 // One-sided triangles from their front only, the rest from both sides.
                 if (mesh->frontOnlyCount > 0) {
-                    if (const GLenum f = camera.turnsFaces != s.mirrored ? GL_CW : GL_CCW; f != front) glFrontFace(front = f);
+                    if (const GLenum f = camera.turnsFaces != s.mirrored ? GL_CW : GL_CCW; f != front)
+                        glFrontFace(front = f);
                     cull(true);
                     glDrawElements(GL_TRIANGLES, mesh->frontOnlyCount, GL_UNSIGNED_INT, nullptr);
                 }
                 if (mesh->indexCount > mesh->frontOnlyCount) {
                     cull(false);
                     glDrawElements(GL_TRIANGLES, mesh->indexCount - mesh->frontOnlyCount, GL_UNSIGNED_INT,
-                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->frontOnlyCount) * sizeof(std::uint32_t)));
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->frontOnlyCount) *
+                                                           sizeof(std::uint32_t)));
                 }
             } else {
                 const GLuint id = textureId(s.texture);
@@ -1248,7 +1326,8 @@ struct Graphics::Impl {
         if (atlas && atlas->revision() != atlasUploaded) {
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->size(), atlas->size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->size(), atlas->size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas->pixels().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1273,7 +1352,8 @@ struct Graphics::Impl {
         bool screenCovered = false;
         for (const CameraItem& c : cameras)
             screenCovered |= !c.target && c.showFeed && cameraPicture() && c.viewport.x <= 0 && c.viewport.y <= 0 &&
-                             c.viewport.xMax() >= static_cast<float>(screenWidth) && c.viewport.yMax() >= static_cast<float>(screenHeight);
+                c.viewport.xMax() >= static_cast<float>(screenWidth) &&
+                c.viewport.yMax() >= static_cast<float>(screenHeight);
         // Depth and stencil are cleared by each camera where it draws; the interface over the
         // whole screen needs a clear stencil only when it has a mask.
         bool overlayMasks = false;
@@ -1289,8 +1369,10 @@ struct Graphics::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, c.target ? target(c.target).framebuffer : screenFramebuffer);
             const int w = c.target ? std::clamp(c.target->width, 1, maxTextureSize) : screenWidth;
             const int h = c.target ? std::clamp(c.target->height, 1, maxTextureSize) : screenHeight;
-            const GLint x = static_cast<GLint>(std::lround(c.viewport.x)), y = static_cast<GLint>(std::lround(c.viewport.y));
-            const GLsizei vw = static_cast<GLsizei>(std::lround(c.viewport.width)), vh = static_cast<GLsizei>(std::lround(c.viewport.height));
+            const GLint x = static_cast<GLint>(std::lround(c.viewport.x)),
+                        y = static_cast<GLint>(std::lround(c.viewport.y));
+            const GLsizei vw = static_cast<GLsizei>(std::lround(c.viewport.width)),
+                          vh = static_cast<GLsizei>(std::lround(c.viewport.height));
             if (vw <= 0 || vh <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, vw, vh);
@@ -1299,7 +1381,8 @@ struct Graphics::Impl {
             const GLint scissor[4] = {x, y, vw, vh};
             if (c.showFeed) drawFeed(c, scissor, color);
             glClearColor(c.clear.r, c.clear.g, c.clear.b, 1);
-            glClear((c.showFeed && cameraPicture() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear((c.showFeed && cameraPicture() ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT |
+                    GL_STENCIL_BUFFER_BIT);
             // Handed to the drawing threads at once: they clear (and then draw the models) while
             // this thread goes on preparing what comes next.
             glFlush();
@@ -1370,9 +1453,7 @@ bool Graphics::startHeadless(std::string* error) {
 bool Graphics::running() const { return impl->context != nullptr; }
 GlContext* Graphics::context() const { return impl->context.get(); }
 
-void Graphics::buildDrawLists() {
-    impl->build();
-}
+void Graphics::buildDrawLists() { impl->build(); }
 
 void Graphics::drawFrame() {
     if (!impl->context || paused) return;
@@ -1393,7 +1474,8 @@ void Graphics::finish() {
 const Texture& Graphics::screen() {
     Impl& d = *impl;
     if (!d.context || d.drawnFrame < 0) return d.screenPixels;
-    if (d.screenReadFrame != d.drawnFrame || d.screenPixels.width() != d.screenWidth || d.screenPixels.height() != d.screenHeight) {
+    if (d.screenReadFrame != d.drawnFrame || d.screenPixels.width() != d.screenWidth ||
+        d.screenPixels.height() != d.screenHeight) {
         d.context->makeCurrent();
         if (d.screenPixels.width() != d.screenWidth || d.screenPixels.height() != d.screenHeight)
             d.screenPixels = Texture(d.screenWidth, d.screenHeight, "Screen");
@@ -1407,7 +1489,8 @@ std::shared_ptr<Texture> Graphics::readPixels(const RenderTexture& texture) {
     Impl& d = *impl;
     if (!d.context) return nullptr;
     auto it = d.targets.find(&texture);
-    if (it == d.targets.end() || it->second.owner.expired() || it->second.owner.lock().get() != &texture) return nullptr;
+    if (it == d.targets.end() || it->second.owner.expired() || it->second.owner.lock().get() != &texture)
+        return nullptr;
     d.context->makeCurrent();
     auto pixels = std::make_shared<Texture>(it->second.width, it->second.height, texture.name);
     d.readFramebuffer(it->second.framebuffer, *pixels);
@@ -1453,7 +1536,8 @@ const Texture* Graphics::cameraPicture(const Camera& camera) {
     if (k->drawnFrame < 0 || k->drawnFrame != d.drawnFrame) return nullptr;
     if (k->readFrame != k->drawnFrame) {
         d.context->makeCurrent();
-        if (k->pixels.width() != k->width || k->pixels.height() != k->height) k->pixels = Texture(k->width, k->height, "CameraPicture");
+        if (k->pixels.width() != k->width || k->pixels.height() != k->height)
+            k->pixels = Texture(k->width, k->height, "CameraPicture");
         d.readFramebuffer(k->framebuffer, k->pixels);
         k->readFrame = k->drawnFrame;
     }

@@ -13,8 +13,8 @@
 
 #include <tiny_gltf.h>
 
-#include "platform/world/Animator.h"
 #include "platform/core/Math.h"
+#include "platform/world/Animator.h"
 
 namespace engine {
 
@@ -127,7 +127,8 @@ ModelNode nodeParts(const tinygltf::Node& node) {
         const Vector3 x{m.m[0], m.m[1], m.m[2]}, y{m.m[4], m.m[5], m.m[6]}, z{m.m[8], m.m[9], m.m[10]};
         out.translation = m.getPosition();
         out.scale = {x.magnitude(), y.magnitude(), z.magnitude()};
-        if (out.scale.y > 0 && out.scale.z > 0) out.rotation = Quaternion::lookRotation(z / out.scale.z, y / out.scale.y);
+        if (out.scale.y > 0 && out.scale.z > 0)
+            out.rotation = Quaternion::lookRotation(z / out.scale.z, y / out.scale.y);
         if (m.determinant() < 0) out.scale.x = -out.scale.x;  // a mirror: x points against y and z's rotation
         return out;
     }
@@ -135,7 +136,8 @@ ModelNode nodeParts(const tinygltf::Node& node) {
         out.translation = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
                            static_cast<float>(node.translation[2])};
     if (node.scale.size() == 3)
-        out.scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]), static_cast<float>(node.scale[2])};
+        out.scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                     static_cast<float>(node.scale[2])};
     if (node.rotation.size() == 4)
         out.rotation = Quaternion{static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]),
                                   static_cast<float>(node.rotation[2]), static_cast<float>(node.rotation[3])}
@@ -191,7 +193,8 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
 
     std::optional<AccessorReader> normals, uvs;
     if (auto n = primitive.attributes.find("NORMAL"); n != primitive.attributes.end()) {
-        normals.emplace(model, n->second, TINYGLTF_TYPE_VEC3, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
+        normals.emplace(model, n->second, TINYGLTF_TYPE_VEC3,
+                        std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
         if (normals->size() != positions.size()) throw ModelError("normals and positions differ in number");
     }
     if (auto t = primitive.attributes.find("TEXCOORD_0"); t != primitive.attributes.end()) {
@@ -202,9 +205,11 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     if (binding && binding->rigid < 0) {
         auto j = primitive.attributes.find("JOINTS_0");
         auto w = primitive.attributes.find("WEIGHTS_0");
-        if (j == primitive.attributes.end() || w == primitive.attributes.end()) throw ModelError("a skinned mesh part without joints or weights");
-        joints.emplace(model, j->second, TINYGLTF_TYPE_VEC4,
-                       std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+        if (j == primitive.attributes.end() || w == primitive.attributes.end())
+            throw ModelError("a skinned mesh part without joints or weights");
+        joints.emplace(
+            model, j->second, TINYGLTF_TYPE_VEC4,
+            std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
         weights.emplace(model, w->second, TINYGLTF_TYPE_VEC4,
                         std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
@@ -224,17 +229,22 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     bool facingSeen = false;
     auto hangsOn = [&](int entry) {
         const Facing f = (*binding->facing)[static_cast<std::size_t>(entry)];
-        if (!facingSeen) facing = f, facingSeen = true;
-        else if (f != facing) facing = Facing::Varies;
+        if (!facingSeen)
+            facing = f, facingSeen = true;
+        else if (f != facing)
+            facing = Facing::Varies;
     };
     const Matrix4x4 normalMatrix = transform.inverse().transpose();
 
     const std::uint32_t first = static_cast<std::uint32_t>(out.vertices.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         MeshVertex v{};
-        const Vector3 p = transform.multiplyPoint3x4({positions.floatAt(i, 0), positions.floatAt(i, 1), positions.floatAt(i, 2)});
+        const Vector3 p =
+            transform.multiplyPoint3x4({positions.floatAt(i, 0), positions.floatAt(i, 1), positions.floatAt(i, 2)});
         Vector3 n{0, 1, 0};
-        if (normals) n = normalMatrix.multiplyVector({normals->floatAt(i, 0), normals->floatAt(i, 1), normals->floatAt(i, 2)}).normalized();
+        if (normals)
+            n = normalMatrix.multiplyVector({normals->floatAt(i, 0), normals->floatAt(i, 1), normals->floatAt(i, 2)})
+                    .normalized();
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
         if (uvs) v.uv[0] = uvs->floatAt(i, 0), v.uv[1] = uvs->floatAt(i, 1);
@@ -244,8 +254,11 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
             for (int k = 0; k < 4; ++k) {
                 const std::uint32_t joint = joints->uintAt(i, k);
                 v.weights[k] = std::max(0.f, weights->fractionAt(i, k));
-                if (v.weights[k] > 0 && joint >= static_cast<std::uint32_t>(binding->count)) throw ModelError("a vertex weighted to a joint its skin lacks");
-                v.joints[k] = static_cast<float>(binding->offset + static_cast<int>(std::min<std::uint32_t>(joint, static_cast<std::uint32_t>(binding->count - 1))));
+                if (v.weights[k] > 0 && joint >= static_cast<std::uint32_t>(binding->count))
+                    throw ModelError("a vertex weighted to a joint its skin lacks");
+                v.joints[k] = static_cast<float>(
+                    binding->offset +
+                    static_cast<int>(std::min<std::uint32_t>(joint, static_cast<std::uint32_t>(binding->count - 1))));
                 sum += v.weights[k];
                 if (v.weights[k] > 0) hangsOn(static_cast<int>(v.joints[k]));
             }
@@ -261,7 +274,8 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
         out.vertices.push_back(v);
     }
     if (binding && binding->rigid >= 0) hangsOn(binding->rigid);
-    std::vector<std::uint32_t>& list = doubleSided || facing == Facing::Varies ? triangles.twoSided : triangles.frontOnly;
+    std::vector<std::uint32_t>& list =
+        doubleSided || facing == Facing::Varies ? triangles.twoSided : triangles.frontOnly;
     const std::size_t firstIndex = list.size();
     const std::uint32_t count = static_cast<std::uint32_t>(positions.size());
     if (primitive.indices >= 0) {
@@ -298,10 +312,14 @@ void readClips(const tinygltf::Model& model, const std::vector<int>& rigIndex, M
             AnimationChannel channel;
             channel.node = rigIndex[static_cast<std::size_t>(c.target_node)];
             int type = TINYGLTF_TYPE_VEC3;
-            if (c.target_path == "translation") channel.path = AnimationChannel::Path::Translation;
-            else if (c.target_path == "scale") channel.path = AnimationChannel::Path::Scale;
-            else if (c.target_path == "rotation") channel.path = AnimationChannel::Path::Rotation, type = TINYGLTF_TYPE_VEC4;
-            else continue;  // morph weights are not drawn
+            if (c.target_path == "translation")
+                channel.path = AnimationChannel::Path::Translation;
+            else if (c.target_path == "scale")
+                channel.path = AnimationChannel::Path::Scale;
+            else if (c.target_path == "rotation")
+                channel.path = AnimationChannel::Path::Rotation, type = TINYGLTF_TYPE_VEC4;
+            else
+                continue;  // morph weights are not drawn
             if (c.sampler < 0 || static_cast<std::size_t>(c.sampler) >= animation.samplers.size())
                 throw ModelError("an animation channel names a missing sampler");
             const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<std::size_t>(c.sampler)];
@@ -315,9 +333,11 @@ void readClips(const tinygltf::Model& model, const std::vector<int>& rigIndex, M
             const int components = type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
             for (std::size_t k = 0; k < times.size(); ++k) {
                 const float t = times.floatAt(k, 0);
-                if (!std::isfinite(t) || (k > 0 && t < channel.times.back())) throw ModelError("animation key times that do not rise");
+                if (!std::isfinite(t) || (k > 0 && t < channel.times.back()))
+                    throw ModelError("animation key times that do not rise");
                 channel.times.push_back(t);
-                for (int v = 0; v < components; ++v) channel.values.push_back(values.floatAt(k * perKey + (perKey == 3 ? 1 : 0), v));
+                for (int v = 0; v < components; ++v)
+                    channel.values.push_back(values.floatAt(k * perKey + (perKey == 3 ? 1 : 0), v));
             }
             clip.duration = std::max(clip.duration, channel.times.back());
             clip.channels.push_back(std::move(channel));
@@ -326,7 +346,7 @@ void readClips(const tinygltf::Model& model, const std::vector<int>& rigIndex, M
         std::stable_sort(clip.channels.begin(), clip.channels.end(),
                          [](const AnimationChannel& x, const AnimationChannel& y) { return x.node < y.node; });
         rig.clips.push_back(std::move(clip));
-}
+    }
 }
 
 // Which rig nodes some clip could turn into a mirror (or flatten), itself or through a parent:
@@ -342,19 +362,23 @@ std::vector<bool> mirrorsInSomePose(const ModelRig& rig) {
                     varies[static_cast<std::size_t>(c.node)] = true;
         }
     for (std::size_t i = 0; i < rig.nodes.size(); ++i)
-        if (const int parent = rig.nodes[i].parent; parent >= 0 && varies[static_cast<std::size_t>(parent)]) varies[i] = true;
+        if (const int parent = rig.nodes[i].parent; parent >= 0 && varies[static_cast<std::size_t>(parent)])
+            varies[i] = true;
     return varies;
 }
 
 // A model with skins or animations: its scene's nodes (parents first), every mesh part weighted
 // to the palette, and its clips.
-void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::size_t budget, MeshData& data, Triangles& triangles) {
+void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::size_t budget, MeshData& data,
+             Triangles& triangles) {
     ModelRig& rig = data.rig;
     std::vector<int> rigIndex(model.nodes.size(), -1);
     std::vector<int> order;  // glTF node of each rig node
     std::function<void(int, int)> visit = [&](int index, int parent) {
-        if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
-        if (rigIndex[static_cast<std::size_t>(index)] >= 0) throw ModelError("a node placed twice or containing itself");
+        if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size())
+            throw ModelError("a node that does not exist");
+        if (rigIndex[static_cast<std::size_t>(index)] >= 0)
+            throw ModelError("a node placed twice or containing itself");
         const int self = static_cast<int>(rig.nodes.size());
         rigIndex[static_cast<std::size_t>(index)] = self;
         ModelNode node = nodeParts(model.nodes[static_cast<std::size_t>(index)]);
@@ -380,8 +404,8 @@ void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::s
         rig.inverseBind.push_back(inverseBind);
         const float turn = (rest[static_cast<std::size_t>(rigNode)] * inverseBind).determinant();
         facing.push_back(varies[static_cast<std::size_t>(rigNode)] || turn == 0 ? Facing::Varies
-                         : turn > 0                                           ? Facing::Kept
-                                                                              : Facing::Mirrored);
+                             : turn > 0                                         ? Facing::Kept
+                                                                                : Facing::Mirrored);
         return static_cast<int>(rig.paletteNodes.size()) - 1;
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -391,19 +415,23 @@ void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::s
         PaletteBinding binding;
         binding.facing = &facing;
         if (node.skin >= 0) {
-            if (static_cast<std::size_t>(node.skin) >= model.skins.size()) throw ModelError("a node names a missing skin");
+            if (static_cast<std::size_t>(node.skin) >= model.skins.size())
+                throw ModelError("a node names a missing skin");
             const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
             if (skin.joints.empty()) throw ModelError("a skin without joints");
             int& offset = skinOffset[static_cast<std::size_t>(node.skin)];
             if (offset < 0) {
                 std::optional<AccessorReader> inverse;
                 if (skin.inverseBindMatrices >= 0) {
-                    inverse.emplace(model, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
-                    if (inverse->size() < skin.joints.size()) throw ModelError("a skin with fewer inverse bind matrices than joints");
+                    inverse.emplace(model, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4,
+                                    std::initializer_list<int>{TINYGLTF_COMPONENT_TYPE_FLOAT});
+                    if (inverse->size() < skin.joints.size())
+                        throw ModelError("a skin with fewer inverse bind matrices than joints");
                 }
                 for (std::size_t j = 0; j < skin.joints.size(); ++j) {
                     const int joint = skin.joints[j];
-                    if (joint < 0 || static_cast<std::size_t>(joint) >= model.nodes.size() || rigIndex[static_cast<std::size_t>(joint)] < 0)
+                    if (joint < 0 || static_cast<std::size_t>(joint) >= model.nodes.size() ||
+                        rigIndex[static_cast<std::size_t>(joint)] < 0)
                         throw ModelError("a skin joint that is not in the scene");
                     Matrix4x4 m = Matrix4x4::identity();
                     if (inverse)
@@ -451,13 +479,15 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
         } else if (!model.scenes.empty()) {
             std::vector<bool> visiting(model.nodes.size(), false);
             std::function<void(int, const Matrix4x4&)> visit = [&](int index, const Matrix4x4& parent) {
-                if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) throw ModelError("a node that does not exist");
+                if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size())
+                    throw ModelError("a node that does not exist");
                 if (visiting[static_cast<std::size_t>(index)]) throw ModelError("a node that contains itself");
                 visiting[static_cast<std::size_t>(index)] = true;
                 const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
                 const Matrix4x4 transform = parent * nodeMatrix(node);
                 if (node.mesh >= 0) {
-                    if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) throw ModelError("a node names a missing mesh");
+                    if (static_cast<std::size_t>(node.mesh) >= model.meshes.size())
+                        throw ModelError("a node names a missing mesh");
                     for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
                         addPrimitive(model, p, transform, vertexBudget, data, triangles);
                 }
@@ -529,7 +559,8 @@ void sample(const AnimationChannel& c, float time, float* out) {
     auto at = [&](std::size_t k) { return &c.values[k * static_cast<std::size_t>(n)]; };
     if (time <= c.times.front() || keys == 1) return static_cast<void>(std::copy_n(at(0), n, out));
     if (time >= c.times.back()) return static_cast<void>(std::copy_n(at(keys - 1), n, out));
-    const std::size_t next = static_cast<std::size_t>(std::upper_bound(c.times.begin(), c.times.end(), time) - c.times.begin());
+    const std::size_t next =
+        static_cast<std::size_t>(std::upper_bound(c.times.begin(), c.times.end(), time) - c.times.begin());
     const std::size_t k = next - 1;
     const float span = c.times[next] - c.times[k];
     const float f = c.step || span <= 0 ? 0.f : (time - c.times[k]) / span;
@@ -556,9 +587,12 @@ void poseRig(const ModelRig& rig, const AnimationClip* clip, float time, std::ve
             if (c.node != static_cast<int>(i)) continue;
             float v[4];
             sample(c, time, v);
-            if (c.path == AnimationChannel::Path::Translation) local.translation = {v[0], v[1], v[2]};
-            else if (c.path == AnimationChannel::Path::Scale) local.scale = {v[0], v[1], v[2]};
-            else local.rotation = Quaternion{v[0], v[1], v[2], v[3]};
+            if (c.path == AnimationChannel::Path::Translation)
+                local.translation = {v[0], v[1], v[2]};
+            else if (c.path == AnimationChannel::Path::Scale)
+                local.scale = {v[0], v[1], v[2]};
+            else
+                local.rotation = Quaternion{v[0], v[1], v[2], v[3]};
         }
         const Matrix4x4 own = Matrix4x4::trs(local.translation, local.rotation, local.scale);
         nodes[i] = local.parent >= 0 ? nodes[static_cast<std::size_t>(local.parent)] * own : own;

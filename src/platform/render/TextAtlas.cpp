@@ -98,7 +98,8 @@ struct TextAtlas::Impl {
         if (std::find(missing.begin(), missing.end(), key) != missing.end()) return nullptr;
         const std::optional<std::filesystem::path> file = fonts.find(name);
         FT_Face ft = nullptr;
-        if (!library || !file || FT_New_Face(library, file->c_str(), 0, &ft) != 0 || FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        if (!library || !file || FT_New_Face(library, file->c_str(), 0, &ft) != 0 ||
+            FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             if (ft) FT_Done_Face(ft);
             missing.push_back(key);
             return nullptr;
@@ -135,14 +136,16 @@ struct TextAtlas::Impl {
 };
 
 TextAtlas::TextAtlas(const Fonts& fonts, int size)
-    : impl(std::make_unique<Impl>(fonts)), atlasSize(size),
+    : impl(std::make_unique<Impl>(fonts)),
+      atlasSize(size),
       coverage(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0) {
     fillSolid();
 }
 
 void TextAtlas::fillSolid() {
     for (int y = 0; y < Impl::solidSize; ++y)
-        std::fill_n(&coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasSize)], Impl::solidSize, std::uint8_t{255});
+        std::fill_n(&coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasSize)], Impl::solidSize,
+                    std::uint8_t{255});
 }
 
 TextAtlas::~TextAtlas() = default;
@@ -167,7 +170,8 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
         if (FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER) == 0) {
             const FT_Bitmap& bitmap = face->face->glyph->bitmap;
             const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-            if (w > 0 && h > 0 && w + 2 < atlasSize && h + Impl::firstShelf + 1 < atlasSize && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            if (w > 0 && h > 0 && w + 2 < atlasSize && h + Impl::firstShelf + 1 < atlasSize &&
+                bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 if (d.shelfX + w + 1 > atlasSize) {
                     d.shelfX = 1;
                     d.shelfY += d.shelfHeight + 1;
@@ -184,13 +188,20 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
                 }
                 for (int row = 0; row < h; ++row) {
                     const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-                    std::uint8_t* to = &coverage[static_cast<std::size_t>(d.shelfY + h - 1 - row) * static_cast<std::size_t>(atlasSize) +
+                    std::uint8_t* to = &coverage[static_cast<std::size_t>(d.shelfY + h - 1 - row) *
+                                                     static_cast<std::size_t>(atlasSize) +
                                                  static_cast<std::size_t>(d.shelfX)];
                     std::memcpy(to, from, static_cast<std::size_t>(w));
                 }
                 const float s = static_cast<float>(atlasSize);
-                slot = {d.shelfX / s, d.shelfY / s, (d.shelfX + w) / s, (d.shelfY + h) / s,
-                        w, h, face->face->glyph->bitmap_left, face->face->glyph->bitmap_top};
+                slot = {d.shelfX / s,
+                        d.shelfY / s,
+                        (d.shelfX + w) / s,
+                        (d.shelfY + h) / s,
+                        w,
+                        h,
+                        face->face->glyph->bitmap_left,
+                        face->face->glyph->bitmap_top};
                 d.shelfX += w + 1;
                 d.shelfHeight = std::max(d.shelfHeight, h);
                 ++changes;
@@ -204,82 +215,86 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
     // A clear of the full atlas while laying out makes the glyphs met so far stale: start again
     // once (a text too big for an empty atlas keeps what fits).
     for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint64_t generationBefore = clears;
-    out.resize(firstQuad);
-    d.lines.clear();
-    bool restart = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view paragraph = text.substr(start, end - start);
+        const std::uint64_t generationBefore = clears;
+        out.resize(firstQuad);
+        d.lines.clear();
+        bool restart = false;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view paragraph = text.substr(start, end - start);
 
-        hb_buffer_clear_contents(d.buffer);
-        hb_buffer_add_utf8(d.buffer, paragraph.data(), static_cast<int>(paragraph.size()), 0, static_cast<int>(paragraph.size()));
-        hb_buffer_guess_segment_properties(d.buffer);
-        hb_buffer_set_direction(d.buffer, HB_DIRECTION_LTR);
-        hb_shape(face->font, d.buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(d.buffer, &count);
-        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(d.buffer, &count);
-        d.pending.clear();
-        for (unsigned i = 0; i < count; ++i)
-            d.pending.push_back({slotOf(info[i].codepoint), position[i].x_offset / 64.f, position[i].y_offset / 64.f,
-                                 position[i].x_advance / 64.f, paragraph[info[i].cluster] == ' '});
-        if (clears != generationBefore) {
-            restart = true;
-            break;
-        }
+            hb_buffer_clear_contents(d.buffer);
+            hb_buffer_add_utf8(d.buffer, paragraph.data(), static_cast<int>(paragraph.size()), 0,
+                               static_cast<int>(paragraph.size()));
+            hb_buffer_guess_segment_properties(d.buffer);
+            hb_buffer_set_direction(d.buffer, HB_DIRECTION_LTR);
+            hb_shape(face->font, d.buffer, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(d.buffer, &count);
+            const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(d.buffer, &count);
+            d.pending.clear();
+            for (unsigned i = 0; i < count; ++i)
+                d.pending.push_back({slotOf(info[i].codepoint), position[i].x_offset / 64.f,
+                                     position[i].y_offset / 64.f, position[i].x_advance / 64.f,
+                                     paragraph[info[i].cluster] == ' '});
+            if (clears != generationBefore) {
+                restart = true;
+                break;
+            }
 
-        // Greedy wrapping at spaces; a word wider than the box keeps a line of its own.
-        auto emit = [&](std::size_t from, std::size_t to) {
-            float x = 0, lineWidth = 0;
-            const float baseline = -static_cast<float>(d.lines.size()) * face->lineHeight;
-            const std::size_t first = out.size();
-            for (std::size_t i = from; i < to; ++i) {
-                const Impl::Pending& g = d.pending[i];
-                if (g.slot) {
-                    const float x0 = x + g.x + static_cast<float>(g.slot->left);
-                    const float y1 = baseline + g.y + static_cast<float>(g.slot->top);
-                    out.push_back({x0, y1 - static_cast<float>(g.slot->height), x0 + static_cast<float>(g.slot->width), y1,
-                                   g.slot->u0, g.slot->v0, g.slot->u1, g.slot->v1});
+            // Greedy wrapping at spaces; a word wider than the box keeps a line of its own.
+            auto emit = [&](std::size_t from, std::size_t to) {
+                float x = 0, lineWidth = 0;
+                const float baseline = -static_cast<float>(d.lines.size()) * face->lineHeight;
+                const std::size_t first = out.size();
+                for (std::size_t i = from; i < to; ++i) {
+                    const Impl::Pending& g = d.pending[i];
+                    if (g.slot) {
+                        const float x0 = x + g.x + static_cast<float>(g.slot->left);
+                        const float y1 = baseline + g.y + static_cast<float>(g.slot->top);
+                        out.push_back({x0, y1 - static_cast<float>(g.slot->height),
+                                       x0 + static_cast<float>(g.slot->width), y1, g.slot->u0, g.slot->v0, g.slot->u1,
+                                       g.slot->v1});
+                    }
+                    x += g.advance;
+                    if (!g.space) lineWidth = x;
                 }
-                x += g.advance;
-                if (!g.space) lineWidth = x;
+                d.lines.push_back({first, out.size(), lineWidth});
+            };
+            std::size_t lineStart = 0, lastSpace = SIZE_MAX;
+            float x = 0;
+            for (std::size_t i = 0; i < d.pending.size(); ++i) {
+                if (d.pending[i].space) lastSpace = i;
+                if (x + d.pending[i].advance > width && lastSpace != SIZE_MAX && lastSpace >= lineStart &&
+                    lastSpace < i) {
+                    emit(lineStart, lastSpace);
+                    lineStart = lastSpace + 1;
+                    x = 0;
+                    for (std::size_t k = lineStart; k < i; ++k) x += d.pending[k].advance;
+                }
+                x += d.pending[i].advance;
             }
-            d.lines.push_back({first, out.size(), lineWidth});
-        };
-        std::size_t lineStart = 0, lastSpace = SIZE_MAX;
-        float x = 0;
-        for (std::size_t i = 0; i < d.pending.size(); ++i) {
-            if (d.pending[i].space) lastSpace = i;
-            if (x + d.pending[i].advance > width && lastSpace != SIZE_MAX && lastSpace >= lineStart && lastSpace < i) {
-                emit(lineStart, lastSpace);
-                lineStart = lastSpace + 1;
-                x = 0;
-                for (std::size_t k = lineStart; k < i; ++k) x += d.pending[k].advance;
-            }
-            x += d.pending[i].advance;
+            emit(lineStart, d.pending.size());
+            start = end + 1;
         }
-        emit(lineStart, d.pending.size());
-        start = end + 1;
-    }
-    if (restart && attempt == 0) continue;
+        if (restart && attempt == 0) continue;
 
-    // Align: lines across the box by the anchor's x fraction, the block by its y fraction.
-    const Vector2 f = anchorFractions(anchor);
-    const float block = static_cast<float>(d.lines.size()) * face->lineHeight;
-    const float top = height - (height - block) * f.y;
-    const float firstBaseline = top - face->ascender;
-    for (const Impl::Line& line : d.lines) {
-        const float dx = std::round((width - line.width) * f.x);
-        const float dy = std::round(firstBaseline);
-        for (std::size_t i = line.first; i < line.last; ++i) {
-            out[i].x0 += dx, out[i].x1 += dx;
-            out[i].y0 += dy, out[i].y1 += dy;
+        // Align: lines across the box by the anchor's x fraction, the block by its y fraction.
+        const Vector2 f = anchorFractions(anchor);
+        const float block = static_cast<float>(d.lines.size()) * face->lineHeight;
+        const float top = height - (height - block) * f.y;
+        const float firstBaseline = top - face->ascender;
+        for (const Impl::Line& line : d.lines) {
+            const float dx = std::round((width - line.width) * f.x);
+            const float dy = std::round(firstBaseline);
+            for (std::size_t i = line.first; i < line.last; ++i) {
+                out[i].x0 += dx, out[i].x1 += dx;
+                out[i].y0 += dy, out[i].y1 += dy;
+            }
         }
-    }
-    return true;
+        return true;
     }
     return true;
 }

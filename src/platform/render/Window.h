@@ -18,7 +18,8 @@ namespace engine {
 
 class Window : public GlContext {
 public:
-    static std::unique_ptr<Window> create(const std::string& title, int width, int height, std::string* error = nullptr);
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height,
+                                          std::string* error = nullptr);
     ~Window() override;
 
     void makeCurrent() override;

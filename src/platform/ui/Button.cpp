@@ -1,8 +1,8 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace engine {
 

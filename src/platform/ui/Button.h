@@ -18,8 +18,8 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/Object.h"
+#include "platform/ui/EventSystem.h"
 
 namespace engine {
 

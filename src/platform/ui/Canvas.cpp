@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/EventSystem.h"
 
 namespace engine {
 

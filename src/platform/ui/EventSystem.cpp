@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
@@ -79,9 +79,9 @@ std::vector<GameObject*> EventSystem::raycastAll(Vector2 screen) const {
     const std::vector<GameObject*> roots = engine.roots();
     for (Hit& hit : hits) {
         for (const GameObject* o = hit.object; o; o = o->parent())
-            hit.order.push_back(o->parent() ? o->siblingIndex()
-                                            : static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) -
-                                                                       roots.begin()));
+            hit.order.push_back(
+                o->parent() ? o->siblingIndex()
+                            : static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
         std::reverse(hit.order.begin(), hit.order.end());
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
@@ -121,8 +121,7 @@ GameObject* EventSystem::receiverFrom(GameObject* hit, bool forDrag) {
     for (GameObject* o = hit; o; o = o->parent())
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             const Component& c = o->component(i);
-            if (c.receivesPointerEvents() && c.isActiveAndEnabled() && !(forDrag && c.as<ClickOnlyControl>()))
-                return o;
+            if (c.receivesPointerEvents() && c.isActiveAndEnabled() && !(forDrag && c.as<ClickOnlyControl>())) return o;
         }
     return nullptr;
 }

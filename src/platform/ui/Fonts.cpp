@@ -14,16 +14,14 @@ void Fonts::setSearchFolders(std::vector<fs::path> newFolders) {
     searched.clear();
 }
 
-void Fonts::add(std::string name, fs::path file) {
-    registered[std::move(name)] = std::move(file);
-}
+void Fonts::add(std::string name, fs::path file) { registered[std::move(name)] = std::move(file); }
 
 std::optional<fs::path> Fonts::find(std::string_view name) const {
     if (auto it = registered.find(name); it != registered.end()) return it->second;
     if (auto it = searched.find(name); it != searched.end()) return it->second;
     // A name is a plain file stem: nothing that could walk out of the folders or match a pattern.
-    const bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
-                       name != "..";
+    const bool plain =
+        !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
     std::optional<fs::path> best;
     if (plain) {
         static constexpr std::array<std::string_view, 3> extensions{".ttf", ".otf", ".ttc"};

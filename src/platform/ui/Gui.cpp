@@ -13,19 +13,24 @@ namespace {
 // "#RRGGBB", "#RRGGBBAA" or a plain colour name.
 bool parseColor(std::string_view text, Color& out) {
     static constexpr std::pair<std::string_view, std::uint32_t> names[] = {
-        {"black", 0x000000ff}, {"white", 0xffffffff}, {"red", 0xff0000ff},    {"green", 0x008000ff}, {"blue", 0x0000ffff},
-        {"yellow", 0xffff00ff}, {"orange", 0xffa500ff}, {"grey", 0x808080ff}, {"gray", 0x808080ff},
+        {"black", 0x000000ff},  {"white", 0xffffffff}, {"red", 0xff0000ff},
+        {"green", 0x008000ff},  {"blue", 0x0000ffff},  {"yellow", 0xffff00ff},
+        {"orange", 0xffa500ff}, {"grey", 0x808080ff},  {"gray", 0x808080ff},
     };
     std::uint32_t rgba = 0;
     if (!text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9)) {
         for (char c : text.substr(1)) {
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                   : -1;
             if (digit < 0) return false;
             rgba = rgba << 4 | static_cast<std::uint32_t>(digit);
         }
         if (text.size() == 7) rgba = rgba << 8 | 0xff;
     } else {
-        const auto* known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == text; });
+        const auto* known =
+            std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == text; });
         if (known == std::end(names)) return false;
         rgba = known->second;
     }
@@ -57,18 +62,21 @@ void stripRichText(std::string_view text, RichText& out) {
                 if (name == "b" || name == "i") {
                     markup = eq == std::string_view::npos;
                 } else if (name == "color") {
-                    if (closing) markup = eq == std::string_view::npos;
+                    if (closing)
+                        markup = eq == std::string_view::npos;
                     else if (valued) {
                         Color c;
                         markup = parseColor(value, c);
                         if (markup && !out.hasColor) out.hasColor = true, out.color = c;
                     }
                 } else if (name == "size") {
-                    if (closing) markup = eq == std::string_view::npos;
+                    if (closing)
+                        markup = eq == std::string_view::npos;
                     else if (valued) {
                         double size = 0;
                         const auto parsed = std::from_chars(value.data(), value.data() + value.size(), size);
-                        markup = parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() && size > 0 && size < 1000;
+                        markup = parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() && size > 0 &&
+                            size < 1000;
                         if (markup && out.size == 0) out.size = static_cast<int>(size + 0.5);
                     }
                 }

@@ -19,18 +19,18 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Texture.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
 // The look of an immediate-mode label.
 struct GuiStyle {
-    std::string font;        // a font name; empty: the default font
-    int fontSize = 0;        // pixels; 0: the default size (a <size=N> tag in rich text overrides it)
+    std::string font;  // a font name; empty: the default font
+    int fontSize = 0;  // pixels; 0: the default size (a <size=N> tag in rich text overrides it)
     Color color = Color::white();
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool richText = true;    // <size>, <color>, <b> and <i> tags are markup, not text
+    bool richText = true;  // <size>, <color>, <b> and <i> tags are markup, not text
     friend bool operator==(const GuiStyle&, const GuiStyle&) = default;
 };
 
@@ -89,9 +89,9 @@ private:
     mutable std::int64_t frame = -1;
     mutable std::vector<GuiDraw> recorded;  // the first `count` are this frame's
     mutable std::size_t count = 0;
-    mutable bool pressed = false;         // the pointer is held since a press we saw
-    mutable Vector2 pressPosition;        // Gui coordinates
-    mutable bool released = false;        // released this frame (and not yet taken by a button)
+    mutable bool pressed = false;   // the pointer is held since a press we saw
+    mutable Vector2 pressPosition;  // Gui coordinates
+    mutable bool released = false;  // released this frame (and not yet taken by a button)
     mutable Vector2 releasePosition;
     std::int64_t clickFrame = -1;
 };

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/core/Actions.h"
-#include "platform/world/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Texture.h"
+#include "platform/world/Camera.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ public:
     std::shared_ptr<Texture> texture;              // a picture, or
     std::shared_ptr<RenderTexture> renderTexture;  // what a camera draws into (shown when set)
     Color color = Color::white();
-    Rect uvRect{0, 0, 1, 1};                       // the part of the texture shown, in fractions
+    Rect uvRect{0, 0, 1, 1};  // the part of the texture shown, in fractions
     bool raycastTarget = true;
 };
 

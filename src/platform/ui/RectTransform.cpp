@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/Fonts.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Fonts.h"
 
 namespace engine {
 
@@ -52,8 +52,10 @@ Chars decodeUtf8(std::string_view text) {
         bool ok = i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (next & 0x3F);
+            if ((next & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (next & 0x3F);
         }
         if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(replacementChar);
@@ -103,45 +105,50 @@ Script strongScript(FriBidiChar c) {
 
 void applyNumberFormat(Chars& text, NumberFormat numbers) {
     switch (numbers) {
-    case NumberFormat::English:
-        for (FriBidiChar& c : text) {
-            if (isArabicIndicDigit(c)) c = '0' + (c - 0x0660);
-            else if (isPersianDigit(c)) c = '0' + (c - 0x06F0);
-        }
-        return;
-    case NumberFormat::Arabic:
-    case NumberFormat::Farsi: {
-        const FriBidiChar zero = numbers == NumberFormat::Arabic ? 0x0660 : 0x06F0;
-        for (FriBidiChar& c : text) {
-            if (isAsciiDigit(c)) c = zero + (c - '0');
-            else if (isArabicIndicDigit(c)) c = zero + (c - 0x0660);
-            else if (isPersianDigit(c)) c = zero + (c - 0x06F0);
-        }
-        return;
-    }
-    case NumberFormat::Context: {
-        const bool persian = std::any_of(text.begin(), text.end(), isPersianOnlyLetter);
-        const FriBidiChar zero = persian ? 0x06F0 : 0x0660;
-        // The script of the nearest strong letter after each position, then a forward pass with
-        // the nearest one before it (which wins).
-        std::vector<Script> after(text.size() + 1, Script::None);
-        for (std::size_t i = text.size(); i-- > 0;) {
-            const Script s = strongScript(text[i]);
-            after[i] = s != Script::None ? s : after[i + 1];
-        }
-        Script before = Script::None;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            FriBidiChar& c = text[i];
-            if (isAsciiDigit(c)) {
-                const Script context = before != Script::None ? before : after[i];
-                if (context == Script::ArabicScript) c = zero + (c - '0');
-                continue;
+        case NumberFormat::English:
+            for (FriBidiChar& c : text) {
+                if (isArabicIndicDigit(c))
+                    c = '0' + (c - 0x0660);
+                else if (isPersianDigit(c))
+                    c = '0' + (c - 0x06F0);
             }
-            const Script s = strongScript(c);
-            if (s != Script::None) before = s;
+            return;
+        case NumberFormat::Arabic:
+        case NumberFormat::Farsi: {
+            const FriBidiChar zero = numbers == NumberFormat::Arabic ? 0x0660 : 0x06F0;
+            for (FriBidiChar& c : text) {
+                if (isAsciiDigit(c))
+                    c = zero + (c - '0');
+                else if (isArabicIndicDigit(c))
+                    c = zero + (c - 0x0660);
+                else if (isPersianDigit(c))
+                    c = zero + (c - 0x06F0);
+            }
+            return;
         }
-        return;
-    }
+        case NumberFormat::Context: {
+            const bool persian = std::any_of(text.begin(), text.end(), isPersianOnlyLetter);
+            const FriBidiChar zero = persian ? 0x06F0 : 0x0660;
+            // The script of the nearest strong letter after each position, then a forward pass with
+            // the nearest one before it (which wins).
+            std::vector<Script> after(text.size() + 1, Script::None);
+            for (std::size_t i = text.size(); i-- > 0;) {
+                const Script s = strongScript(text[i]);
+                after[i] = s != Script::None ? s : after[i + 1];
+            }
+            Script before = Script::None;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                FriBidiChar& c = text[i];
+                if (isAsciiDigit(c)) {
+                    const Script context = before != Script::None ? before : after[i];
+                    if (context == Script::ArabicScript) c = zero + (c - '0');
+                    continue;
+                }
+                const Script s = strongScript(c);
+                if (s != Script::None) before = s;
+            }
+            return;
+        }
     }
 }
 
@@ -201,8 +208,10 @@ Chars reorderLine(Paragraph& p, Chars& visual, std::size_t offset, std::size_t l
 std::vector<Chars> paragraphs(const Chars& text) {
     std::vector<Chars> out(1);
     for (FriBidiChar c : text) {
-        if (c == '\n') out.emplace_back();
-        else out.back().push_back(c);
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back().push_back(c);
     }
     return out;
 }
@@ -302,7 +311,8 @@ std::string RtlShaper::convertWithWordWrap(std::string_view text, float width, c
         while (i < n) {
             std::size_t gapEnd = i;
             float gapWidth = 0;
-            while (gapEnd < n && p.chars[gapEnd] == ' ') gapWidth += impl->advance(face, style.fontSize, p.chars[gapEnd++]);
+            while (gapEnd < n && p.chars[gapEnd] == ' ')
+                gapWidth += impl->advance(face, style.fontSize, p.chars[gapEnd++]);
             std::size_t wordEnd = gapEnd;
             float wordWidth = 0;
             while (wordEnd < n && p.chars[wordEnd] != ' ')

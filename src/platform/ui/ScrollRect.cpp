@@ -97,8 +97,10 @@ Vector2 ScrollRect::offsetFor(Vector2 delta) const {
         if (!(axis == 0 ? horizontal : vertical)) continue;
         const float minOffset = minOf(view, axis) - (minOf(bounds, axis) + axisOf(delta, axis));
         const float maxOffset = maxOf(view, axis) - (maxOf(bounds, axis) + axisOf(delta, axis));
-        if (minOffset < -0.001f) axisOf(offset, axis) = minOffset;
-        else if (maxOffset > 0.001f) axisOf(offset, axis) = maxOffset;
+        if (minOffset < -0.001f)
+            axisOf(offset, axis) = minOffset;
+        else if (maxOffset > 0.001f)
+            axisOf(offset, axis) = maxOffset;
     }
     return offset;
 }
@@ -129,8 +131,8 @@ void ScrollRect::onDrag(const PointerEvent& event) {
         const Rect view = viewBounds();
         for (int axis = 0; axis < 2; ++axis)
             if (axisOf(offset, axis) != 0)
-                axisOf(wanted, axis) = axisOf(wanted, axis) + axisOf(offset, axis) -
-                                       rubberDelta(axisOf(offset, axis), sizeOf(view, axis));
+                axisOf(wanted, axis) =
+                    axisOf(wanted, axis) + axisOf(offset, axis) - rubberDelta(axisOf(offset, axis), sizeOf(view, axis));
     }
     moveContent(wanted - current);
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/Scrollbar.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {

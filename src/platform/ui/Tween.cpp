@@ -65,9 +65,8 @@ float evaluate(Ease ease, float t) {
 
 std::string_view easeName(Ease ease) {
     static constexpr std::string_view names[] = {
-        "Linear",   "InQuad",    "OutQuad",      "InOutQuad",    "InCubic",   "OutCubic",
-        "InOutCubic", "InBack",  "OutBack",      "InOutBack",    "InElastic", "OutElastic",
-        "InOutElastic", "InBounce", "OutBounce", "InOutBounce",
+        "Linear",  "InQuad",    "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic", "InOutCubic", "InBack",
+        "OutBack", "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",  "InOutBounce",
     };
     const auto i = static_cast<std::size_t>(ease);
     return i < std::size(names) ? names[i] : std::string_view("Linear");
@@ -184,7 +183,8 @@ TweenHandle Tweens::scale(GameObject& target, Vector3 to, float duration, Ease e
     return add(makeState(detail::TweenState::Kind::Scale, target, to, duration, ease, std::move(onComplete)));
 }
 
-TweenHandle Tweens::moveLocal(GameObject& target, Vector3 to, float duration, Ease ease, std::function<void()> onComplete) {
+TweenHandle Tweens::moveLocal(GameObject& target, Vector3 to, float duration, Ease ease,
+                              std::function<void()> onComplete) {
     return add(makeState(detail::TweenState::Kind::LocalPosition, target, to, duration, ease, std::move(onComplete)));
 }
 

@@ -30,11 +30,21 @@ class RectTransform;
 // Easing curves. The numbers are stable: scene data stores them.
 enum class Ease : std::int32_t {
     Linear = 0,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // The curve at t in [0, 1] (t is clamped): 0 at t = 0 and 1 at t = 1 for every curve; back and

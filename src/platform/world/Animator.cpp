@@ -17,7 +17,8 @@ public:
     explicit AnimatorDriver(Engine& engine) : engine(engine) {}
 
     void add(Animator& animator) {
-        if (std::none_of(animators.begin(), animators.end(), [&](const Ref<Animator>& r) { return r.get() == &animator; }))
+        if (std::none_of(animators.begin(), animators.end(),
+                         [&](const Ref<Animator>& r) { return r.get() == &animator; }))
             animators.emplace_back(animator);
     }
     void remove(Animator& animator) {
@@ -110,7 +111,9 @@ AnimatorTransition& AnimatorController::addTransition(std::string from, std::str
     return transitions.back();
 }
 
-AnimatorTransition& AnimatorController::addAnyStateTransition(std::string to) { return addTransition({}, std::move(to)); }
+AnimatorTransition& AnimatorController::addAnyStateTransition(std::string to) {
+    return addTransition({}, std::move(to));
+}
 
 const AnimatorState* AnimatorController::findState(std::string_view n) const {
     const std::string_view wanted = shortName(n);
@@ -164,8 +167,9 @@ void Animator::bindIfNeeded() const {
     values.clear();
     for (const AnimatorParameter& p : controller.parameters)
         values.push_back({p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
-    const AnimatorState* first = controller.defaultState.empty() ? (controller.states.empty() ? nullptr : &controller.states.front())
-                                                                 : controller.findState(controller.defaultState);
+    const AnimatorState* first = controller.defaultState.empty()
+        ? (controller.states.empty() ? nullptr : &controller.states.front())
+        : controller.findState(controller.defaultState);
     stateName = first ? first->name : std::string();
     stateTime = 0;
 }
@@ -180,8 +184,8 @@ const Animator::Value* Animator::findParameter(std::string_view n, AnimatorParam
     for (const Value& v : values)
         if (v.name == n) {
             if (v.type == type) return &v;
-            log().warning("Parameter '" + std::string(n) + "' is not of type " + std::string(typeWord(type)) + " (on '" +
-                          gameObject().path() + "')");
+            log().warning("Parameter '" + std::string(n) + "' is not of type " + std::string(typeWord(type)) +
+                          " (on '" + gameObject().path() + "')");
             return nullptr;
         }
     log().warning("Parameter '" + std::string(n) + "' does not exist. (on '" + gameObject().path() + "')");
@@ -273,19 +277,22 @@ bool Animator::holds(const AnimatorCondition& c) const {
         if (v.name != c.parameter) continue;
         const float x = v.type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
         switch (c.mode) {
-            case AnimatorConditionMode::If: return (v.type == AnimatorParameterType::Bool || v.type == AnimatorParameterType::Trigger) && v.b;
+            case AnimatorConditionMode::If:
+                return (v.type == AnimatorParameterType::Bool || v.type == AnimatorParameterType::Trigger) && v.b;
             case AnimatorConditionMode::IfNot: return v.type == AnimatorParameterType::Bool && !v.b;
             case AnimatorConditionMode::Greater: return x > c.threshold;
             case AnimatorConditionMode::Less: return x < c.threshold;
-            case AnimatorConditionMode::Equals: return v.type == AnimatorParameterType::Int && v.i == static_cast<int>(c.threshold);
-            case AnimatorConditionMode::NotEqual: return v.type == AnimatorParameterType::Int && v.i != static_cast<int>(c.threshold);
+            case AnimatorConditionMode::Equals:
+                return v.type == AnimatorParameterType::Int && v.i == static_cast<int>(c.threshold);
+            case AnimatorConditionMode::NotEqual:
+                return v.type == AnimatorParameterType::Int && v.i != static_cast<int>(c.threshold);
         }
     }
     return false;  // unknown parameter
 }
 
 bool Animator::ready(const AnimatorTransition& t) const {
-    if (t.conditions.empty() && !t.hasExitTime) return false;  // would fire every frame
+    if (t.conditions.empty() && !t.hasExitTime) return false;           // would fire every frame
     if (t.hasExitTime && stateTime + 1e-5f < t.exitTime) return false;  // frame-time rounding
     return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorCondition& c) { return holds(c); });
 }

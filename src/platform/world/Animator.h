@@ -56,17 +56,31 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;            // normalized time of the source state
+    float exitTime = 1;                // normalized time of the source state
     bool canTransitionToSelf = false;  // for any-state transitions
 
     AnimatorTransition& when(AnimatorConditionMode mode, std::string parameter, float threshold = 0);
-    AnimatorTransition& whenTrue(std::string parameter) { return when(AnimatorConditionMode::If, std::move(parameter)); }
-    AnimatorTransition& whenFalse(std::string parameter) { return when(AnimatorConditionMode::IfNot, std::move(parameter)); }
-    AnimatorTransition& whenTrigger(std::string parameter) { return when(AnimatorConditionMode::If, std::move(parameter)); }
-    AnimatorTransition& whenGreater(std::string parameter, float v) { return when(AnimatorConditionMode::Greater, std::move(parameter), v); }
-    AnimatorTransition& whenLess(std::string parameter, float v) { return when(AnimatorConditionMode::Less, std::move(parameter), v); }
-    AnimatorTransition& whenEquals(std::string parameter, int v) { return when(AnimatorConditionMode::Equals, std::move(parameter), static_cast<float>(v)); }
-    AnimatorTransition& whenNotEqual(std::string parameter, int v) { return when(AnimatorConditionMode::NotEqual, std::move(parameter), static_cast<float>(v)); }
+    AnimatorTransition& whenTrue(std::string parameter) {
+        return when(AnimatorConditionMode::If, std::move(parameter));
+    }
+    AnimatorTransition& whenFalse(std::string parameter) {
+        return when(AnimatorConditionMode::IfNot, std::move(parameter));
+    }
+    AnimatorTransition& whenTrigger(std::string parameter) {
+        return when(AnimatorConditionMode::If, std::move(parameter));
+    }
+    AnimatorTransition& whenGreater(std::string parameter, float v) {
+        return when(AnimatorConditionMode::Greater, std::move(parameter), v);
+    }
+    AnimatorTransition& whenLess(std::string parameter, float v) {
+        return when(AnimatorConditionMode::Less, std::move(parameter), v);
+    }
+    AnimatorTransition& whenEquals(std::string parameter, int v) {
+        return when(AnimatorConditionMode::Equals, std::move(parameter), static_cast<float>(v));
+    }
+    AnimatorTransition& whenNotEqual(std::string parameter, int v) {
+        return when(AnimatorConditionMode::NotEqual, std::move(parameter), static_cast<float>(v));
+    }
     AnimatorTransition& afterExitTime(float normalizedTime);
 };
 
@@ -103,7 +117,7 @@ struct AnimatorStateInfo {
     float length = 0;
     float speed = 1;
     bool loop = true;
-    std::string name;          // the short name, for logs and tests
+    std::string name;  // the short name, for logs and tests
 
     // True when `name` is this state's short name or full path ("Base Layer.idle").
     bool isName(std::string_view stateName) const;

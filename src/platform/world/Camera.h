@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/core/Actions.h"
-#include "platform/world/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/world/Collider.h"
 
 namespace engine {
 
@@ -34,11 +34,11 @@ class Camera : public Component {
 
 public:
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees (perspective)
-    float orthographicSize = 5;   // half the view's height in world units (orthographic)
+    float fieldOfView = 60;      // vertical, degrees (perspective)
+    float orthographicSize = 5;  // half the view's height in world units (orthographic)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    Rect rect{0, 0, 1, 1};        // viewport on the target, in fractions
+    Rect rect{0, 0, 1, 1};  // viewport on the target, in fractions
     float depth = 0;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
     // The AR camera: after clearing, the device camera's latest picture (CameraFrame) fills the view.

@@ -65,7 +65,8 @@ bool Collider::overlaps(const Collider& other) const {
         const float r = sphere->worldRadius() + otherSphere->worldRadius();
         return (sphere->worldCenter() - otherSphere->worldCenter()).sqrMagnitude() <= r * r;
     }
-    if (box && otherSphere) return boxSphereOverlap(box->worldBox(), otherSphere->worldCenter(), otherSphere->worldRadius());
+    if (box && otherSphere)
+        return boxSphereOverlap(box->worldBox(), otherSphere->worldCenter(), otherSphere->worldRadius());
     if (sphere && otherBox) return boxSphereOverlap(otherBox->worldBox(), sphere->worldCenter(), sphere->worldRadius());
     return false;
 }

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/world/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/world/Collider.h"
 
 namespace engine {
 

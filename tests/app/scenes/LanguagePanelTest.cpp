@@ -5,9 +5,9 @@
 #include "localisation/LocalisationFixture.h"
 #include "localisation/TextUI.h"
 #include "localisation/changelanguagebtn.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -20,8 +20,7 @@ class LanguagePanelTest : public LocalisationFixture {
 protected:
     void SetUp() override {
         LocalisationFixture::SetUp();
-        writeResource("listlanguage.json",
-                      R"({"country":["english","arabic","thai"],"sk_country":["en","ar","th"]})");
+        writeResource("listlanguage.json", R"({"country":["english","arabic","thai"],"sk_country":["en","ar","th"]})");
         for (const char* language : {"english", "arabic", "thai"}) {
             writeFlag(language, std::string(language) == "english" ? 0x0000FFFF : 0x00FF00FF);
             writeResource(std::string("animal_") + language + "_desc.json",
@@ -56,9 +55,7 @@ protected:
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }
-    void openPanel() {
-        ASSERT_TRUE(object("Canvas/LanguageMenuButton").getComponent<engine::Button>()->press());
-    }
+    void openPanel() { ASSERT_TRUE(object("Canvas/LanguageMenuButton").getComponent<engine::Button>()->press()); }
     void tapLanguage(const std::string& language) {
         ASSERT_TRUE(object("Canvas/LanguagePanel/ListLanguage/" + language).getComponent<engine::Button>()->press());
     }

@@ -12,11 +12,11 @@
 #include "localisation/LocalisationFixture.h"
 #include "localisation/loadflag.h"
 #include "localisation/usingjason.h"
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Web.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/io/Web.h"
 
 namespace faunix::testing {
 namespace {

@@ -13,24 +13,24 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "audio/PlayAudio.h"
 #include "audio/voiceover_Module_Script.h"
 #include "catalogue/MainDataAnimal.h"
 #include "catalogue/menuBtnAnimal.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
-#include "platform/io/Json.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Json.h"
+#include "platform/io/Prefs.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
 #include "services/FirebaseManager.h"
@@ -67,7 +67,6 @@ protected:
         tap("Canvas/MenuBar/LibraryList/" + cell);
         e.runFor(2.05);
     }
-
 
     faunix::MainDataAnimal* data = nullptr;
 };

@@ -29,9 +29,7 @@ protected:
         e.application().persistentDataPath = persistent.string();
         e.application().streamingAssetsPath = (faunix::App::defaultAssetsFolder() / "StreamingAssets").string();
     }
-    void TearDown() override {
-        faunix::testing::removeTestFolder(persistent);
-    }
+    void TearDown() override { faunix::testing::removeTestFolder(persistent); }
 
     engine::GameObject& object(const std::string& path) {
         engine::GameObject* o = e.findObject(path);

@@ -15,21 +15,21 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/scenes/MainSceneFixture.h"
 #include "app/scenes/MainSceneCatalogue.h"
+#include "app/scenes/MainSceneFixture.h"
 #include "catalogue/MainDataAnimal.h"
 #include "content/GetTokenURL.h"
-#include "platform/device/Analytics.h"
-#include "platform/world/Animator.h"
-#include "platform/media/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/device/Analytics.h"
 #include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
-#include "platform/world/Renderer.h"
-#include "platform/core/Resources.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
 #include "tracking/ImageTracker.h"
 
@@ -50,12 +50,13 @@ protected:
     }
 
     engine::AudioSource& sound(const std::string& path) { return *object(path).getComponent<engine::AudioSource>(); }
-    void report(const std::string& target, bool found) { e.service<engine::ImageTargetTracker>().report(target, found); }
+    void report(const std::string& target, bool found) {
+        e.service<engine::ImageTargetTracker>().report(target, found);
+    }
     void runFor(double seconds) {
         const double end = e.time().time + seconds;
         while (e.time().time < end - 1e-9) e.step();
     }
-
 
     faunix::MainDataAnimal* data = nullptr;
 };
@@ -95,7 +96,8 @@ TEST_F(MainSceneTest, CatalogueModelsCellsAndTitleSourcesLineUp) {
 TEST_F(MainSceneTest, EveryAnimalHasItsOwnSoundAndAFullEnglishEntry) {
     const auto& animals = mainscene::catalogueAnimals();
     std::set<std::vector<float>> distinct;
-    for (const auto& model : data->Animals3D) distinct.insert(model->getComponent<engine::AudioSource>()->clip->samples());
+    for (const auto& model : data->Animals3D)
+        distinct.insert(model->getComponent<engine::AudioSource>()->clip->samples());
     EXPECT_EQ(distinct.size(), animals.size());
 
     const auto text = e.service<engine::Resources>().loadText("animal_english_desc");
@@ -193,7 +195,8 @@ TEST_F(MainSceneTest, TheLibraryTextsFollowTheLanguagesFont) {
             shown->setActive(false);
             shown->setActive(true);
         }
-        for (const engine::Text* text : {cell.getComponent<engine::Text>(), data->TitleAnimal.get(), data->DescAnimal.get()})
+        for (const engine::Text* text :
+             {cell.getComponent<engine::Text>(), data->TitleAnimal.get(), data->DescAnimal.get()})
             EXPECT_EQ(text->font, c.font) << c.language << " " << text->gameObject().path();
         EXPECT_EQ(data->TitleAnimal->fontSize, 40) << c.language;
     }

@@ -13,8 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 
 namespace faunix {
 namespace {
@@ -28,7 +28,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("faunix-quest-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() /
+            ("faunix-quest-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         e.service<engine::Resources>().setRoot(root);
@@ -103,14 +104,16 @@ TEST_F(QuestionFile, AFileTooLargeIsRefusedUnread) {
 
 TEST_F(QuestionFile, EveryBundledLanguageGivesEveryCardAClueAndAQuestion) {
     e.service<engine::Resources>().setRoot(FAUNIX_SOURCE_DIR "/assets/Resources");
-    const char* languages[] = {"english", "japanese", "korean", "turkish", "arabic", "persian", "hebrew",
-                               "thai", "spanish", "french", "german", "chinese", "bahasa", "italian"};
-    const char* answers[] = {"Ant", "Bear", "Cow", "Dog", "Elephant", "Frog", "Giraffe", "Horse", "Iguana",
-                             "JellyFish", "Kangaroo", "Lion", "Monkey", "Narwhal", "Octopus", "Pig", "QueenBee",
-                             "Rabbit", "Snake", "Turtle", "Urial", "Vulture", "Whale", "XrayFish", "Yak", "Zebra"};
+    const char* languages[] = {"english", "japanese", "korean", "turkish", "arabic",  "persian", "hebrew",
+                               "thai",    "spanish",  "french", "german",  "chinese", "bahasa",  "italian"};
+    const char* answers[] = {"Ant",     "Bear",   "Cow",       "Dog",      "Elephant", "Frog",   "Giraffe",
+                             "Horse",   "Iguana", "JellyFish", "Kangaroo", "Lion",     "Monkey", "Narwhal",
+                             "Octopus", "Pig",    "QueenBee",  "Rabbit",   "Snake",    "Turtle", "Urial",
+                             "Vulture", "Whale",  "XrayFish",  "Yak",      "Zebra"};
     for (const char* language : languages) {
         SCOPED_TRACE(language);
-        const std::optional<std::string> text = e.service<engine::Resources>().loadText(std::string("QuestData") + language);
+        const std::optional<std::string> text =
+            e.service<engine::Resources>().loadText(std::string("QuestData") + language);
         ASSERT_TRUE(text);
         std::string error;
         const std::optional<quetionDataParse> file = quetionDataParse::parse(*text, &error);

@@ -11,11 +11,11 @@
 #include "games/quiz/BasicUIObject.h"
 #include "games/quiz/GameController.h"
 #include "games/quiz/GameScore.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ar/ImageTargetTracker.h"
-#include "platform/io/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 #include "platform/ui/Text.h"
 
 namespace faunix::testing {
@@ -52,9 +52,13 @@ protected:
         e.step();
     }
     // Some card other than the current answer.
-    static std::string wrongCard(const GameController& game) { return game._CurrentQuestion.Answer == "Ant" ? "Bear" : "Ant"; }
+    static std::string wrongCard(const GameController& game) {
+        return game._CurrentQuestion.Answer == "Ant" ? "Bear" : "Ant";
+    }
 
-    engine::GameObject& object(const std::string& path) { return e.findObject(path) ? *e.findObject(path) : fail(path); }
+    engine::GameObject& object(const std::string& path) {
+        return e.findObject(path) ? *e.findObject(path) : fail(path);
+    }
     bool shown(const std::string& path) {
         engine::GameObject* o = e.findObject(path);
         return o && o->activeInHierarchy();

@@ -8,10 +8,10 @@
 
 #include "games/quiz/ObjectItem.h"
 #include "games/quiz/QuizFixture.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/world/Renderer.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/RtlShaper.h"
+#include "platform/world/Renderer.h"
 
 namespace faunix::testing {
 namespace {
@@ -252,9 +252,8 @@ TEST_F(Quiz, ControllerAndSetShareTheLoadedTextsAndTheShownMarks) {
         EXPECT_FALSE(q.Name.empty()) << q.Answer;
         EXPECT_NE(q.Image, nullptr) << q.Answer;
     }
-    const auto current = std::find_if(set.begin(), set.end(), [&](const QuestionData& q) {
-        return q.Answer == game._CurrentQuestion.Answer;
-    });
+    const auto current = std::find_if(set.begin(), set.end(),
+                                      [&](const QuestionData& q) { return q.Answer == game._CurrentQuestion.Answer; });
     ASSERT_NE(current, set.end());
     EXPECT_TRUE(current->HasShown);
 }

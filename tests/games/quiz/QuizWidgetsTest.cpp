@@ -19,8 +19,8 @@ namespace {
 
 TEST(GameTimerText, MinutesAndSecondsEachTwoDigitsAndNothingBelowOne) {
     const std::pair<int, const char*> cases[] = {
-        {75, "01:15"}, {600, "10:00"}, {3600, "60:00"}, {0, "00:00"}, {-5, "00:00"},
-        {-75, "00:00"}, {9, "00:09"}, {59, "00:59"}, {61, "01:01"}, {6000, "100:00"},
+        {75, "01:15"},  {600, "10:00"}, {3600, "60:00"}, {0, "00:00"},  {-5, "00:00"},
+        {-75, "00:00"}, {9, "00:09"},   {59, "00:59"},   {61, "01:01"}, {6000, "100:00"},
     };
     for (const auto& [seconds, shown] : cases) EXPECT_EQ(GameTimer::GetTimeString(seconds), shown) << seconds;
 }
@@ -148,8 +148,10 @@ TEST_F(QuizWidgets, TransitionsMoveOrScaleAndRaiseTheirEvents) {
         EXPECT_EQ(raised.tweenEnd, 0);
         e.runFor(.6);
         EXPECT_EQ(raised.tweenEnd, 1);
-        if (c.type == TweenTransitionType::SCALING) EXPECT_EQ(panel.transform().localScale(), (engine::Vector3{1, 1, 1}));
-        else EXPECT_FLOAT_EQ(position(), 0);
+        if (c.type == TweenTransitionType::SCALING)
+            EXPECT_EQ(panel.transform().localScale(), (engine::Vector3{1, 1, 1}));
+        else
+            EXPECT_FLOAT_EQ(position(), 0);
 
         panel.Deactivate();
         e.runFor(.2);
@@ -160,8 +162,10 @@ TEST_F(QuizWidgets, TransitionsMoveOrScaleAndRaiseTheirEvents) {
         EXPECT_FALSE(panel.IsShowing);
         EXPECT_EQ(raised.deactivated, 1);
         EXPECT_EQ(raised.tweenEnd, 2);
-        if (c.type == TweenTransitionType::SCALING) EXPECT_EQ(panel.transform().localScale(), (engine::Vector3{0, 0, 0}));
-        else EXPECT_FLOAT_EQ(position(), -500);
+        if (c.type == TweenTransitionType::SCALING)
+            EXPECT_EQ(panel.transform().localScale(), (engine::Vector3{0, 0, 0}));
+        else
+            EXPECT_FLOAT_EQ(position(), -500);
     }
 }
 

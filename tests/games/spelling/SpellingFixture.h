@@ -17,12 +17,12 @@
 #include "localisation/textData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/core/Texture.h"
 #include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Texture.h"
 
 namespace faunix::testing {
 
@@ -32,8 +32,9 @@ class SpellingFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("faunix-spelling-" + std::string(info->test_suite_name()) + "-" +
-                                            info->name() + "-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() /
+            ("faunix-spelling-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(infoFolder());
         fs::create_directories(pictureFolder());
@@ -55,7 +56,8 @@ protected:
     }
     // The language file: "ui" holds `texts` from index 28 on (placeholders before).
     void writeLanguage(const std::string& language, const std::vector<std::string>& names,
-                       const std::vector<std::string>& texts = {"Spell", "Drag", "Well done", "Try again", "Next", "Hint"},
+                       const std::vector<std::string>& texts = {"Spell", "Drag", "Well done", "Try again", "Next",
+                                                                "Hint"},
                        bool rtl = false) {
         textData file;
         file.rtl = rtl;
@@ -133,7 +135,8 @@ protected:
             while (row().child(slotIndex).getComponent<slot>()->emptySlot) ++slotIndex;
             engine::GameObject* tile = nullptr;
             for (std::size_t i = 0; i < tray().childCount() && !tile; ++i)
-                if (tray().child(i).child(0).child(0).getComponent<engine::Text>()->text == letter) tile = &tray().child(i);
+                if (tray().child(i).child(0).child(0).getComponent<engine::Text>()->text == letter)
+                    tile = &tray().child(i);
             ASSERT_NE(tile, nullptr) << letter;
             drag(*tile, row().child(slotIndex++));
         }

@@ -9,10 +9,10 @@
 
 #include "SpellingFixture.h"
 #include "games/spelling/dragHendeler.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Input.h"
-#include "platform/ui/RtlShaper.h"
 #include "platform/io/Utf8.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix::testing {
 namespace {
@@ -35,10 +35,11 @@ bool isFlashed(const engine::GameObject& piece) {
 }
 
 TEST(SpellingTileStyle, FollowsTheAlphabetModuloSevenAndLeavesOtherLettersToChance) {
-    const std::pair<char32_t, int> cases[] = {{U'A', 0}, {U'H', 0}, {U'O', 0}, {U'V', 0}, {U'B', 1}, {U'W', 1},
-                                              {U'G', 6}, {U'N', 6}, {U'U', 6}, {U'Z', 4}, {U'É', -1}, {U'개', -1},
-                                              {U'-', -1}};
-    for (auto [letter, style] : cases) EXPECT_EQ(checkSpelling::tileStyle(letter), style) << engine::utf8::encode(letter);
+    const std::pair<char32_t, int> cases[] = {{U'A', 0},  {U'H', 0},   {U'O', 0}, {U'V', 0}, {U'B', 1},
+                                              {U'W', 1},  {U'G', 6},   {U'N', 6}, {U'U', 6}, {U'Z', 4},
+                                              {U'É', -1}, {U'개', -1}, {U'-', -1}};
+    for (auto [letter, style] : cases)
+        EXPECT_EQ(checkSpelling::tileStyle(letter), style) << engine::utf8::encode(letter);
 }
 
 class SpellingGameTest : public SpellingFixture {};
@@ -47,8 +48,9 @@ TEST_F(SpellingGameTest, ASpacedNameGivesASpacePieceAndNoSpaceTile) {
     writeLanguage("english", {"Jelly Fish"});
     checkSpelling& g = open();
     EXPECT_EQ(g.currentName(), "Jelly Fish");
-    EXPECT_EQ(names(row()), (std::vector<std::string>{"Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Space5", "Slot6",
-                                                     "Slot7", "Slot8", "Slot9", "End"}));
+    EXPECT_EQ(names(row()),
+              (std::vector<std::string>{"Slot0", "Slot1", "Slot2", "Slot3", "Slot4", "Space5", "Slot6", "Slot7",
+                                        "Slot8", "Slot9", "End"}));
     EXPECT_EQ(sorted(letters(tray())), sorted({"J", "E", "L", "L", "Y", "F", "I", "S", "H"}));
     // An untouched row already holds the space.
     EXPECT_EQ(g.inventoryText, " ");
@@ -61,7 +63,8 @@ TEST_F(SpellingGameTest, TilesCarryOneUpperCaseCodePointEach) {
         const char* name;
         const char* upper;
     };
-    const Case cases[] = {{"french", "Éléphant", "ÉLÉPHANT"}, {"korean", "개구리", "개구리"}, {"turkish", "Karınca", "KARINCA"}};
+    const Case cases[] = {
+        {"french", "Éléphant", "ÉLÉPHANT"}, {"korean", "개구리", "개구리"}, {"turkish", "Karınca", "KARINCA"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         writeLanguage(c.language, {c.name});
@@ -236,7 +239,8 @@ TEST_F(SpellingGameTest, RightToLeftFixedTextsAreConvertedButNamesAreNot) {
 
 TEST_F(SpellingGameTest, FewerNamesPlayWithTheirOwnIndices) {
     writeLanguage("english", {"Ant", "Bear", "Cow"});
-    for (int i = 0; i < 3; ++i) writePicture(pictureFolder() / (std::to_string(i) + ".vorn"), 0xFF000000u >> (8 * i) | 0xFF);
+    for (int i = 0; i < 3; ++i)
+        writePicture(pictureFolder() / (std::to_string(i) + ".vorn"), 0xFF000000u >> (8 * i) | 0xFF);
     checkSpelling& g = open();
     ASSERT_EQ(g.listAnimal.size(), 3u);
     const std::vector<std::string> file = {"Ant", "Bear", "Cow"};

@@ -12,13 +12,13 @@
 #include <deque>
 #include <filesystem>
 
-#include "platform/world/Camera.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/CameraFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Files.h"
-#include "platform/ar/ImageTargetTracker.h"
 #include "platform/media/LiveCamera.h"
 #include "platform/media/VideoCamera.h"
+#include "platform/world/Camera.h"
 #include "tools/CameraVideos.h"
 
 namespace engine {
@@ -165,7 +165,8 @@ TEST(VideoCameraTest, EachFrameShowsThePictureDueByTheEngineClockAcrossTheLoop) 
             const cv::Mat& expected = video.frames[static_cast<std::size_t>(due - 1)];
             ASSERT_EQ(shown.width, expected.cols);
             ASSERT_EQ(shown.height, expected.rows);
-            ASSERT_TRUE(std::equal(shown.rgb.begin(), shown.rgb.end(), expected.data)) << "frame " << frame << ", picture " << due;
+            ASSERT_TRUE(std::equal(shown.rgb.begin(), shown.rgb.end(), expected.data))
+                << "frame " << frame << ", picture " << due;
         }
         EXPECT_GE(loops, 1);
     }
@@ -214,10 +215,22 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
     const float tilt = 60 * mathf::deg2Rad, turn = 30 * mathf::deg2Rad;
     const Case cases[] = {
         {"frontal, picture and screen of one shape", 960, 540, 1280, 720, {0.02f, -0.01f, 0.3f}, {1, 0, 0}, {0, -1, 0}},
-        {"lying on a table, the picture's top and bottom cut", 640, 480, 1280, 720, {-0.03f, 0.04f, 0.28f}, {1, 0, 0},
+        {"lying on a table, the picture's top and bottom cut",
+         640,
+         480,
+         1280,
+         720,
+         {-0.03f, 0.04f, 0.28f},
+         {1, 0, 0},
          {0, -std::cos(tilt), std::sin(tilt)}},
-        {"turned and tilted, the picture's sides cut", 960, 540, 720, 1280, {0.005f, 0.01f, 0.3f},
-         {std::cos(turn), std::sin(turn), 0}, {std::sin(turn) * std::cos(tilt), -std::cos(turn) * std::cos(tilt), std::sin(tilt)}},
+        {"turned and tilted, the picture's sides cut",
+         960,
+         540,
+         720,
+         1280,
+         {0.005f, 0.01f, 0.3f},
+         {std::cos(turn), std::sin(turn), 0},
+         {std::sin(turn) * std::cos(tilt), -std::cos(turn) * std::cos(tilt), std::sin(tilt)}},
     };
     const double side = 0.06;
     for (const Case& c : cases) {
@@ -237,8 +250,9 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
             camera = &eye.addComponent<Camera>();
             camera->showCameraFeed = true;
         }
-        CameraPicture picture{c.pictureWidth, c.pictureHeight,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(c.pictureWidth) * c.pictureHeight * 3)};
+        CameraPicture picture{
+            c.pictureWidth, c.pictureHeight,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(c.pictureWidth) * c.pictureHeight * 3)};
         e.service<CameraFrame>().submit(picture, 0);
         e.step();
 
@@ -248,7 +262,8 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
         std::array<Vector2, 4> corners;
         for (int i = 0; i < 4; ++i) {
             const Vector3 p = c.centre + c.right * (signs[i][0] * h) + c.up * (signs[i][1] * h);
-            corners[static_cast<std::size_t>(i)] = {f * p.x / p.z + c.pictureWidth / 2.f, f * p.y / p.z + c.pictureHeight / 2.f};
+            corners[static_cast<std::size_t>(i)] = {f * p.x / p.z + c.pictureWidth / 2.f,
+                                                    f * p.y / p.z + c.pictureHeight / 2.f};
         }
         const CardPose pose = tracker.scenePose(corners, side, side, c.pictureWidth, c.pictureHeight);
 
@@ -262,8 +277,9 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
             const Vector3 ndc = viewProjection.multiplyPoint(world);
             const Vector2 drawn{(ndc.x + 1) / 2 * c.screenWidth, (ndc.y + 1) / 2 * c.screenHeight};
             const Vector2 seen = corners[static_cast<std::size_t>(i)];
-            const Vector2 expected{c.screenWidth / 2.f + (seen.x - c.pictureWidth / 2.f) * fill,
-                                   c.screenHeight / 2.f - (seen.y - c.pictureHeight / 2.f) * fill};  // rows from the bottom
+            const Vector2 expected{
+                c.screenWidth / 2.f + (seen.x - c.pictureWidth / 2.f) * fill,
+                c.screenHeight / 2.f - (seen.y - c.pictureHeight / 2.f) * fill};  // rows from the bottom
             EXPECT_NEAR(drawn.x, expected.x, 2) << "corner " << i;
             EXPECT_NEAR(drawn.y, expected.y, 2) << "corner " << i;
         }

@@ -35,10 +35,10 @@ TEST(HammingMatch, BestRowAndTheBestOfEveryOtherCard) {
         int target, row, distance, other;
     };
     const Case cases[] = {
-        {0xFF, 0, 0, 0, 4},     // card 0's own twin row (0xF0) is no rival: card 1's 0x0F is
+        {0xFF, 0, 0, 0, 4},  // card 0's own twin row (0xF0) is no rival: card 1's 0x0F is
         {0x03, 1, 1, 0, 6},
         {0xFFFF, 2, 0, 0, 8},
-        {0x3C, 0, 0, 4, 4},     // a tie across cards: the first card and its first row, the rival as close
+        {0x3C, 0, 0, 4, 4},  // a tie across cards: the first card and its first row, the rival as close
     };
     std::vector<HammingMatch> out;
     for (const Case& c : cases) {
@@ -104,7 +104,10 @@ TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
             EXPECT_EQ(got.distance, want.distance) << q;
             EXPECT_EQ(got.otherDistance, want.otherDistance) << q;
             if (want.target >= 0)
-                EXPECT_EQ(got.row, keptRow[static_cast<std::size_t>(keptStarts[static_cast<std::size_t>(want.target)] + want.row)]) << q;
+                EXPECT_EQ(
+                    got.row,
+                    keptRow[static_cast<std::size_t>(keptStarts[static_cast<std::size_t>(want.target)] + want.row)])
+                    << q;
         }
     }
 }
@@ -259,7 +262,8 @@ TEST(CardPoseTest, CornersGiveBackThePoseTheCardWasSeenIn) {
         EXPECT_NEAR(towardsTop.z, top[2], 1e-3);
     }
     // Held flat: the face looks straight back at the camera.
-    const auto flat = CameraTracker::poseFromCorners({Vector2{256, 176}, {384, 176}, {384, 304}, {256, 304}}, side, side, k);
+    const auto flat =
+        CameraTracker::poseFromCorners({Vector2{256, 176}, {384, 176}, {384, 304}, {256, 304}}, side, side, k);
     const Vector3 face = flat.rotation * Vector3{0, 1, 0};
     EXPECT_NEAR(face.z, -1, 1e-4);
     EXPECT_NEAR(flat.position.z, 0.3, 1e-4);

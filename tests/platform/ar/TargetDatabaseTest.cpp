@@ -13,9 +13,9 @@
 
 #include "cards/CardArt.h"
 #include "platform/ar/CameraTracker.h"
+#include "platform/ar/ImageTargetTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Files.h"
-#include "platform/ar/ImageTargetTracker.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,8 @@ TargetModel lionModel() {
 // Rewrites the checksum after a change, so only the change itself can refuse the file.
 void reseal(std::vector<std::uint8_t>& bytes) {
     const std::uint32_t sum = targetdb::checksum(std::span(bytes).first(bytes.size() - 4));
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
 }
 
 void putU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
@@ -83,12 +84,18 @@ TEST(TargetDatabase, DamagedOrForeignFilesAreRefusedWithTheReason) {
         {"the old layout", [](auto& b) { b[4] = 1; }, true, "unknown format version 1"},
         {"no targets", [](auto& b) { b[6] = b[7] = 0; }, true, "bad target count"},
         {"more targets than the file holds", [](auto& b) { b[6] = 2; }, true, "bad name"},
-        {"a picture too large", [](auto& b) { b[13] = 0xFF; b[14] = 0xFF; }, true, "bad picture size"},
+        {"a picture too large",
+         [](auto& b) {
+             b[13] = 0xFF;
+             b[14] = 0xFF;
+         },
+         true, "bad picture size"},
         {"no printed width", [](auto& b) { putU32(b, 17, 0); }, true, "bad printed width"},
         {"features past the end", [featureCount](auto& b) { putU32(b, featureCount, 60000); }, true, "past the end"},
         {"too few features", [featureCount](auto& b) { putU32(b, featureCount, 3); }, true, "bad feature count"},
         {"a feature far off the card",
-         [featureCount](auto& b) { putU32(b, featureCount + 4, std::bit_cast<std::uint32_t>(1e9f)); }, true, "off the card"},
+         [featureCount](auto& b) { putU32(b, featureCount + 4, std::bit_cast<std::uint32_t>(1e9f)); }, true,
+         "off the card"},
         {"a feature that is not a number",
          [featureCount](auto& b) {
              putU32(b, featureCount + 8, std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN()));

@@ -54,13 +54,14 @@ TEST_F(ActionsTest, TheTableListsTheClassActionsWithTheirArgumentKinds) {
     EXPECT_EQ(&table, &Menu::actionTable());
     std::vector<std::pair<std::string, ArgKind>> listed;
     for (const Action& a : table.actions()) listed.emplace_back(a.name, a.kind);
-    EXPECT_EQ(listed, (std::vector<std::pair<std::string, ArgKind>>{{"open", ArgKind::None},
-                                                                    {"select", ArgKind::Int},
-                                                                    {"setVolume", ArgKind::Float},
-                                                                    {"openScene", ArgKind::String},
-                                                                    {"show", ArgKind::Object},
-                                                                    {"showRef", ArgKind::Object},
-                                                                    {"showPanel", ArgKind::None}}));
+    EXPECT_EQ(listed,
+              (std::vector<std::pair<std::string, ArgKind>>{{"open", ArgKind::None},
+                                                            {"select", ArgKind::Int},
+                                                            {"setVolume", ArgKind::Float},
+                                                            {"openScene", ArgKind::String},
+                                                            {"show", ArgKind::Object},
+                                                            {"showRef", ArgKind::Object},
+                                                            {"showPanel", ArgKind::None}}));
     EXPECT_EQ(table.find("missing"), nullptr);
     EXPECT_TRUE(object.addComponent<Plain>().actions().actions().empty());
     EXPECT_EQ(object.getComponent<Plain>()->className(), "Plain");
@@ -68,7 +69,11 @@ TEST_F(ActionsTest, TheTableListsTheClassActionsWithTheirArgumentKinds) {
 
 TEST_F(ActionsTest, CallsWithEachArgumentKind) {
     GameObject& target = e.activeScene().createObject("Target");
-    struct Case { const char* action; ActionArg arg; const char* expected; };
+    struct Case {
+        const char* action;
+        ActionArg arg;
+        const char* expected;
+    };
     const std::vector<Case> cases{
         {"open", {}, "open"},
         {"select", 3, "select 3"},
@@ -92,7 +97,11 @@ TEST_F(ActionsTest, CallsWithEachArgumentKind) {
 }
 
 TEST_F(ActionsTest, UnknownActionsAndWrongArgumentsAreRefusedWithoutACall) {
-    struct Case { const char* action; ActionArg arg; const char* error; };
+    struct Case {
+        const char* action;
+        ActionArg arg;
+        const char* error;
+    };
     const std::vector<Case> cases{
         {"fly", {}, "Menu has no action 'fly'"},
         {"select", 1.5f, "Menu.select takes an int, not a float"},
@@ -132,8 +141,8 @@ TEST_F(ActionsTest, AnActionThatFailsReachesTheCallerWhoLogsItInTheTargetsName) 
     } catch (const std::exception& error) {
         e.reportFailure(menu, "showPanel", error);
     }
-    EXPECT_TRUE(e.log().contains(
-        "MissingReference in Menu.showPanel on 'Canvas': missing reference to engine::GameObject"));
+    EXPECT_TRUE(
+        e.log().contains("MissingReference in Menu.showPanel on 'Canvas': missing reference to engine::GameObject"));
     // The guard does the same in one call.
     EXPECT_FALSE(e.guard(menu, "showPanel", [&] { callAction(menu, "showPanel", {}); }));
     EXPECT_EQ(e.log().count(LogLevel::Error), 2u);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/AssetBundle.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
 
 namespace engine {
 namespace {

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 std::vector<std::uint8_t> toBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // A bundle file put together by hand, for the damaged ones.
-std::vector<std::uint8_t> assemble(std::string_view manifest, std::string_view data, std::string_view magic = "FAUNIXBUNDLE 1\n") {
+std::vector<std::uint8_t> assemble(std::string_view manifest, std::string_view data,
+                                   std::string_view magic = "FAUNIXBUNDLE 1\n") {
     std::string file(magic);
     file += std::to_string(manifest.size()) + "\n";
     file += manifest;
@@ -57,8 +58,8 @@ class AssetBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-bundle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+            ("faunix-bundle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         templates.add("Animal", buildAnimal);
@@ -77,7 +78,8 @@ TEST_F(AssetBundleTest, RoundTripOfTextTextureAudioAndPrefab) {
     const AssetBundle& bundle = *load.bundle;
 
     EXPECT_EQ(bundle.name(), "animals");
-    EXPECT_EQ(bundle.assetNames(), (std::vector<std::string>{"ant_description", "raw", "ant_card", "ant_sound", "Ant"}));
+    EXPECT_EQ(bundle.assetNames(),
+              (std::vector<std::string>{"ant_description", "raw", "ant_card", "ant_sound", "Ant"}));
     EXPECT_EQ(bundle.kindOf("ant_card"), AssetKind::Texture);
     EXPECT_EQ(bundle.kindOf("nothing"), std::nullopt);
 
@@ -132,11 +134,15 @@ TEST_F(AssetBundleTest, AssetsOfAnotherKindOrAMissingTemplateAreErrors) {
     BundleTemplates none;
     const Case cases[] = {
         {"missing", [&](std::string* e) { return bundle.loadText("nothing", e).has_value(); }, "No asset nothing"},
-        {"text as texture", [&](std::string* e) { return bundle.loadTexture("raw", e) != nullptr; }, "is of type text, not texture"},
-        {"texture as clip", [&](std::string* e) { return bundle.loadAudioClip("ant_card", e) != nullptr; }, "not audio"},
+        {"text as texture", [&](std::string* e) { return bundle.loadTexture("raw", e) != nullptr; },
+         "is of type text, not texture"},
+        {"texture as clip", [&](std::string* e) { return bundle.loadAudioClip("ant_card", e) != nullptr; },
+         "not audio"},
         {"prefab as text", [&](std::string* e) { return bundle.loadText("Ant", e).has_value(); }, "is of type prefab"},
-        {"clip as prefab", [&](std::string* e) { return bundle.loadPrefab("ant_sound", templates, e).has_value(); }, "not prefab"},
-        {"no template", [&](std::string* e) { return bundle.loadPrefab("Ant", none, e).has_value(); }, "template Animal"},
+        {"clip as prefab", [&](std::string* e) { return bundle.loadPrefab("ant_sound", templates, e).has_value(); },
+         "not prefab"},
+        {"no template", [&](std::string* e) { return bundle.loadPrefab("Ant", none, e).has_value(); },
+         "template Animal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +170,8 @@ TEST_F(AssetBundleTest, TheWriterRefusesBadEntries) {
 TEST_F(AssetBundleTest, EveryTruncationIsRejected) {
     const std::vector<std::uint8_t> whole = sampleBundle().bytes();
     for (std::size_t size = 0; size < whole.size(); ++size) {
-        AssetBundleLoad load = AssetBundle::loadFromMemory({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
+        AssetBundleLoad load =
+            AssetBundle::loadFromMemory({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
         ASSERT_FALSE(load) << "cut at " << size;
         EXPECT_FALSE(load.error.empty());
     }
@@ -204,10 +211,13 @@ TEST_F(AssetBundleTest, DamagedHeadersAndManifestsAreRejected) {
         {"asset not an object", assemble(manifest("7"), "abcd"), "asset 0 is not an object"},
         {"nameless asset", assemble(manifest(R"({"type":"text","offset":0,"size":1})"), "abcd"), "has no name"},
         {"listed twice", assemble(manifest(goodAsset + "," + goodAsset), "abcd"), "listed twice"},
-        {"unknown type", assemble(manifest(R"({"name":"t","type":"script","offset":0,"size":1})"), "abcd"), "unknown type"},
+        {"unknown type", assemble(manifest(R"({"name":"t","type":"script","offset":0,"size":1})"), "abcd"),
+         "unknown type"},
         {"no range", assemble(manifest(R"({"name":"t","type":"text"})"), "abcd"), "no byte range"},
-        {"negative offset", assemble(manifest(R"({"name":"t","type":"text","offset":-1,"size":1})"), "abcd"), "no byte range"},
-        {"past the data", assemble(manifest(R"({"name":"t","type":"text","offset":2,"size":3})"), "abcd"), "outside the data"},
+        {"negative offset", assemble(manifest(R"({"name":"t","type":"text","offset":-1,"size":1})"), "abcd"),
+         "no byte range"},
+        {"past the data", assemble(manifest(R"({"name":"t","type":"text","offset":2,"size":3})"), "abcd"),
+         "outside the data"},
         {"overflowing range",
          assemble(manifest(R"({"name":"t","type":"text","offset":2,"size":9223372036854775807})"), "abcd"),
          "outside the data"},

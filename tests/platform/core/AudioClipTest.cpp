@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -16,8 +16,8 @@ class AudioClipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+            ("faunix-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -45,8 +45,7 @@ TEST_F(AudioClipFileTest, WavSaveAndLoadKeepsFormatLengthAndSamples) {
     EXPECT_EQ(back->sampleFrames(), 4410u);
     EXPECT_FLOAT_EQ(back->length(), 0.1f);
     ASSERT_EQ(back->samples().size(), samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        ASSERT_NEAR(back->samples()[i], samples[i], 1.0 / 32767) << i;
+    for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(back->samples()[i], samples[i], 1.0 / 32767) << i;
 
     EXPECT_EQ(engine::AudioClip::loadFile(dir / "missing.wav", &error), nullptr);
     EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;

@@ -34,9 +34,13 @@ public:
 
 // Listeners connect and disconnect; raising and clearing stay with the owner.
 template <class E>
-concept ListenerCanRaise = requires(E& event) { event.raise(1); };
+concept ListenerCanRaise = requires(E& event) {
+    event.raise(1);
+};
 template <class E>
-concept ListenerCanClear = requires(E& event) { event.clear(); };
+concept ListenerCanClear = requires(E& event) {
+    event.clear();
+};
 template <class E>
 concept ListenerCanConnect = requires(E& event, ListenerId id) {
     event.add([](int) {});
@@ -207,9 +211,8 @@ TEST(EventTest, AFailingFreeListenerFailsTheRaiserAndTheEventStaysUsable) {
         void update() override { ticked.raise(); }
     };
     Engine e;
-    e.activeScene().createObject("R").addComponent<Raiser>().ticked.add([] {
-        throw MissingReference("missing reference to Text");
-    });
+    e.activeScene().createObject("R").addComponent<Raiser>().ticked.add(
+        [] { throw MissingReference("missing reference to Text"); });
     e.step();
     EXPECT_TRUE(e.log().containsPart("Raiser.update on 'R': missing reference to Text"));
 }

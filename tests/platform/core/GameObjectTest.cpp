@@ -180,9 +180,9 @@ TEST(GameObjectTest, LookupsByTypeIdAnswerTheSameAsACastEveryTime) {
     TappableMarker& tappable = b.addComponent<TappableMarker>();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(a.getComponent<Marker>(), &special);          // through its base
+        EXPECT_EQ(a.getComponent<Marker>(), &special);  // through its base
         EXPECT_EQ(a.getComponent<SpecialMarker>(), &special);
-        EXPECT_EQ(b.getComponent<SpecialMarker>(), nullptr);    // a base is not its derived class
+        EXPECT_EQ(b.getComponent<SpecialMarker>(), nullptr);  // a base is not its derived class
         EXPECT_EQ(b.getComponent<Marker>(), &plain);
         EXPECT_EQ(b.getComponents<Marker>(), (std::vector<Marker*>{&plain, &tappable}));
         EXPECT_EQ(a.getComponents<Component>().size(), 2u);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/TouchPhaseName.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TouchPhaseName.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 // "finger:phase" for each touch of the current frame.
 std::string touches(const Input& in) {
     std::string s;
-    for (const Touch& t : in.allTouches()) s += (s.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + phaseName(t.phase);
+    for (const Touch& t : in.allTouches())
+        s += (s.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + phaseName(t.phase);
     return s;
 }
 
@@ -176,14 +177,19 @@ TEST_F(InputTest, TheSnapshotHoldsForTheWholeFrame) {
 }
 
 TEST_F(InputTest, KeyNamesAndCodes) {
-    struct Case { const char* name; KeyCode key; };
-    for (const Case c : {Case{"Escape", KeyCode::Escape}, Case{"escape", KeyCode::Escape}, Case{"Back", KeyCode::Escape},
-                         Case{"Enter", KeyCode::Return}, Case{"space", KeyCode::Space}, Case{"a", KeyCode::A},
-                         Case{"0", KeyCode::Alpha0}, Case{"9", KeyCode::Alpha9}, Case{"LeftArrow", KeyCode::LeftArrow},
-                         Case{"Hyper", KeyCode::None}, Case{"", KeyCode::None}, Case{"None", KeyCode::None}})
+    struct Case {
+        const char* name;
+        KeyCode key;
+    };
+    for (const Case c :
+         {Case{"Escape", KeyCode::Escape}, Case{"escape", KeyCode::Escape}, Case{"Back", KeyCode::Escape},
+          Case{"Enter", KeyCode::Return}, Case{"space", KeyCode::Space}, Case{"a", KeyCode::A},
+          Case{"0", KeyCode::Alpha0}, Case{"9", KeyCode::Alpha9}, Case{"LeftArrow", KeyCode::LeftArrow},
+          Case{"Hyper", KeyCode::None}, Case{"", KeyCode::None}, Case{"None", KeyCode::None}})
         EXPECT_EQ(keyFromName(c.name), c.key) << c.name;
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-        EXPECT_EQ(keyFromName(keyName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k)) << keyName(static_cast<KeyCode>(k));
+        EXPECT_EQ(keyFromName(keyName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k))
+            << keyName(static_cast<KeyCode>(k));
 }
 
 }  // namespace

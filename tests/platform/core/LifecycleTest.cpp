@@ -358,7 +358,7 @@ TEST(LifecycleTest, DelayedDestroyWaitsItsSeconds) {
     e.runFrames(5);  // 5/60 s
     EXPECT_TRUE(ref);
     EXPECT_FALSE(o.isDestroying());
-    e.step();        // 6/60 s = 0.1 s
+    e.step();  // 6/60 s = 0.1 s
     EXPECT_FALSE(ref);
 }
 
@@ -419,9 +419,10 @@ TEST(LifecycleTest, OneFrameRunsItsStepsInOrder) {
         e.activeScene().createObject("O").addComponent<Ordered>().journal = &j;
     }
     e.step();
-    EXPECT_EQ(j, (Journal{"awake", "onEnable", "system.beginFrame", "start", "system.fixedStep", "fixedUpdate",
-                          "update", "system.afterUpdate", "invoke", "routine", "lateUpdate", "onGUI",
-                          "system.interfacePass", "endOfFrame", "onDisable", "onDestroy"}));
+    EXPECT_EQ(j,
+              (Journal{"awake", "onEnable", "system.beginFrame", "start", "system.fixedStep", "fixedUpdate", "update",
+                       "system.afterUpdate", "invoke", "routine", "lateUpdate", "onGUI", "system.interfacePass",
+                       "endOfFrame", "onDisable", "onDestroy"}));
 }
 
 class FixedCounter : public Component {
@@ -433,7 +434,11 @@ public:
 ENGINE_NO_ACTIONS(FixedCounter)
 
 TEST(LifecycleTest, FixedStepsFollowTheFixedTime) {
-    struct Case { float fixedDeltaTime; int frames; int expected; };
+    struct Case {
+        float fixedDeltaTime;
+        int frames;
+        int expected;
+    };
     for (const Case c : {Case{0.02f, 60, 49}, Case{1 / 60.f, 120, 120}, Case{1 / 120.f, 60, 120}}) {
         SCOPED_TRACE(c.fixedDeltaTime);
         EngineSettings settings;
@@ -519,7 +524,7 @@ TEST(LifecycleTest, AFailingHookIsLoggedAndTheFrameCarriesOn) {
         e.step();
 
         const std::string line = std::string("MissingReference in Breaker.") + hook +
-                                 " on 'Root/Bad': missing reference to engine::GameObject";
+            " on 'Root/Bad': missing reference to engine::GameObject";
         EXPECT_TRUE(e.log().contains(line)) << (e.log().lines().empty() ? "" : e.log().lines().front().text);
         EXPECT_EQ(reached.count(hook), 0u);
         // The other hooks of the failing component still ran.

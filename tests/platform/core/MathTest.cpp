@@ -31,20 +31,38 @@ void expectInRange(Vector3 e) {
 // Scalar helpers
 
 TEST(MathScalar, DeltaAngleTakesTheShortWayIntoMinus180To180) {
-    struct Case { float current, target, expected; };
-    for (auto c : std::vector<Case>{{0, 90, 90},     {90, 0, -90},   {350, 10, 20},  {10, 350, -20},
-                                    {0, 180, 180},   {180, 0, 180},  {0, -180, 180}, {0, 540, 180},
-                                    {720, 30, 30},   {-30, 30, 60},  {0, 0, 0},      {0, -1e-9f, 0}}) {
-        EXPECT_NEAR(mathf::deltaAngle(c.current, c.target), c.expected, 1e-4f)
-            << c.current << " -> " << c.target;
+    struct Case {
+        float current, target, expected;
+    };
+    for (auto c : std::vector<Case>{{0, 90, 90},
+                                    {90, 0, -90},
+                                    {350, 10, 20},
+                                    {10, 350, -20},
+                                    {0, 180, 180},
+                                    {180, 0, 180},
+                                    {0, -180, 180},
+                                    {0, 540, 180},
+                                    {720, 30, 30},
+                                    {-30, 30, 60},
+                                    {0, 0, 0},
+                                    {0, -1e-9f, 0}}) {
+        EXPECT_NEAR(mathf::deltaAngle(c.current, c.target), c.expected, 1e-4f) << c.current << " -> " << c.target;
     }
 }
 
 TEST(MathScalar, RepeatAndPingPong) {
-    struct Case { float t, length, repeat, pingPong; };
-    for (auto c : std::vector<Case>{{0, 3, 0, 0},     {1, 3, 1, 1},      {3, 3, 0, 3},
-                                    {4, 3, 1, 2},     {5.5f, 3, 2.5f, 0.5f}, {6, 3, 0, 0},
-                                    {-1, 3, 2, 1},    {-4, 3, 2, 2},     {7.5f, 3, 1.5f, 1.5f}}) {
+    struct Case {
+        float t, length, repeat, pingPong;
+    };
+    for (auto c : std::vector<Case>{{0, 3, 0, 0},
+                                    {1, 3, 1, 1},
+                                    {3, 3, 0, 3},
+                                    {4, 3, 1, 2},
+                                    {5.5f, 3, 2.5f, 0.5f},
+                                    {6, 3, 0, 0},
+                                    {-1, 3, 2, 1},
+                                    {-4, 3, 2, 2},
+                                    {7.5f, 3, 1.5f, 1.5f}}) {
         EXPECT_NEAR(mathf::repeat(c.t, c.length), c.repeat, 1e-5f) << "repeat " << c.t;
         EXPECT_NEAR(mathf::pingPong(c.t, c.length), c.pingPong, 1e-5f) << "pingPong " << c.t;
     }
@@ -55,9 +73,11 @@ TEST(MathScalar, RepeatAndPingPong) {
 }
 
 TEST(MathScalar, MoveTowardsNeverOvershoots) {
-    struct Case { float current, target, maxDelta, expected; };
-    for (auto c : std::vector<Case>{{0, 10, 3, 3},  {0, 10, 12, 10}, {10, 0, 3, 7},
-                                    {5, 5, 1, 5},   {0, -2, 0.5f, -0.5f}, {0, 1, 1, 1}}) {
+    struct Case {
+        float current, target, maxDelta, expected;
+    };
+    for (auto c : std::vector<Case>{
+             {0, 10, 3, 3}, {0, 10, 12, 10}, {10, 0, 3, 7}, {5, 5, 1, 5}, {0, -2, 0.5f, -0.5f}, {0, 1, 1, 1}}) {
         EXPECT_FLOAT_EQ(mathf::moveTowards(c.current, c.target, c.maxDelta), c.expected)
             << c.current << " -> " << c.target << " by " << c.maxDelta;
     }
@@ -80,9 +100,16 @@ TEST(MathScalar, InterpolationAndRounding) {
     EXPECT_EQ(mathf::sign(0.f), 1.f);
     EXPECT_EQ(mathf::sign(-0.1f), -1.f);
 
-    struct Case { float v; int round, floor, ceil; };
-    for (auto c : std::vector<Case>{{2.5f, 2, 2, 3}, {3.5f, 4, 3, 4}, {-2.5f, -2, -3, -2},
-                                    {1.4f, 1, 1, 2}, {-1.6f, -2, -2, -1}, {7, 7, 7, 7}}) {
+    struct Case {
+        float v;
+        int round, floor, ceil;
+    };
+    for (auto c : std::vector<Case>{{2.5f, 2, 2, 3},
+                                    {3.5f, 4, 3, 4},
+                                    {-2.5f, -2, -3, -2},
+                                    {1.4f, 1, 1, 2},
+                                    {-1.6f, -2, -2, -1},
+                                    {7, 7, 7, 7}}) {
         EXPECT_EQ(mathf::roundToInt(c.v), c.round) << c.v;
         EXPECT_EQ(mathf::floorToInt(c.v), c.floor) << c.v;
         EXPECT_EQ(mathf::ceilToInt(c.v), c.ceil) << c.v;
@@ -151,7 +178,9 @@ TEST(MathVector, MoveTowardsAndLerp) {
 // Quaternions
 
 TEST(MathQuaternion, KnownEulerRotations) {
-    struct Case { Vector3 euler, input, expected; };
+    struct Case {
+        Vector3 euler, input, expected;
+    };
     const std::vector<Case> cases{
         {{0, 90, 0}, Vector3::forward(), Vector3::right()},
         {{0, -90, 0}, Vector3::forward(), Vector3::left()},
@@ -176,9 +205,8 @@ TEST(MathQuaternion, KnownEulerRotations) {
 
 TEST(MathQuaternion, EulerIsYThenXThenZProductAndProductsCompose) {
     for (Vector3 e : {Vector3{30, 40, 50}, Vector3{-70, 200, 15}, Vector3{90, -45, 135}}) {
-        Quaternion expected = Quaternion::angleAxis(e.y, Vector3::up()) *
-                              Quaternion::angleAxis(e.x, Vector3::right()) *
-                              Quaternion::angleAxis(e.z, Vector3::forward());
+        Quaternion expected = Quaternion::angleAxis(e.y, Vector3::up()) * Quaternion::angleAxis(e.x, Vector3::right()) *
+            Quaternion::angleAxis(e.z, Vector3::forward());
         EXPECT_TRUE(Quaternion::euler(e) == expected) << toString(e);
         EXPECT_TRUE(Quaternion::euler(e.x, e.y, e.z) == Quaternion::euler(e));
     }
@@ -197,7 +225,9 @@ TEST(MathQuaternion, EqualityTreatsNegatedQuaternionAsSameRotation) {
 }
 
 TEST(MathQuaternion, EulerAnglesRoundTripAndNormaliseInto0To360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const std::vector<Case> cases{
         {{0, 0, 0}, {0, 0, 0}},
         {{10, 20, 30}, {10, 20, 30}},
@@ -221,7 +251,9 @@ TEST(MathQuaternion, EulerAnglesRoundTripAndNormaliseInto0To360) {
 
 TEST(MathQuaternion, EulerAnglesAtAndNearThePoles) {
     // Exactly at the poles the z turn is folded into y.
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const std::vector<Case> poles{
         {{90, 30, 0}, {90, 30, 0}},
         {{90, 30, 40}, {90, 350, 0}},   // looking down, z turns the other way to y
@@ -259,16 +291,13 @@ TEST(MathQuaternion, EulerAnglesAtAndNearThePoles) {
 }
 
 TEST(MathQuaternion, LookRotation) {
-    struct Case { Vector3 forward, euler; };
+    struct Case {
+        Vector3 forward, euler;
+    };
     const std::vector<Case> cases{
-        {Vector3::forward(), {0, 0, 0}},
-        {Vector3::right(), {0, 90, 0}},
-        {Vector3::back(), {0, 180, 0}},
-        {Vector3::left(), {0, 270, 0}},
-        {{1, 0, 1}, {0, 45, 0}},
-        {{0, 1, 1}, {315, 0, 0}},
-        {{0, -1, 1}, {45, 0, 0}},
-        {{-1, 0, -1}, {0, 225, 0}},
+        {Vector3::forward(), {0, 0, 0}}, {Vector3::right(), {0, 90, 0}}, {Vector3::back(), {0, 180, 0}},
+        {Vector3::left(), {0, 270, 0}},  {{1, 0, 1}, {0, 45, 0}},        {{0, 1, 1}, {315, 0, 0}},
+        {{0, -1, 1}, {45, 0, 0}},        {{-1, 0, -1}, {0, 225, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(toString(c.forward));
@@ -325,9 +354,16 @@ TEST(MathQuaternion, SlerpAndLerp) {
 
 TEST(MathQuaternion, AngleAndRotateTowards) {
     Quaternion id = Quaternion::identity();
-    struct Case { Vector3 euler; float angle; };
-    for (auto c : std::vector<Case>{{{0, 90, 0}, 90},  {{0, 270, 0}, 90}, {{0, 180, 0}, 180},
-                                    {{0, 0.1f, 0}, 0.1f}, {{45, 0, 0}, 45}, {{0, 0, 0}, 0}}) {
+    struct Case {
+        Vector3 euler;
+        float angle;
+    };
+    for (auto c : std::vector<Case>{{{0, 90, 0}, 90},
+                                    {{0, 270, 0}, 90},
+                                    {{0, 180, 0}, 180},
+                                    {{0, 0.1f, 0}, 0.1f},
+                                    {{45, 0, 0}, 45},
+                                    {{0, 0, 0}, 0}}) {
         EXPECT_NEAR(Quaternion::angle(id, Quaternion::euler(c.euler)), c.angle, 1e-3f) << toString(c.euler);
     }
     Quaternion q = Quaternion::euler(10, 20, 30);
@@ -350,7 +386,9 @@ TEST(MathQuaternion, AngleAxisAndFromToRotation) {
     EXPECT_TRUE(Quaternion::angleAxis(90, Vector3::up()) == Quaternion::euler(0, 90, 0));
     EXPECT_TRUE(Quaternion::angleAxis(30, {}) == Quaternion::identity());
 
-    struct Case { Vector3 from, to; };
+    struct Case {
+        Vector3 from, to;
+    };
     for (auto c : std::vector<Case>{{Vector3::forward(), Vector3::right()},
                                     {{1, 2, 3}, {-3, 0.5f, 2}},
                                     {Vector3::up(), Vector3::up()},
@@ -456,7 +494,7 @@ TEST(MathColorRect, RectEdgesAreHalfOpen) {
     EXPECT_FALSE(r.contains({9.9f, 30}));
 
     EXPECT_TRUE(r.overlaps({39, 59, 5, 5}));
-    EXPECT_FALSE(r.overlaps({40, 20, 5, 5}));  // touching edge
+    EXPECT_FALSE(r.overlaps({40, 20, 5, 5}));   // touching edge
     EXPECT_TRUE(r.overlaps({0, 0, 100, 100}));  // containing
     EXPECT_FALSE(r.overlaps({0, 0, 5, 5}));
     EXPECT_TRUE(r == (Rect{10, 20, 30, 40}));

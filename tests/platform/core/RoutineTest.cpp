@@ -130,8 +130,8 @@ TEST_F(RoutineTest, UntilAndWhileTrueCheckOncePerFrame) {
 
 Routine atEndOfFrame(Engine& e, Host& host, std::vector<std::string>& journal) {
     co_await endOfFrame();
-    journal.push_back("end of frame " + std::to_string(e.frameCount()) + " after " +
-                      std::to_string(host.lateUpdates) + " lateUpdates");
+    journal.push_back("end of frame " + std::to_string(e.frameCount()) + " after " + std::to_string(host.lateUpdates) +
+                      " lateUpdates");
     co_await endOfFrame();
     journal.push_back("end of frame " + std::to_string(e.frameCount()));
 }
@@ -170,8 +170,9 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndInside) {
     int destroyed = 0;
     const RoutineHandle h = host->startRoutine(parent(e, journal, destroyed));
     e.runFrames(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent begins 1", "child begins 1", "child ends 3",
-                                                 "parent goes on 3", "parent ends 4"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"parent begins 1", "child begins 1", "child ends 3", "parent goes on 3",
+                                        "parent ends 4"}));
     EXPECT_EQ(destroyed, 2);
     EXPECT_FALSE(host->isRunning(h));
 }
@@ -240,9 +241,7 @@ TEST_F(RoutineTest, AFailingStepStopsThatRoutineOnlyAndIsLogged) {
 
     // A condition that throws fails its routine the same way.
     Ref<GameObject> missing;
-    auto waitOnMissing = [](Ref<GameObject> m) -> Routine {
-        co_await until([m] { return m->activeSelf(); });
-    };
+    auto waitOnMissing = [](Ref<GameObject> m) -> Routine { co_await until([m] { return m->activeSelf(); }); };
     host->startRoutine(waitOnMissing(missing), "watcher");
     e.step();
     EXPECT_TRUE(e.log().containsPart("in Host.routine 'watcher' on 'Host'"));
@@ -460,7 +459,8 @@ TEST_F(RoutineTest, AFailingDelayedCallIsLoggedAndTheNextOneRuns) {
     host->invoke("Again", 0, [&] { host->invoke("Later", 0, [&] { calls.push_back("later"); }); });
     e.step();
     EXPECT_EQ(calls, (std::vector<std::string>{"next"}));
-    EXPECT_TRUE(e.log().contains("MissingReference in Host.invoke 'Load' on 'Host': missing reference to engine::GameObject"));
+    EXPECT_TRUE(
+        e.log().contains("MissingReference in Host.invoke 'Load' on 'Host': missing reference to engine::GameObject"));
     e.step();
     EXPECT_EQ(calls, (std::vector<std::string>{"next", "later"}));
 }

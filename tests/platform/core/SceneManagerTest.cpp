@@ -90,8 +90,9 @@ TEST_F(SceneManagerTest, LoadsTakeEffectAtTheStartOfTheNextFrame) {
     e.step();
     EXPECT_EQ(active(), "Quiz");
     EXPECT_FALSE(mapRoot);
-    EXPECT_EQ(journal, (std::vector<std::string>{"MapRoot.awake", "MapRoot.start", "MapRoot.onDestroy",
-                                                 "QuizRoot.awake", "QuizRoot.start"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"MapRoot.awake", "MapRoot.start", "MapRoot.onDestroy", "QuizRoot.awake",
+                                        "QuizRoot.start"}));
     EXPECT_EQ(loaded, (std::vector<std::string>{"Map#1", "Quiz#2"}));
 
     // Reloading the current scene builds it afresh.
@@ -112,8 +113,10 @@ TEST_F(SceneManagerTest, UnknownScenesLogAnErrorAndChangeNothing) {
     e.step();
     EXPECT_EQ(active(), "Menu");
     EXPECT_NE(e.findObject("MenuRoot"), nullptr);
-    EXPECT_TRUE(e.log().contains("Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings"));
-    EXPECT_TRUE(e.log().contains("Scene with build index 3 couldn't be loaded because it is not in the build settings"));
+    EXPECT_TRUE(
+        e.log().contains("Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings"));
+    EXPECT_TRUE(
+        e.log().contains("Scene with build index 3 couldn't be loaded because it is not in the build settings"));
     EXPECT_EQ(e.log().count(LogLevel::Error), 3u);
 
     // An unknown name after a good one keeps the good one pending.

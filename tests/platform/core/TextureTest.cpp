@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Used only to look at encoded files independently of the code under test.
@@ -171,8 +171,8 @@ class TextureFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-texture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+            ("faunix-texture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -284,8 +284,8 @@ TEST(Texture, PicturesBeyondTheSizeLimitsAreRefusedBeforeDecoding) {
         {ImageFormat::Jpeg, 18756, 16724, {}, true},
         {ImageFormat::Png, 8193, 16, {}, true},
         {ImageFormat::Jpeg, 16, 8193, {}, true},
-        {ImageFormat::Png, 8, 8, {4, 1000}, true},   // a side over the given limit
-        {ImageFormat::Jpeg, 8, 8, {64, 63}, true},   // too many pixels in all
+        {ImageFormat::Png, 8, 8, {4, 1000}, true},  // a side over the given limit
+        {ImageFormat::Jpeg, 8, 8, {64, 63}, true},  // too many pixels in all
         {ImageFormat::Png, 8, 8, {8, 64}, false},
         {ImageFormat::Jpeg, 8, 8, {8, 64}, false},
     };

@@ -120,8 +120,8 @@ class AnalyticsEventLog : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+            ("faunix-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -16,8 +16,8 @@ protected:
     // A request whose callbacks write "<tag> allow|deny|forever" into `calls`.
     void ask(const std::string& permission, const std::string& tag) {
         bridge.request(
-            permission, [this, tag] { calls.push_back(tag + " allow"); }, [this, tag] { calls.push_back(tag + " deny"); },
-            [this, tag] { calls.push_back(tag + " forever"); });
+            permission, [this, tag] { calls.push_back(tag + " allow"); },
+            [this, tag] { calls.push_back(tag + " deny"); }, [this, tag] { calls.push_back(tag + " forever"); });
     }
 
     Engine e;
@@ -49,8 +49,8 @@ TEST_F(PermissionTest, DialogsAreAnsweredOldestFirstWithTheMatchingCallback) {
 TEST_F(PermissionTest, APlainDenyCanAskAgainUntilRefusedForGood) {
     // The way the app asks for the camera: a plain deny brings the dialog straight back.
     std::function<void()> requestCamera = [&] {
-        bridge.request(permissions::camera, [&] { calls.push_back("allow"); }, requestCamera,
-                       [&] { calls.push_back("forever"); });
+        bridge.request(
+            permissions::camera, [&] { calls.push_back("allow"); }, requestCamera, [&] { calls.push_back("forever"); });
     };
     requestCamera();
     bridge.answer(PermissionAnswer::Deny);

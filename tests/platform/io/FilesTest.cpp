@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -17,8 +17,8 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+            ("faunix-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -113,7 +113,8 @@ TEST_F(FilesTest, CopyTreeRepairsCutOffCopiesAndClearsLeftovers) {
     EXPECT_EQ(copy.kept, 1);
     std::sort(reported.begin(), reported.end());
     EXPECT_EQ(reported, (std::vector<std::string>{"a.txt", "cut.txt", "empty.txt"}));
-    for (const char* name : {"a.txt", "info/cut.txt", "info/empty.txt"}) EXPECT_EQ(engine::files::readText(to / name), whole) << name;
+    for (const char* name : {"a.txt", "info/cut.txt", "info/empty.txt"})
+        EXPECT_EQ(engine::files::readText(to / name), whole) << name;
     EXPECT_EQ(engine::files::readText(to / "info" / "same.txt"), std::string(100'000, 's'));  // same size: kept
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(to / "info")) left.insert(entry.path().filename().string());

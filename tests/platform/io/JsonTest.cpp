@@ -37,9 +37,9 @@ struct Wide {
     std::string f41;
     int f42 = 0;
 };
-ENGINE_JSON(Wide, f01, f02, f03, f04, f05, f06, f07, f08, f09, f10, f11, f12, f13, f14, f15, f16, f17, f18,
-            f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
-            f38, f39, f40, f41, f42)
+ENGINE_JSON(Wide, f01, f02, f03, f04, f05, f06, f07, f08, f09, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20,
+            f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41,
+            f42)
 
 TEST(JsonRecord, ReadsFieldsArraysAndNestedRecords) {
     auto r = engine::fromJson<Item>(R"({
@@ -156,15 +156,8 @@ TEST(JsonRecord, WritesFieldsInDeclarationOrderAndReadsBack) {
 
 TEST(JsonRecord, FloatsRoundTripExactly) {
     // A spread of awkward floats: every one must read back bit for bit.
-    std::vector<float> values = {0.f,
-                                 -0.f,
-                                 1.f / 3.f,
-                                 16777217.f,
-                                 1.17549435e-38f,
-                                 1.4e-45f,
-                                 123456.789f,
-                                 -2.5e-12f,
-                                 std::nextafter(1.f, 2.f)};
+    std::vector<float> values = {
+        0.f, -0.f, 1.f / 3.f, 16777217.f, 1.17549435e-38f, 1.4e-45f, 123456.789f, -2.5e-12f, std::nextafter(1.f, 2.f)};
     for (float v = 1e-30f; v < 1e30f; v *= 7.77f) values.push_back(v);
     Sub sub;
     for (float v : values) {
@@ -223,8 +216,8 @@ TEST(JsonView, LookupByKeyAndPositionInNestedDocument) {
     EXPECT_FALSE(animals[0].contains("words"));
 
     // Missing keys, positions past the end and lookups through the wrong type are null views.
-    for (const engine::Json& missing : {doc["nope"], animals[2], animals[-1], doc["alpha"]["x"],
-                                        doc["alpha"][0], doc["zoo"]["animals"]["kind"]}) {
+    for (const engine::Json& missing :
+         {doc["nope"], animals[2], animals[-1], doc["alpha"]["x"], doc["alpha"][0], doc["zoo"]["animals"]["kind"]}) {
         EXPECT_TRUE(missing.isValid());
         EXPECT_TRUE(missing.isNull());
         EXPECT_EQ(missing.size(), 0u);
@@ -256,16 +249,11 @@ TEST(JsonView, Conversions) {
     };
     // Fallbacks: "fb", -1, -1, -1.0, false (true for asBool is checked separately).
     const Case cases[] = {
-        {"i", "42", 42, 42, 42.0, false},
-        {"neg", "-3", -3, -3, -3.0, false},
-        {"f", "2.75", 2, 2, 2.75, false},
-        {"b", "true", -1, -1, -1.0, true},
-        {"s", "text", -1, -1, -1.0, false},
-        {"n", "fb", -1, -1, -1.0, false},
-        {"big", "1e+20", -1, -1, 1e20, false},
-        {"u", "18446744073709551615", -1, -1, 18446744073709551615.0, false},
-        {"o", "fb", -1, -1, -1.0, false},
-        {"a", "fb", -1, -1, -1.0, false},
+        {"i", "42", 42, 42, 42.0, false},      {"neg", "-3", -3, -3, -3.0, false},
+        {"f", "2.75", 2, 2, 2.75, false},      {"b", "true", -1, -1, -1.0, true},
+        {"s", "text", -1, -1, -1.0, false},    {"n", "fb", -1, -1, -1.0, false},
+        {"big", "1e+20", -1, -1, 1e20, false}, {"u", "18446744073709551615", -1, -1, 18446744073709551615.0, false},
+        {"o", "fb", -1, -1, -1.0, false},      {"a", "fb", -1, -1, -1.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -332,8 +320,7 @@ TEST(JsonWriter, BuildsDocumentsAndToleratesBrokenText) {
     w.key("d");
     w.value(0.5);
     w.endObject();
-    EXPECT_EQ(w.str(),
-              "{\"list\":[1,\"two\",\"three\",null,{\"deep\":false}],\"bad\":\"\xEF\xBF\xBD ok\",\"d\":0.5}");
+    EXPECT_EQ(w.str(), "{\"list\":[1,\"two\",\"three\",null,{\"deep\":false}],\"bad\":\"\xEF\xBF\xBD ok\",\"d\":0.5}");
     EXPECT_EQ(engine::JsonWriter().str(), "null");
 }
 
@@ -363,7 +350,7 @@ TEST(JsonLimits, DeepNestingAndLongTextAreParseErrors) {
     const Case cases[] = {
         {nested(256, "[", "]"), {}, true, ""},
         {nested(257, "[", "]"), {}, false, "deeper than 256"},
-        {nested(50'000, "[", "]"), {}, false, "deeper than 256"},             // about 100 KB
+        {nested(50'000, "[", "]"), {}, false, "deeper than 256"},  // about 100 KB
         {nested(50'000, R"({"a":)", "}"), {}, false, "deeper than 256"},
         {nested(4, "[", "]"), small, true, ""},
         {nested(5, R"({"k":)", "}"), small, false, "deeper than 4"},

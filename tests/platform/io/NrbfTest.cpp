@@ -81,8 +81,8 @@ TEST(Nrbf, RoundTripKeepsEveryFieldAndAbsentApartFromEmpty) {
     ASSERT_TRUE(back.ok) << back.error;
     ASSERT_TRUE(back.value);
     expectSame(original, *back.value);
-    EXPECT_TRUE(back.value->body.has_value());   // "" stays ""
-    EXPECT_FALSE(back.value->extra.has_value()); // absent stays absent
+    EXPECT_TRUE(back.value->body.has_value());    // "" stays ""
+    EXPECT_FALSE(back.value->extra.has_value());  // absent stays absent
 
     Note empty;
     auto none = engine::nrbf::read<Note>(engine::nrbf::write(empty));

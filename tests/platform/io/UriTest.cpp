@@ -24,7 +24,9 @@ TEST(UriTest, EscapeUriStringKeepsReservedAndUnreservedAndEscapesTheRest) {
         {"100%", "100%25"},
         {"a\"b<c>d\\e^f`g{h|i}j", "a%22b%3Cc%3Ed%5Ce%5Ef%60g%7Bh%7Ci%7Dj"},
         {"\t\n\x7f", "%09%0A%7F"},
-        {"K\xC3\xA4" "fer", "K%C3%A4fer"},  // UTF-8, byte by byte, upper-case hex
+        {"K\xC3\xA4"
+         "fer",
+         "K%C3%A4fer"},  // UTF-8, byte by byte, upper-case hex
     };
     for (const Case& c : cases) EXPECT_EQ(engine::uri::escapeUriString(c.text), c.escaped) << c.text;
 }

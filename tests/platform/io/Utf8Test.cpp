@@ -20,12 +20,12 @@ TEST(Utf8Test, CountsAndUpperCasesCodePointsNotBytes) {
     const Case cases[] = {
         {"Lion", 4, "LION"},
         {"éléphant", 8, "ÉLÉPHANT"},
-        {"ırmak", 5, "IRMAK"},           // dotless i
-        {"straße", 6, "STRAßE"},         // no one-to-one capital: stays
-        {"개구리", 3, "개구리"},          // no case
+        {"ırmak", 5, "IRMAK"},    // dotless i
+        {"straße", 6, "STRAßE"},  // no one-to-one capital: stays
+        {"개구리", 3, "개구리"},  // no case
         {"ملكة النحل", 10, "ملكة النحل"},
         {"x-ray fish", 10, "X-RAY FISH"},
-        {"e\xCC\x81", 2, "E\xCC\x81"},   // e + combining acute: two characters
+        {"e\xCC\x81", 2, "E\xCC\x81"},  // e + combining acute: two characters
         {"", 0, ""},
     };
     for (const Case& c : cases) {
@@ -38,7 +38,9 @@ TEST(Utf8Test, CountsAndUpperCasesCodePointsNotBytes) {
 }
 
 TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(utf8::decode("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(utf8::decode("a\xFF"
+                           "b"),
+              (std::u32string{U'a', 0xFFFD, U'b'}));
     EXPECT_EQ(utf8::length("\xC3"), 1u);  // a sequence cut short
     EXPECT_EQ(utf8::encode(char32_t{0xD800}), "\xEF\xBF\xBD");
     EXPECT_EQ(utf8::encode(char32_t{0x110000}), "\xEF\xBF\xBD");

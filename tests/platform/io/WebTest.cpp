@@ -64,8 +64,8 @@ class WebTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("faunix-web-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+            ("faunix-web-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
 
@@ -180,7 +180,8 @@ TEST_F(WebTest, GetsTextBinaryAndFollowsRedirects) {
         std::string path;
         std::string body;
     };
-    for (const Case& c : {Case{"/text", "hello faunix"}, Case{"/binary", allByteValues()}, Case{"/old", "hello faunix"}}) {
+    for (const Case& c :
+         {Case{"/text", "hello faunix"}, Case{"/binary", allByteValues()}, Case{"/old", "hello faunix"}}) {
         SCOPED_TRACE(c.path);
         Web web;
         auto request = web.get(url(c.path));
@@ -425,7 +426,7 @@ TEST_F(WebTest, BodiesPastTheirLimitCancelTheTransfer) {
         {"/forever", true, {256 * 1024, false}},
         {"/announced", false, {1u << 20, false}},  // refused on the announced length
         {"/announced", true, {1u << 20, false}},
-        {"/forever", false, {}},                   // the Web's default limit holds without a setting
+        {"/forever", false, {}},  // the Web's default limit holds without a setting
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : " to memory"));
@@ -457,8 +458,9 @@ TEST_F(WebTest, RemoteOnlyRequestsRefuseLocalAddresses) {
     ASSERT_TRUE(engine::files::writeAtomic(dir / "local.txt", std::string_view("private")));
     Web web;
     web.setPackageAssetsFolder(dir);
-    for (const std::string& address : {"file://" + (dir / "local.txt").string(), std::string("jar:file:///x.apk!/assets/local.txt"),
-                                       std::string("ftp://127.0.0.1/x")}) {
+    for (const std::string& address :
+         {"file://" + (dir / "local.txt").string(), std::string("jar:file:///x.apk!/assets/local.txt"),
+          std::string("ftp://127.0.0.1/x")}) {
         SCOPED_TRACE(address);
         auto request = web.get(address, {0, true});
         runUntilDone(web, *request);

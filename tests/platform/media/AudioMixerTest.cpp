@@ -31,8 +31,9 @@ protected:
             b = &e.activeScene().createObject("B").addComponent<AudioSource>();
         }
         e.step();
-        tap = std::make_unique<AudioMixer::Tap>(e.service<AudioMixer>(),
-                                                [this](std::span<const float> s) { heard.insert(heard.end(), s.begin(), s.end()); });
+        tap = std::make_unique<AudioMixer::Tap>(e.service<AudioMixer>(), [this](std::span<const float> s) {
+            heard.insert(heard.end(), s.begin(), s.end());
+        });
         heard.clear();
     }
     // The stereo frame at output frame index i of what was heard.
@@ -112,9 +113,9 @@ TEST_F(AudioMixerTest, ALoopingClipWrapsAndIsResampledToTheOutputRate) {
     a->play();
     e.step();
     EXPECT_NEAR(frame(0).first, 0.f, 1e-6f);
-    EXPECT_NEAR(frame(48).first, 0.25f, 1e-5f);    // 1 ms: the second sample
-    EXPECT_NEAR(frame(24).first, 0.125f, 1e-5f);   // half-way between the first two
-    EXPECT_NEAR(frame(192).first, 0.f, 1e-5f);     // 4 ms: wrapped to the start
+    EXPECT_NEAR(frame(48).first, 0.25f, 1e-5f);         // 1 ms: the second sample
+    EXPECT_NEAR(frame(24).first, 0.125f, 1e-5f);        // half-way between the first two
+    EXPECT_NEAR(frame(192).first, 0.f, 1e-5f);          // 4 ms: wrapped to the start
     EXPECT_NEAR(frame(144 + 24).first, 0.375f, 1e-5f);  // 3.5 ms: between the last and the first
 }
 

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "platform/media/MediaTestFolder.h"
-#include "platform/io/Files.h"
 #include "platform/core/Texture.h"
+#include "platform/io/Files.h"
+#include "platform/media/MediaTestFolder.h"
 
 namespace engine {
 namespace {

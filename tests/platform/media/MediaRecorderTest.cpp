@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/media/MediaTestFolder.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/MediaTestFolder.h"
 #include "platform/world/Camera.h"
 
 namespace engine {

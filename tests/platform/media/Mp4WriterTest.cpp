@@ -74,10 +74,11 @@ TEST(Mp4WriterTest, PicturesOfTheVideosSizeAndScaledOnesKeepTheirColoursAndWhich
     for (const int inputSize : {64, 128}) {
         SCOPED_TRACE(inputSize);
         testing_support::MediaTestFolder dir;
-        auto writer = Mp4Writer::open(dir.path / "halves.mp4", VideoSettings{.width = 64, .height = 64, .audio = false});
+        auto writer =
+            Mp4Writer::open(dir.path / "halves.mp4", VideoSettings{.width = 64, .height = 64, .audio = false});
         ASSERT_TRUE(writer);
         std::vector<std::uint8_t> picture = solid(inputSize, inputSize, 30, 40, 220);  // blue bottom half
-        const auto top = solid(inputSize, inputSize / 2, 220, 200, 30);                 // yellow top half
+        const auto top = solid(inputSize, inputSize / 2, 220, 200, 30);                // yellow top half
         std::copy(top.begin(), top.end(), picture.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2));
         for (int i = 0; i < 3; ++i) writer->addFrame(picture, inputSize, inputSize);
         writer->finish();

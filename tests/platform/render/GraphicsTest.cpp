@@ -7,15 +7,15 @@
 #include <tuple>
 
 #include "platform/core/CameraFrame.h"
+#include "platform/media/MediaRecorder.h"
+#include "platform/media/MediaTestFolder.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/world/Renderer.h"
-#include "platform/render/RenderFixture.h"
-#include "platform/media/MediaRecorder.h"
-#include "platform/media/MediaTestFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -88,11 +88,11 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
         Rect view;  // the camera's rect
     };
     const Case cases[] = {
-        {64, 48, {0, 0, 1, 1}},       // pixel for pixel
-        {128, 48, {0, 0, 1, 1}},      // wider: cut at both sides, still pixel for pixel
-        {64, 80, {0, 0, 1, 1}},       // taller: cut at the top and bottom, pixel for pixel
-        {16, 12, {0, 0, 1, 1}},       // scaled up
-        {64, 48, {0.5f, 0, 0.5f, 1}}, // half the screen: the other half keeps its colour
+        {64, 48, {0, 0, 1, 1}},        // pixel for pixel
+        {128, 48, {0, 0, 1, 1}},       // wider: cut at both sides, still pixel for pixel
+        {64, 80, {0, 0, 1, 1}},        // taller: cut at the top and bottom, pixel for pixel
+        {16, 12, {0, 0, 1, 1}},        // scaled up
+        {64, 48, {0.5f, 0, 0.5f, 1}},  // half the screen: the other half keeps its colour
     };
     Camera* cam = nullptr;
     {
@@ -108,15 +108,21 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
         const int x0 = static_cast<int>(k.view.x * width), x1 = static_cast<int>(k.view.xMax() * width) - 1;
         const int xm = (x0 + x1) / 2;
         const std::string where = std::to_string(k.pictureWidth) + "x" + std::to_string(k.pictureHeight) + " in x " +
-                                  std::to_string(x0) + ".." + std::to_string(x1);
+            std::to_string(x0) + ".." + std::to_string(x1);
         const struct {
             int x, y;
             Rgb expected;
         } probes[] = {
-            {x0, height - 1, {255, 0, 0}}, {x1, height - 1, {0, 255, 0}}, {x0, 0, {0, 0, 255}}, {x1, 0, {255, 255, 255}},
-            {xm - 2, height / 2 + 2, {255, 0, 0}}, {xm + 3, height / 2 - 3, {255, 255, 255}},
+            {x0, height - 1, {255, 0, 0}},
+            {x1, height - 1, {0, 255, 0}},
+            {x0, 0, {0, 0, 255}},
+            {x1, 0, {255, 255, 255}},
+            {xm - 2, height / 2 + 2, {255, 0, 0}},
+            {xm + 3, height / 2 - 3, {255, 255, 255}},
         };
-        for (const auto& p : probes) EXPECT_TRUE(near(pixel(p.x, p.y), p.expected, 0)) << where << " at " << p.x << "," << p.y << " " << pixel(p.x, p.y);
+        for (const auto& p : probes)
+            EXPECT_TRUE(near(pixel(p.x, p.y), p.expected, 0))
+                << where << " at " << p.x << "," << p.y << " " << pixel(p.x, p.y);
         if (x0 > 0) {
             EXPECT_TRUE(near(pixel(x0 - 1, height / 2), {0, 0, 0}, 0)) << where << pixel(x0 - 1, height / 2);
         }
@@ -129,7 +135,8 @@ TEST_F(GraphicsTest, ASeeThroughModelShowsTheOpaqueOneBehindIt) {
     {
         Engine::BuildScope build(e);
         cam = &camera(Color::black());
-        for (const auto& [name, z, colour] : {std::tuple{"Back", 5.f, Color::red()}, {"Front", 3.f, Color{0, 0, 1, 0.5f}}}) {
+        for (const auto& [name, z, colour] :
+             {std::tuple{"Back", 5.f, Color::red()}, {"Front", 3.f, Color{0, 0, 1, 0.5f}}}) {
             GameObject& box = e.activeScene().createObject(name);
             box.transform().setLocalPosition({0, -0.5f, z});
             box.addComponent<MeshRenderer>().mesh = "NoSuchModel";
@@ -183,8 +190,11 @@ TEST_F(GraphicsTest, ImagesDrawTheirColourAndFillCut) {
         image->fillAmount = k.fill;
         e.step();
         const auto at = [&](Vector2 f) { return pixel(static_cast<int>(f.x * width), static_cast<int>(f.y * height)); };
-        EXPECT_TRUE(near(at(k.filled), {255, 255, 0})) << static_cast<int>(k.method) << " " << k.fill << " " << at(k.filled);
-        if (k.empty.x >= 0) EXPECT_TRUE(near(at(k.empty), {0, 0, 0})) << static_cast<int>(k.method) << " " << k.fill << " " << at(k.empty);
+        EXPECT_TRUE(near(at(k.filled), {255, 255, 0}))
+            << static_cast<int>(k.method) << " " << k.fill << " " << at(k.filled);
+        if (k.empty.x >= 0)
+            EXPECT_TRUE(near(at(k.empty), {0, 0, 0}))
+                << static_cast<int>(k.method) << " " << k.fill << " " << at(k.empty);
     }
 }
 
@@ -345,7 +355,10 @@ TEST_F(GraphicsTest, ARecordingTakesWhatItsCameraDrewButAScreenPictureTheInterfa
     int w = 0, h = 0;
     auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
     ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
-    const auto at = [&](int x, int y) { return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 | first[(y * w + x) * 4 + 2] << 8); };
+    const auto at = [&](int x, int y) {
+        return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 |
+                     first[(y * w + x) * 4 + 2] << 8);
+    };
     for (int x : {10, 40, 60}) EXPECT_TRUE(near(at(x, 24), {0, 0, 255}, 40)) << x << ": " << at(x, 24);
     // A recording of the screen has all of it.
     first = decodeFirstFrame(whole.writtenFile(), &w, &h);

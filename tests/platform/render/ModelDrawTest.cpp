@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/world/Animator.h"
-#include "platform/world/Renderer.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Models.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/world/Animator.h"
+#include "platform/world/Renderer.h"
 
 namespace engine::testing {
 namespace {
@@ -59,7 +59,8 @@ std::string triangle(int bufferLength = 36) {
         "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
         "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]}}],
         "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}],
-        "bufferViews":[{"buffer":0,"byteLength":)" + std::to_string(bufferLength) + R"(}],
+        "bufferViews":[{"buffer":0,"byteLength":)" +
+                   std::to_string(bufferLength) + R"(}],
         "buffers":[{"byteLength":36}]})",
                {-3, -3, 0, 0, 3, 0, 3, -3, 0});
 }
@@ -70,8 +71,9 @@ protected:
 
     void SetUp() override {
         RenderFixture::SetUp();
-        folder = fs::temp_directory_path() / ("faunix-models-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                              "-" + std::to_string(::getpid()));
+        folder = fs::temp_directory_path() /
+            ("faunix-models-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "models");
         e.service<Resources>().setRoot(folder);
@@ -146,17 +148,20 @@ std::string cornerTriangle(bool towardMinusZ, const std::string& material, const
         bin.insert(bin.end(), {0, 1});
         bin.insert(bin.end(), keys.begin(), keys.end());
         clip = R"(,"animations":[{"name":"move","samplers":[{"input":1,"output":2}],
-                  "channels":[{"sampler":0,"target":{"node":0,"path":")" + path + R"("}}]}])";
+                  "channels":[{"sampler":0,"target":{"node":0,"path":")" +
+            path + R"("}}]}])";
     }
     return glb(R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0)" + node + R"(}],
         "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
-        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]})" + material + R"(}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]})" +
+                   material + R"(}],
         "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},
                      {"bufferView":1,"componentType":5126,"count":2,"type":"SCALAR"},
                      {"bufferView":2,"componentType":5126,"count":2,"type":"VEC3"}],
         "bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":8},
                        {"buffer":0,"byteOffset":44,"byteLength":24}],
-        "buffers":[{"byteLength":)" + std::to_string(bin.size() * 4) + "}]" + clip + "}",
+        "buffers":[{"byteLength":)" +
+                   std::to_string(bin.size() * 4) + "}]" + clip + "}",
                bin);
 }
 
@@ -181,8 +186,10 @@ TEST_F(ModelDrawTest, OneSidedTrianglesShowOnlyTheirFrontWhereverMirrorsTurnThem
         {"front, mirrored object", cornerTriangle(true, "", ""), -1, true, true},
         {"back, mirrored object", cornerTriangle(false, "", ""), -1, false, true},
         {"front, mirrored node in a mirrored object", cornerTriangle(true, "", mirrorScale), -1, true, false},
-        {"posed front, mirrored node matrix", cornerTriangle(true, "", mirrorMatrix, "translation", still), 1, true, true},
-        {"posed back, mirrored node matrix", cornerTriangle(false, "", mirrorMatrix, "translation", still), 1, false, true},
+        {"posed front, mirrored node matrix", cornerTriangle(true, "", mirrorMatrix, "translation", still), 1, true,
+         true},
+        {"posed back, mirrored node matrix", cornerTriangle(false, "", mirrorMatrix, "translation", still), 1, false,
+         true},
         {"posed back, a clip could mirror it", cornerTriangle(false, "", "", "scale", flipping), 1, true, false},
     };
     MeshRenderer* renderer = nullptr;
@@ -235,15 +242,15 @@ std::string twoJointSkin(const std::string& from = "", const std::string& to = "
         append<float>(bin, {x0, y0, 0, x1, y1, 0, x1, y0, 0, x0, y0, 0, x0, y1, 0, x1, y1, 0});
     };
     square(-1.2f, -0.5f);
-    square(0.2f, -1.2f);                                                      // 144 bytes of positions
+    square(0.2f, -1.2f);  // 144 bytes of positions
     for (int v = 0; v < 12; ++v) append<std::uint8_t>(bin, {static_cast<std::uint8_t>(v < 6 ? 0 : 1), 0, 0, 0});  // 48
-    for (int v = 0; v < 12; ++v) append<float>(bin, {1, 0, 0, 0});           // 192
-    append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});    // inverse binds: 128
+    for (int v = 0; v < 12; ++v) append<float>(bin, {1, 0, 0, 0});                                                // 192
+    append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});  // inverse binds: 128
     append<float>(bin, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.7f, 0, 0, 1});
-    append<float>(bin, {0, 1});                                               // walk keys: 8
-    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0});                          // walk values: 24
-    append<float>(bin, {0, 0.5f, 1});                                         // hop keys: 12
-    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0, 0.7f, 1.4f, 0});           // hop values: 36
+    append<float>(bin, {0, 1});                                      // walk keys: 8
+    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0});                 // walk values: 24
+    append<float>(bin, {0, 0.5f, 1});                                // hop keys: 12
+    append<float>(bin, {0.7f, 0, 0, 0.7f, 1.4f, 0, 0.7f, 1.4f, 0});  // hop values: 36
     std::string json = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0,2]}],
         "nodes":[{"children":[1]},{"translation":[0.7,0,0]},{"mesh":0,"skin":0}],
         "skins":[{"joints":[0,1],"inverseBindMatrices":3}],
@@ -314,8 +321,8 @@ TEST_F(ModelDrawTest, ASkinnedModelPlaysTheClipOfItsAnimatorsState) {
 TEST(ModelLoadTest, SkinsThatNameWhatIsNotThereAreRefused) {
     const fs::path file = fs::temp_directory_path() / ("faunix-skin-" + std::to_string(::getpid()) + ".glb");
     const std::pair<std::string, std::string> cases[] = {
-        {R"("joints":[0,1])", R"("joints":[0,7])"},                 // a joint node that does not exist
-        {R"("joints":[0,1])", R"("joints":[0])"},                   // vertices weighted to a joint the skin lacks
+        {R"("joints":[0,1])", R"("joints":[0,7])"},                    // a joint node that does not exist
+        {R"("joints":[0,1])", R"("joints":[0])"},                      // vertices weighted to a joint the skin lacks
         {R"("inverseBindMatrices":3)", R"("inverseBindMatrices":4)"},  // the wrong accessor
         {R"("count":3,"type":"SCALAR")", R"("count":2,"type":"SCALAR")"},  // keys and values differ in number
     };

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "platform/render/RenderFixture.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Text.h"
-#include "platform/render/RenderFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -54,12 +54,12 @@ TEST_F(TextDrawTest, GlyphsStayInsideTheLabelInEveryScript) {
         const char* font;
     };
     const Case cases[] = {
-        {"Ab", "LiberationSans"},          // not installed: falls back
+        {"Ab", "LiberationSans"},                    // not installed: falls back
         {"\xEF\xBB\xBB\xEF\xBA\x8E", "DejaVuSans"},  // Arabic presentation forms, display order
         {"\xE0\xB8\x81\xE0\xB8\xB5", "Loma"},        // Thai with a vowel mark
         {"\xEA\xB0\x80", "DejaVuSans"},              // Korean: the CJK fallback
         {"A\nB", "DejaVuSans"},
-        {"Hippopotamus", "DejaVuSans"},              // one word wider than the box: cut at its sides
+        {"Hippopotamus", "DejaVuSans"},  // one word wider than the box: cut at its sides
     };
     for (const Case& c : cases) {
         label->text = c.text;

@@ -9,13 +9,13 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/world/Camera.h"
 #include "platform/core/CameraFrame.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
-#include "platform/world/Renderer.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Renderer.h"
 
 namespace engine::testing {
 namespace {
@@ -26,12 +26,16 @@ struct ScopedEnv {
     bool had;
     ScopedEnv(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
         if (had) old = std::getenv(n);
-        if (value) setenv(n, value, 1);
-        else unsetenv(n);
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
     }
     ~ScopedEnv() {
-        if (had) setenv(name.c_str(), old.c_str(), 1);
-        else unsetenv(name.c_str());
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 };
 
@@ -93,7 +97,8 @@ void buildDepthAndMaskScene(Engine& e) {
     Camera& camera = e.activeScene().createObject("Camera").addComponent<Camera>();
     camera.backgroundColor = Color::blue();
     camera.showCameraFeed = true;
-    for (const auto& [name, x, z, colour] : {std::tuple{"Near", -0.3f, 3.0f, Color::red()}, std::tuple{"Far", 0.3f, 4.0f, Color::green()}}) {
+    for (const auto& [name, x, z, colour] :
+         {std::tuple{"Near", -0.3f, 3.0f, Color::red()}, std::tuple{"Far", 0.3f, 4.0f, Color::green()}}) {
         GameObject& box = e.activeScene().createObject(name);
         box.transform().setLocalPosition({x, -0.5f, z});
         auto& renderer = box.addComponent<MeshRenderer>();

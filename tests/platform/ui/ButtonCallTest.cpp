@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/core/Actions.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 
 namespace {
 

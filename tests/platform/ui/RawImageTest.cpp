@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 

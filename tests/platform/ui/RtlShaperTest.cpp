@@ -39,11 +39,9 @@ const std::vector<Pair> knownPairs = {
     // digits after Arabic letters become Arabic-Indic, and a number keeps its order
     {"Arabic with digits", "عمري 7 سنوات", "\uFE95\uFE8D\uFEEE\uFEE8\uFEB3 \u0667 \uFEF1\uFEAE\uFEE4\uFECB"},
     {"Arabic with a year", "عام 2024", "\u0662\u0660\u0662\u0664 \uFEE1\uFE8E\uFECB"},
-    {"Arabic with a Latin word", "أحب Faunix كثيرا",
-     "\uFE8D\uFEAE\uFEF4\uFE9C\uFEDB Faunix \uFE90\uFEA3\uFE83"},
+    {"Arabic with a Latin word", "أحب Faunix كثيرا", "\uFE8D\uFEAE\uFEF4\uFE9C\uFEDB Faunix \uFE90\uFEA3\uFE83"},
     // digits after a Latin word stay ASCII and stay with the word
-    {"Arabic with a Latin model number", "لدي iPhone 15 جديد",
-     "\uFEAA\uFEF3\uFEAA\uFE9F iPhone 15 \uFEF1\uFEAA\uFEDF"},
+    {"Arabic with a Latin model number", "لدي iPhone 15 جديد", "\uFEAA\uFEF3\uFEAA\uFE9F iPhone 15 \uFEF1\uFEAA\uFEDF"},
     // Persian letters (peh, farsi yeh) make the digits Persian
     {"Persian with digits", "پیشی 2 ساله است",
      "\uFE96\uFEB3\uFE8D \uFEEA\uFEDF\uFE8E\uFEB3 \u06F2 \uFBFD\uFEB8\uFBFF\uFB58"},
@@ -58,8 +56,7 @@ protected:
 };
 
 TEST_F(RtlShaperTest, ConvertsKnownLogicalTextsToTheirDisplayForm) {
-    for (const Pair& pair : knownPairs)
-        EXPECT_EQ(shaper.convert(pair.logical), pair.display) << pair.what;
+    for (const Pair& pair : knownPairs) EXPECT_EQ(shaper.convert(pair.logical), pair.display) << pair.what;
 }
 
 TEST_F(RtlShaperTest, NumberFormatsChooseTheDigits) {
@@ -125,8 +122,8 @@ TEST_F(RtlShaperTest, WordWrapWithAMissingFontConvertsWithoutBreaks) {
 
 TEST(FontsTest, FindsFontsByNameInTheSearchFolders) {
     const auto folder = std::filesystem::temp_directory_path() /
-                        ("faunix_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ("faunix_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder / "b" / "deep");
     std::filesystem::create_directories(folder / "a");
     std::ofstream(folder / "b" / "deep" / "Sample.ttf") << "x";

@@ -10,16 +10,16 @@
 
 #include "platform/core/Actions.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
 
 constexpr Ease allEases[] = {
-    Ease::Linear,    Ease::InQuad,     Ease::OutQuad,      Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,
-    Ease::InOutCubic, Ease::InBack,    Ease::OutBack,      Ease::InOutBack, Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,   Ease::InOutBounce,
+    Ease::Linear,       Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,
+    Ease::InOutCubic,   Ease::InBack,   Ease::OutBack,   Ease::InOutBack,   Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce,
 };
 
 TEST(TweenEase, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
@@ -141,31 +141,48 @@ TEST(UiRaycastTest, FiltersTargetsGroupsMasksAndInactiveObjects) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"label not a ray target", [](RayScene& s) { s.label->getComponent<Text>()->raycastTarget = false; }, centre,
+        {"label not a ray target",
+         [](RayScene& s) { s.label->getComponent<Text>()->raycastTarget = false; },
+         centre,
          {"Popup", "Card", "Panel"}},
-        {"image disabled", [](RayScene& s) { s.popup->getComponent<Image>()->setEnabled(false); }, centre,
+        {"image disabled",
+         [](RayScene& s) { s.popup->getComponent<Image>()->setEnabled(false); },
+         centre,
          {"Label", "Card", "Panel"}},
         {"card inactive hides its subtree", [](RayScene& s) { s.card->setActive(false); }, {1100, 540}, {"Panel"}},
         {"group lets rays through its subtree",
-         [](RayScene& s) { s.card->addComponent<CanvasGroup>().blocksRaycasts = false; }, {1100, 540}, {"Panel"}},
+         [](RayScene& s) { s.card->addComponent<CanvasGroup>().blocksRaycasts = false; },
+         {1100, 540},
+         {"Panel"}},
         {"disabled group blocks as usual",
          [](RayScene& s) {
              CanvasGroup& g = s.card->addComponent<CanvasGroup>();
              g.blocksRaycasts = false;
              g.setEnabled(false);
          },
-         {1100, 540}, {"Badge", "Panel"}},
+         {1100, 540},
+         {"Badge", "Panel"}},
         {"mask clips what sticks out", [](RayScene& s) { s.card->addComponent<Mask>(); }, {1100, 540}, {"Panel"}},
-        {"mask keeps what is inside", [](RayScene& s) { s.card->addComponent<Mask>(); }, centre,
+        {"mask keeps what is inside",
+         [](RayScene& s) { s.card->addComponent<Mask>(); },
+         centre,
          {"Popup", "Label", "Card", "Panel"}},
-        {"canvas disabled", [](RayScene& s) { s.front->getComponent<Canvas>()->setEnabled(false); }, centre,
+        {"canvas disabled",
+         [](RayScene& s) { s.front->getComponent<Canvas>()->setEnabled(false); },
+         centre,
          {"Label", "Card", "Panel"}},
-        {"an object with two graphics is one hit", [](RayScene& s) { s.card->addComponent<Text>(); }, centre,
+        {"an object with two graphics is one hit",
+         [](RayScene& s) { s.card->addComponent<Text>(); },
+         centre,
          {"Popup", "Label", "Card", "Panel"}},
-        {"a nested canvas keeps the outer order", [](RayScene& s) { s.panel->addComponent<Canvas>().sortingOrder = 9; },
-         centre, {"Popup", "Label", "Card", "Panel"}},
-        {"sorting order beats hierarchy order", [](RayScene& s) { s.back->getComponent<Canvas>()->sortingOrder = 9; },
-         centre, {"Label", "Card", "Panel", "Popup"}},
+        {"a nested canvas keeps the outer order",
+         [](RayScene& s) { s.panel->addComponent<Canvas>().sortingOrder = 9; },
+         centre,
+         {"Popup", "Label", "Card", "Panel"}},
+        {"sorting order beats hierarchy order",
+         [](RayScene& s) { s.back->getComponent<Canvas>()->sortingOrder = 9; },
+         centre,
+         {"Label", "Card", "Panel", "Popup"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,9 +351,7 @@ struct DragScene {
         tile->onMove = [](PointerLog& p, const PointerEvent& ev) {
             p.getComponent<RectTransform>()->setPosition({ev.position.x, ev.position.y, 0});
         };
-        tile->onEnd = [](PointerLog& p, const PointerEvent&) {
-            p.getComponent<CanvasGroup>()->blocksRaycasts = true;
-        };
+        tile->onEnd = [](PointerLog& p, const PointerEvent&) { p.getComponent<CanvasGroup>()->blocksRaycasts = true; };
     }
 
     void drag(Vector2 to) {
@@ -356,8 +371,9 @@ struct DragScene {
 TEST(UiDragTest, DropGoesToTheTargetUnderThePointer) {
     DragScene s;
     s.drag(s.slotAt);
-    EXPECT_EQ(s.events, (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
-                                                  "Slot drop Tile", "Tile end"}));
+    EXPECT_EQ(s.events,
+              (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
+                                        "Slot drop Tile", "Tile end"}));
     EXPECT_FLOAT_EQ(s.tile->getComponent<RectTransform>()->position().x, s.slotAt.x);
 }
 
@@ -372,8 +388,9 @@ TEST(UiDragTest, ADropPassesThroughWhatDoesNotTakeDropsToItsParent) {
         log.takesDrops = false;
     }
     s.drag(s.slotAt);
-    EXPECT_EQ(s.events, (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
-                                                  "Slot drop Tile", "Tile end"}));
+    EXPECT_EQ(s.events,
+              (std::vector<std::string>{"Tile down", "Tile begin", "Tile drag", "Tile drag", "Tile up",
+                                        "Slot drop Tile", "Tile end"}));
 }
 
 TEST(UiDragTest, DropOnEmptySpaceOnlyEndsTheDrag) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -63,9 +63,13 @@ TEST(UiRectTest, ACanvasWithAReferenceResolutionKeepsItsLayoutOnOtherScreens) {
     const Case cases[] = {
         {1920, 1080, 0.5f, 1, {1700, 960, 200, 100}},
         {1280, 720, 0.5f, 2.f / 3, {1280 - 220.f * 2 / 3, 720 - 120.f * 2 / 3, 200.f * 2 / 3, 100.f * 2 / 3}},
-        {960, 1080, 1, 1, {740, 960, 200, 100}},          // by the height: as tall as before
-        {960, 1080, 0, 0.5f, {850, 1020, 100, 50}},       // by the width: half as big
-        {960, 1080, 0.5f, std::sqrt(0.5f), {960 - 220 * std::sqrt(0.5f), 1080 - 120 * std::sqrt(0.5f), 200 * std::sqrt(0.5f), 100 * std::sqrt(0.5f)}},
+        {960, 1080, 1, 1, {740, 960, 200, 100}},     // by the height: as tall as before
+        {960, 1080, 0, 0.5f, {850, 1020, 100, 50}},  // by the width: half as big
+        {960,
+         1080,
+         0.5f,
+         std::sqrt(0.5f),
+         {960 - 220 * std::sqrt(0.5f), 1080 - 120 * std::sqrt(0.5f), 200 * std::sqrt(0.5f), 100 * std::sqrt(0.5f)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " match " + std::to_string(k.match));
@@ -158,7 +162,8 @@ struct Grid {
         group->cellSize = {100, 50};
         group->spacing = {10, 5};
         group->padding = {7, 0, 3, 0};
-        for (int i = 0; i < count; ++i) cells.push_back(&area.gameObject().createChild("Cell").addComponent<RectTransform>());
+        for (int i = 0; i < count; ++i)
+            cells.push_back(&area.gameObject().createChild("Cell").addComponent<RectTransform>());
     }
 
     // A cell's top-left corner measured right and down from the group's top-left corner.
@@ -185,13 +190,29 @@ TEST(UiGridLayoutTest, CornersAxesAndConstraints) {
     };
     const Case cases[] = {
         // 393 free units across fit three 100-wide cells with 10 between them.
-        {"flexible rows from upper left", C::Flexible, 0, K::UpperLeft, A::Horizontal,
+        {"flexible rows from upper left",
+         C::Flexible,
+         0,
+         K::UpperLeft,
+         A::Horizontal,
          {{7, 3}, {117, 3}, {227, 3}, {7, 58}, {117, 58}}},
-        {"two columns from upper right", C::FixedColumnCount, 2, K::UpperRight, A::Horizontal,
+        {"two columns from upper right",
+         C::FixedColumnCount,
+         2,
+         K::UpperRight,
+         A::Horizontal,
          {{117, 3}, {7, 3}, {117, 58}, {7, 58}, {117, 113}}},
-        {"two rows, columns first from lower left", C::FixedRowCount, 2, K::LowerLeft, A::Vertical,
+        {"two rows, columns first from lower left",
+         C::FixedRowCount,
+         2,
+         K::LowerLeft,
+         A::Vertical,
          {{7, 58}, {7, 3}, {117, 58}, {117, 3}, {227, 58}}},
-        {"two columns from lower right", C::FixedColumnCount, 2, K::LowerRight, A::Horizontal,
+        {"two columns from lower right",
+         C::FixedColumnCount,
+         2,
+         K::LowerRight,
+         A::Horizontal,
          {{117, 113}, {7, 113}, {117, 58}, {7, 58}, {117, 3}}},
     };
     for (const Case& c : cases) {

@@ -87,7 +87,7 @@ TEST_F(AnimatorTest, BoolAndIntConditionsIncludingFromAnyState) {
     e.step();
     EXPECT_EQ(state(), "open");
     e.runFrames(3);
-    EXPECT_EQ(state(), "open");  // no re-entry while the bool holds
+    EXPECT_EQ(state(), "open");                                      // no re-entry while the bool holds
     EXPECT_NEAR(anim->currentState().normalizedTime, 0.15f, 1e-4f);  // 2 s state, 0.3 s in
 
     anim->setInteger("mood", 3);

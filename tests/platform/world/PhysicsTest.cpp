@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Actions.h"
+#include "platform/core/Engine.h"
 #include "platform/world/Camera.h"
 #include "platform/world/Collider.h"
-#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -108,16 +108,43 @@ TEST_F(PhysicsRaycastTest, ShapesFollowEveryChangeOfTheirTransformsAndSettings) 
         holder = &e.activeScene().createObject("Holder");
     }
     const std::vector<Case> cases{
-        {"position", [&] { nearBox->transform().setPosition({0, 0, 3}); }, nearBox, 2.5f},
-        {"own size", [&] { nearBox->getComponent<BoxCollider>()->size = {1, 1, 3}; }, nearBox, 1.5f},
-        {"own centre", [&] { nearBox->getComponent<BoxCollider>()->center = {0, 0, 1}; }, nearBox, 2.5f},
-        {"parent moved", [&] { nearBox->setParent(holder); holder->transform().setPosition({0, 0, 2}); }, nearBox, 4.5f},
-        {"parent turned away", [&] { holder->transform().rotate({0, 90, 0}); }, farBox, 8.f},
-        {"sphere radius", [&] {
+        {"position",
+         [&] {
+             nearBox->transform().setPosition({0, 0, 3});
+         },
+         nearBox, 2.5f},
+        {"own size",
+         [&] {
+             nearBox->getComponent<BoxCollider>()->size = {1, 1, 3};
+         },
+         nearBox, 1.5f},
+        {"own centre",
+         [&] {
+             nearBox->getComponent<BoxCollider>()->center = {0, 0, 1};
+         },
+         nearBox, 2.5f},
+        {"parent moved",
+         [&] {
+             nearBox->setParent(holder);
+             holder->transform().setPosition({0, 0, 2});
+         },
+         nearBox, 4.5f},
+        {"parent turned away",
+         [&] {
+             holder->transform().rotate({0, 90, 0});
+         },
+         farBox, 8.f},
+        {"sphere radius",
+         [&] {
              farBox->setActive(false);
              ball->getComponent<SphereCollider>()->radius = 1;
-         }, ball, 18.f},
-        {"sphere's scale", [&] { ball->transform().setLocalScale({4, 4, 4}); }, ball, 16.f},
+         },
+         ball, 18.f},
+        {"sphere's scale",
+         [&] {
+             ball->transform().setLocalScale({4, 4, 4});
+         },
+         ball, 16.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

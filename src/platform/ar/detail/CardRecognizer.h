@@ -41,8 +41,8 @@ class CardRecognizer {
 public:
     struct Target {
         std::string name;
-        bool found = false;     // after hysteresis
-        bool seen = false;      // seen in the last frame processed
+        bool found = false;                    // after hysteresis
+        bool seen = false;                     // seen in the last frame processed
         std::array<cv::Point2f, 4> corners{};  // the last corners seen, in frame pixels
     };
 
@@ -76,8 +76,8 @@ private:
 // Hamming matching of 256-bit descriptors against an index of rows grouped by card: for each
 // query the best row, and the best distance among the rows of every other card.
 struct HammingMatch {
-    int target = -1;     // card of the best row (-1: none)
-    int row = -1;        // row within that card
+    int target = -1;  // card of the best row (-1: none)
+    int row = -1;     // row within that card
     int distance = 256;
     int otherDistance = 256;  // best distance among the other cards' rows
 };
