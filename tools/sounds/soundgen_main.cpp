@@ -1,0 +1,81 @@
+// soundgen: synthesises the app's animal calls and the card's chime (sounds/CallRecipe.h).
+//
+//   soundgen SOUNDS_FOLDER [--missing] [--sheet FILE.png]
+//
+// Writes SOUNDS_FOLDER/<name>.wav (44.1 kHz mono, 16-bit) for every call and prints one line per
+// call: its length, integrated loudness and peak. --missing writes only the calls that have no
+// file yet (the build runs it so; it prints nothing when none is missing). --sheet also draws the
+// spectrogram sheet of the files as written (sounds/SpectrogramSheet.h). `make sounds` runs
+//   build/soundgen assets/Resources/sounds --sheet build/sounds/sheet.png
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/AudioClip.h"
+#include "platform/Fonts.h"
+#include "sounds/CallRecipe.h"
+#include "sounds/CallSynthesiser.h"
+#include "sounds/Loudness.h"
+#include "sounds/SpectrogramSheet.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: soundgen SOUNDS_FOLDER [--missing] [--sheet FILE.png]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::filesystem::path folder = argv[1];
+    bool onlyMissing = false;
+    std::filesystem::path sheetFile;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--missing") onlyMissing = true;
+        else if (arg == "--sheet" && i + 1 < argc) sheetFile = argv[++i];
+        else return usage();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    using namespace faunix::sounds;
+    for (const CallRecipe& recipe : callRecipes()) {
+        const std::filesystem::path file = folder / (recipe.name + ".wav");
+        if (onlyMissing && std::filesystem::exists(file)) continue;
+        engine::AudioClip clip(recipe.name, callRate, 1, synthesise(recipe));
+        std::string error;
+        if (!clip.saveWav(file, &error)) {
+            std::fprintf(stderr, "soundgen: %s: %s\n", file.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("soundgen: %-10s %.2f s  %6.2f LUFS  peak %6.2f dBFS\n", recipe.name.c_str(), clip.length(),
+                    integratedLoudness(clip.samples(), callRate), 20 * std::log10(samplePeak(clip.samples())));
+    }
+
+    if (!sheetFile.empty()) {
+        std::vector<SheetEntry> entries;
+        for (const CallRecipe& recipe : callRecipes()) {
+            std::string error;
+            const auto clip = engine::AudioClip::loadFile(folder / (recipe.name + ".wav"), &error);
+            if (!clip) {
+                std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+                return 1;
+            }
+            entries.push_back({recipe.name, clip->samples(), clip->frequency()});
+        }
+        std::filesystem::create_directories(sheetFile.parent_path().empty() ? "." : sheetFile.parent_path(), ec);
+        std::string error;
+        if (!drawSheet(entries, engine::Fonts()).savePng(sheetFile, &error)) {
+            std::fprintf(stderr, "soundgen: %s: %s\n", sheetFile.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("soundgen: sheet %s\n", sheetFile.c_str());
+    }
+    return 0;
+}
