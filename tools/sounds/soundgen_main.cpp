@@ -3,11 +3,13 @@
 //   soundgen SOUNDS_FOLDER [--missing] [--sheet FILE.png]
 //
 // Writes SOUNDS_FOLDER/<name>.wav (44.1 kHz mono, 16-bit) for every call and prints one line per
-// call: its length, integrated loudness and peak. --missing writes only the calls that have no
-// file yet (the build runs it so; it prints nothing when none is missing). --sheet also draws the
-// spectrogram sheet of the files as written (sounds/SpectrogramSheet.h). `make sounds` runs
+// call: its length, integrated loudness, peak and how much the limiter took off its peaks.
+// --missing writes only the calls that have no file yet (the build runs it so; it prints nothing
+// when none is missing). --sheet also draws the spectrogram sheet of the files as written
+// (sounds/SpectrogramSheet.h). `make sounds` runs
 //   build/soundgen assets/Resources/sounds --sheet build/sounds/sheet.png
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -48,14 +50,20 @@ int main(int argc, char** argv) {
     for (const CallRecipe& recipe : callRecipes()) {
         const std::filesystem::path file = folder / (recipe.name + ".wav");
         if (onlyMissing && std::filesystem::exists(file)) continue;
-        engine::AudioClip clip(recipe.name, callRate, 1, synthesise(recipe));
+        std::vector<float> samples = renderCall(recipe);
+        // How far the peaks stood above the ceiling at the target loudness: what the limiter took off.
+        const double crest = 20 * std::log10(samplePeak(samples)) - integratedLoudness(samples, callRate);
+        const double limited = std::max(0.0, crest - (20 * std::log10(peakCeiling) - targetLoudness));
+        finishCall(samples);
+        engine::AudioClip clip(recipe.name, callRate, 1, std::move(samples));
         std::string error;
         if (!clip.saveWav(file, &error)) {
             std::fprintf(stderr, "soundgen: %s: %s\n", file.c_str(), error.c_str());
             return 1;
         }
-        std::printf("soundgen: %-10s %.2f s  %6.2f LUFS  peak %6.2f dBFS\n", recipe.name.c_str(), clip.length(),
-                    integratedLoudness(clip.samples(), callRate), 20 * std::log10(samplePeak(clip.samples())));
+        std::printf("soundgen: %-10s %.2f s  %6.2f LUFS  peak %6.2f dBFS  limited by %.1f dB\n", recipe.name.c_str(),
+                    clip.length(), integratedLoudness(clip.samples(), callRate), 20 * std::log10(samplePeak(clip.samples())),
+                    limited);
     }
 
     if (!sheetFile.empty()) {
