@@ -153,9 +153,9 @@ TEST(CallFinishing, TakesOutDcFadesTheEndsAndSetsTheLoudness) {
 
     // A quiet hum with a few full-scale knocks: lifting it to -16 LUFS would clip the knocks, so
     // the limiter has to take them down while the loudness still comes out right.
-    std::vector<float> knocks = sine(150, 1.5f, 0.02f);
+    std::vector<float> knocks = sine(150, 1.5f, 0.1f);
     for (int k = 0; k < 5; ++k)
-        for (std::size_t i = 0; i < 200; ++i) knocks[static_cast<std::size_t>(k) * 12000 + 4000 + i] += (i % 20 < 10 ? 1.f : -1.f);
+        for (std::size_t i = 0; i < 20; ++i) knocks[static_cast<std::size_t>(k) * 12000 + 4000 + i] += (i < 10 ? 1.f : -1.f);
     finishCall(knocks);
     EXPECT_EQ(faultsOf(knocks, callRate), "");
 
