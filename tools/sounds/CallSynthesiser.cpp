@@ -188,7 +188,7 @@ std::vector<float> bellSource(const Layer& layer, std::size_t count, int rate) {
     constexpr double ratio[] = {1, 2.0, 3.01, 4.17, 5.43};
     constexpr double amplitude[] = {1, 0.45, 0.25, 0.14, 0.08};
     std::vector<float> out(count);
-    const double attack = 0.004 * rate;
+    const double attack = 0.006 * rate;  // a soft mallet: no tick at each strike
     for (const Point& note : layer.notes) {
         const auto start = static_cast<std::size_t>(std::max(0.f, note.t) * rate);
         for (std::size_t k = 0; k < std::size(ratio); ++k) {
