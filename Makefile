@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build demo play test bench fuzz cards clean
+.PHONY: deps build demo play test bench fuzz cards sounds clean
 
 deps:
 	./scripts/install-deps
@@ -49,6 +49,12 @@ test: deps $(ASAN_BUILD)/build.ninja
 cards: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target cardgen
 	./$(BUILD)/cardgen --sheets $(BUILD)/cards
+
+# The animal calls and the card's chime, synthesised again into assets/Resources/sounds (tools/sounds),
+# with a labelled spectrogram of each in $(BUILD)/sounds/sheet.png.
+sounds: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target soundgen
+	./$(BUILD)/soundgen assets/Resources/sounds --sheet $(BUILD)/sounds/sheet.png
 
 bench: build
 	./$(BUILD)/faunix_bench

@@ -2,8 +2,7 @@
 //
 //   catalogue_content RESOURCES_FOLDER
 //
-// Writes sounds/<Model>.wav (one per catalogue model), sounds/card_found.wav and
-// sidebar/sidebar_0.png .. sidebar_3.png.
+// Writes sidebar/sidebar_0.png .. sidebar_3.png (the animals' calls come from soundgen, tools/sounds).
 
 #include <cstdio>
 #include <filesystem>
@@ -19,19 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    fs::create_directories(root / "sounds");
     fs::create_directories(root / "sidebar");
     std::string error;
-    for (const std::string& name : faunix::content::soundNames()) {
-        if (!faunix::content::animalSound(name)->saveWav(root / "sounds" / (name + ".wav"), &error)) {
-            std::fprintf(stderr, "catalogue_content: %s: %s\n", name.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    if (!faunix::content::cardChime()->saveWav(root / "sounds" / "card_found.wav", &error)) {
-        std::fprintf(stderr, "catalogue_content: card_found: %s\n", error.c_str());
-        return 1;
-    }
     for (int k = 0; k < 4; ++k) {
         const engine::Texture picture = faunix::content::sidebarPicture(k);
         if (!picture.savePng(root / "sidebar" / (picture.name() + ".png"), &error)) {

@@ -31,6 +31,7 @@
 #include "platform/world/Animator.h"
 #include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
+#include "sounds/CallRecipe.h"
 #include "tracking/ImageTracker.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,10 @@ TEST_F(MainSceneTest, CatalogueModelsCellsAndTitleSourcesLineUp) {
         ASSERT_NE(own, nullptr);
         EXPECT_TRUE(own->loop);
         ASSERT_NE(own->clip, nullptr);
-        EXPECT_NEAR(own->clip->length(), 0.5f, 0.01f);
+        // The animal's own call (tools/sounds), not another's.
+        const faunix::sounds::CallRecipe* call = faunix::sounds::findRecipe(animals[i].name);
+        ASSERT_NE(call, nullptr);
+        EXPECT_NEAR(own->clip->length(), call->seconds, 0.01f);
     }
     EXPECT_EQ(data->SidebarBtn.size(), 15u);
     EXPECT_EQ(data->BottomBarBtn.size(), 15u);
