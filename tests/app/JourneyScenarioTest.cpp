@@ -52,6 +52,7 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     options.dataFolder = data.path;
     options.cameraFile = tableVideo();
     options.makerServices = faunix::makeLocalTools();
+    options.frameTime = 1.0 / 30;  // one frame for each picture of the video: the recogniser's work is the cost
     options.render = true;
     options.screenWidth = 640;
     options.screenHeight = 360;
