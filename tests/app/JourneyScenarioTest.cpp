@@ -52,7 +52,9 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     options.dataFolder = data.path;
     options.cameraFile = tableVideo();
     options.makerServices = faunix::makeLocalTools();
-    options.frameTime = 1.0 / 30;  // one frame for each picture of the video: the recogniser's work is the cost
+    // Every other picture of the video: the recogniser is the run's cost, and cards are still
+    // found within a few frames.
+    options.frameTime = 1.0 / 15;
     options.render = true;
     options.screenWidth = 640;
     options.screenHeight = 360;
