@@ -21,17 +21,24 @@ build: deps $(BUILD)/build.ninja
 
 # Plays the bundled demo scenario on the bundled content, drawn headless: the transcript lands in
 # $(BUILD)/demo.txt, the video of the run (picture and sound, 1280x720) in $(BUILD)/demo.mp4, the
-# snapshots in $(BUILD)/demo-data/snapshots. Then the game screens in three languages
+# snapshots in $(BUILD)/demo-data/snapshots. Then a journey on the card video "table" (the AR scene,
+# the quiz and back, three times: assets/scenarios/journeys/quiz.scn) as a second video,
+# $(BUILD)/journey.mp4, its transcript in $(BUILD)/journey.txt. Then the game screens in three languages
 # (assets/scenarios/screens.scn, at 1280x720, no video): their snapshots in
 # $(BUILD)/screens-data/snapshots, the transcript in $(BUILD)/screens.txt.
 demo: build
 	rm -rf $(BUILD)/demo-data $(BUILD)/screens-data
 	./$(BUILD)/faunix demo --render --data $(BUILD)/demo-data --video $(BUILD)/demo.mp4 \
 	  > $(BUILD)/demo.txt; status=$$?; cat $(BUILD)/demo.txt; exit $$status
+	cmake --build $(BUILD) --target card_video
+	rm -rf $(BUILD)/journey-data
+	./$(BUILD)/faunix demo assets/scenarios/journeys/quiz.scn --camera $(BUILD)/card-video/table.avi --render \
+	  --screen 1280x720 --data $(BUILD)/journey-data --video $(BUILD)/journey.mp4 > $(BUILD)/journey.txt \
+	  || { cat $(BUILD)/journey.txt; exit 1; }
 	./$(BUILD)/faunix run assets/scenarios/screens.scn --render --screen 1280x720 --data $(BUILD)/screens-data \
 	  > $(BUILD)/screens.txt || { cat $(BUILD)/screens.txt; exit 1; }
 	@echo 'demo transcript: $(BUILD)/demo.txt'
-	@echo 'demo video: $(BUILD)/demo.mp4 (ffplay $(BUILD)/demo.mp4)'
+	@echo 'demo video: $(BUILD)/demo.mp4 (ffplay $(BUILD)/demo.mp4); journey: $(BUILD)/journey.mp4'
 	@echo 'demo snapshots: $(BUILD)/demo-data/snapshots, $(BUILD)/screens-data/snapshots'
 
 # The app in a window (needs a display): the first camera found, else the bundled card video

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/LiveCamera.h"
 #include "platform/media/VideoCamera.h"
+#include "platform/world/Camera.h"
 
 namespace faunix {
 
@@ -16,14 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Pauses the camera while no view with cards is open. Created before the camera, so it decides
-// before the camera's frame.
+// A view needs the camera while it has cards to find or shows the camera's picture.
+bool cameraWanted(engine::Engine& engine) {
+    if (engine.service<engine::ImageTargetTracker>().hasActiveTargets()) return true;
+    const engine::Camera* view = engine::Camera::main(engine);
+    return view && view->showCameraFeed;
+}
+
+// Pauses the camera while no view needs it. Created before the camera, so it decides before the
+// camera's frame.
 class CameraGate : public engine::EngineSystem {
 public:
     explicit CameraGate(engine::Engine& engine) : engine(engine) {}
     void beginFrame() override {
-        if (auto* camera = engine.findService<engine::VideoCamera>())
-            camera->setPaused(!engine.service<engine::ImageTargetTracker>().hasActiveTargets());
+        if (auto* camera = engine.findService<engine::VideoCamera>()) camera->setPaused(!cameraWanted(engine));
     }
 
 private:
@@ -58,12 +65,19 @@ bool startCamera(engine::Engine& engine, const fs::path& video, std::string* err
     engine::VideoCamera& camera = engine.service<engine::VideoCamera>();
     camera.setLooping(looping);
     if (!camera.play(video, error)) return false;
-    camera.setPaused(!engine.service<engine::ImageTargetTracker>().hasActiveTargets());
+    camera.setPaused(!cameraWanted(engine));
     return true;
 }
 
 bool startLiveCamera(engine::Engine& engine, const std::string& device, std::string* error) {
     return loadCardDatasets(engine, error) && engine.service<engine::LiveCamera>().open(device, error);
+}
+
+bool loopCamera(engine::Engine& engine) {
+    auto* camera = engine.findService<engine::VideoCamera>();
+    if (!camera || !camera->playing()) return false;
+    camera->setLooping(true);
+    return true;
 }
 
 void stopCamera(engine::Engine& engine) {

@@ -204,6 +204,10 @@ std::string guiOf(engine::Engine& engine) {
 }
 
 void playCamera(engine::Engine& engine, const CameraCommand& command) {
+    if (command.loop) {
+        if (!loopCamera(engine)) throw CommandError("camera loop: the camera plays no video");
+        return;
+    }
     if (!command.play) {
         stopCamera(engine);
         return;

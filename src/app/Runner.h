@@ -22,6 +22,8 @@
 //   camera play FILE | camera stop     the camera plays the video FILE (relative to the working
 //                                 folder; the package's card datasets are loaded the first time)
 //                                 or stops; the cards it finds are reported like `card found`
+//   camera loop                   the video the camera plays (`camera play`, --camera) starts
+//                                 again at its end from now on (an error when none plays)
 //   permission allow|deny|forever      answers the oldest open permission dialog
 //   key down KEY | key up KEY     keyboard (Escape is the back key)
 //   touch begin|move|end ID X Y   finger ID (0 or 1) at screen pixel X Y (origin bottom left)

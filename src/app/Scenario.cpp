@@ -311,7 +311,12 @@ Body parseBody(const LineParser& p) {
             p.noMoreAfter(2);
             return CameraCommand{false, {}};
         }
-        if (what != "play") throw LineError("expected 'camera play FILE' or 'camera stop', not '" + what + "'");
+        if (what == "loop") {
+            p.noMoreAfter(2);
+            return CameraCommand{false, {}, true};
+        }
+        if (what != "play")
+            throw LineError("expected 'camera play FILE', 'camera stop' or 'camera loop', not '" + what + "'");
         const Token& file = p.word(2, "a video file");
         if (file.at || file.text.empty()) throw LineError("expected a video file, not '" + shown(file) + "'");
         p.noMoreAfter(3);

@@ -71,10 +71,11 @@ struct Card {
     std::string target;
     bool found = true;
 };
-// camera play FILE | camera stop
+// camera play FILE | camera stop | camera loop
 struct CameraCommand {
     bool play = true;
-    std::string file;  // the video, relative to the working folder
+    std::string file;   // the video, relative to the working folder
+    bool loop = false;  // the video playing now starts again at its end (play is false)
 };
 enum class PermissionChoice { Allow, Deny, Forever };
 struct Permission {

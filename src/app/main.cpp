@@ -1,8 +1,8 @@
 // The faunix program: runs the app from its first scene, driven by a scenario.
 //
 //   faunix run FILE [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
-//   faunix demo [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D] [--render]
-//               [--video FILE.mp4] [--wav FILE.wav]
+//   faunix demo [FILE] [--data DIR] [--frame-time S] [--screen WxH] [--services URL] [--camera VIDEO] [--date D]
+//               [--render] [--video FILE.mp4] [--wav FILE.wav]
 //   faunix play [--camera DEVICE|FILE|auto|none] [--data DIR] [--size WxH] [--services URL]
 //   faunix --help
 
@@ -29,9 +29,9 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: faunix run FILE [options]   play a scenario and print the transcript\n"
-    "       faunix demo [options] [--video FILE.mp4] [--wav FILE.wav]\n"
-    "                                   play the bundled demo scenario; with --render also as a video,\n"
-    "                                   and its sound mix as a WAV\n"
+    "       faunix demo [FILE] [options] [--video FILE.mp4] [--wav FILE.wav]\n"
+    "                                   play the bundled demo scenario (or FILE); with --render also as\n"
+    "                                   a video, and its sound mix as a WAV\n"
     "       faunix play [--camera DEVICE|FILE|auto|none] [--size WxH] [--data DIR] [--services URL]\n"
     "                                   the app in a window: mouse or touch, keys, sound, camera\n"
     "       faunix createjason SOURCE OUTPUT LANGUAGE...   gather per-animal descriptions into language files\n"
@@ -143,10 +143,12 @@ int demoCommand(std::span<const std::string> args) {
     }
     int status = 0;
     if (!readOptions(rest, options, files, status)) return status;
-    if (!files.empty()) return usageError("demo takes no file");
+    if (files.size() > 1) return usageError("demo takes at most one scenario file");
     if (!outputs.video.empty() && !options.render)
         return usageError("--video needs --render (the frames must be drawn)");
-    return play(options, (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string(), outputs);
+    const std::string scenario =
+        files.empty() ? (faunix::App::defaultAssetsFolder() / "scenarios" / "demo.scn").string() : files.front();
+    return play(options, scenario, outputs);
 }
 
 // The gallery of a kept data folder: one line per item with its full path, to open in any image

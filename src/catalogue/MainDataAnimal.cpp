@@ -108,6 +108,12 @@ void MainDataAnimal::start() {
     getlistAnimal();
 }
 
+void MainDataAnimal::onDestroy() {
+    if (!imageTargetFrameFilter) return;
+    if (auto* tracker = engine().findService<engine::ImageTargetTracker>(); tracker && !tracker->trackerEnabled())
+        tracker->setTrackerEnabled(true);
+}
+
 engine::Json MainDataAnimal::loadDescriptions() const {
     const std::string name = "animal_" + language + "_desc";
     std::optional<std::string> text = engine().service<engine::Resources>().loadText(name);

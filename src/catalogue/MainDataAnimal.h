@@ -122,6 +122,9 @@ public:
 
     void awake() override;
     void start() override;
+    // The tracker serves the whole run: when the scene goes while the library view has switched
+    // it off, it is switched on again for the next scene's cards.
+    void onDestroy() override;
 
     // The TitleName of the last animData record named `animal` (LanguageCatalogue).
     const std::string* animalTitle(std::string_view animal) const override;

@@ -328,7 +328,8 @@ TEST(Runner, ParseErrorsNameTheirLineAndNothingRuns) {
         {"call RunnerProbe", "expected Class.action"},
         {"call @Probe", "missing Class.action"},
         {"card seen Lion", "expected 'card found NAME'"},
-        {"camera record x.avi", "expected 'camera play FILE' or 'camera stop'"},
+        {"camera record x.avi", "expected 'camera play FILE', 'camera stop' or 'camera loop'"},
+        {"camera loop twice", "unexpected 'twice'"},
         {"camera play", "a video file"},
         {"camera stop now", "unexpected 'now'"},
         {"permission maybe", "expected allow, deny or forever"},
@@ -366,6 +367,7 @@ TEST(Runner, CommandsThatCannotRunStopWithTwo) {
         {"print image Canvas", "line 1: 'Canvas' has no Image"},
         {"permission allow", "line 1: no permission dialog is open"},
         {"camera play no-such-video.avi", "line 1: camera: cannot read no-such-video.avi"},
+        {"camera loop", "line 1: camera loop: the camera plays no video"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

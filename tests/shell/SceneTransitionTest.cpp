@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "localisation/TextUI.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/world/Camera.h"
 #include "shell/ArMenuFixture.h"
 
 namespace faunix::testing {
@@ -115,6 +118,33 @@ TEST_F(SceneTransitionTest, ASceneChangeStartsTheMenuAfresh) {
     openArScene();
     EXPECT_EQ(ARMenu::curr.get(), menu);
     EXPECT_FALSE(menu->rotate90);
+}
+
+// The menu's other screens show the camera's picture (cards are shown to it, or it is the
+// selfie's background), and where the way back is the scene's back button, it says so in the
+// language and is drawn over everything but its own loading panel.
+TEST_F(SceneTransitionTest, OtherScreensShowTheCameraAndAWayBackOverEverything) {
+    struct Case {
+        const char* scene;
+        bool backButton;
+    };
+    for (const Case& c : std::vector<Case>{{"CardboardFeeding", true}, {"animalquiz", true}, {"selfiesMode", false}}) {
+        SCOPED_TRACE(c.scene);
+        e.scenes().loadScene(c.scene);
+        e.runFrames(2);
+        ASSERT_EQ(sceneName(), c.scene);
+        const engine::Camera* camera = engine::Camera::main(e);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_TRUE(camera->showCameraFeed);
+        if (!c.backButton) continue;
+        engine::GameObject& canvas = *e.findObject("Canvas");
+        engine::GameObject& back = *e.findObject("Canvas/BackButton");
+        EXPECT_EQ(back.siblingIndex() + 2, canvas.childCount());
+        EXPECT_EQ(e.findObject("Canvas/LoadingPanel")->siblingIndex() + 1, canvas.childCount());
+        const TextUI* words = e.findObject("Canvas/BackButton/Label")->getComponent<TextUI>();
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->idx, 13);  // "Back"
+    }
 }
 
 }  // namespace

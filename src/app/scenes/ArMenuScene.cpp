@@ -196,7 +196,11 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
         (std::string_view(name) == "LeftEye" ? rig._leftEye : rig._rightEye) = eye;
     }
     menu.arvrCamera = rig;
-    actionButton(stereoOverlay, "ExitStereo", iconFace("stereo"), {0, -300}, menu, "openVRMode");
+    // The way out of the stereo view, drawn over both eye pictures and named in the language.
+    stereoOverlay.setAsLastSibling();
+    actionButton(stereoOverlay, "ExitStereo", textFace(13), {0, -300}, menu, "openVRMode", {}, Vector2{260, 90});
+    // The scene starts in the normal view: the first press of the stereo button enters the stereo view.
+    data.ARVRmode = false;
     if (data.vrbtn)
         if (auto* vr = data.vrbtn->getComponent<engine::Button>()) vr->addCall(menu, "openVRMode");
 
@@ -230,10 +234,13 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     control.addComponent<faunix::backExit>().textureExit = prompt;
 
     // The loading overlay hides itself after the scene's first seconds; it does not hold up the
-    // first touches.
-    GameObject& loading = overlay(canvas, "LoadingOverlay", true);
-    loading.addComponent<engine::Image>().raycastTarget = false;
-    label(uiObject(loading, "Text", {0, 0}, {1, 1}), "Faunix", 96);
+    // first touches, and it is a band over the top of the view, so the camera's picture and the
+    // animals found on the cards show from the first frame.
+    GameObject& loading = uiObject(canvas, "LoadingOverlay", {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    auto& band = loading.addComponent<engine::Image>();
+    band.raycastTarget = false;
+    band.color = {0, 0, 0, .45f};
+    interfaceLabel(uiObject(loading, "Text", {0, 0}, {1, 1}), 21, 40).color = engine::Color::white();
     control.addComponent<faunix::SceneController>().loadObj = loading;
 
     return menu;

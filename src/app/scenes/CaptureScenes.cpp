@@ -131,7 +131,8 @@ void buildSelfieScene(engine::Scene& scene) {
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
     auto& cam = camera.addComponent<engine::Camera>();
-    cam.backgroundColor = engine::Color{0.55f, 0.78f, 0.95f, 1};
+    cam.backgroundColor = engine::Color{0.55f, 0.78f, 0.95f, 1};  // while there is no camera picture
+    cam.showCameraFeed = true;                                    // the selfie's background
     camera.addComponent<engine::AudioListener>();
     scene.createObject("Back").addComponent<faunix::backCardboard>();  // the back key
 

@@ -28,8 +28,10 @@
 #include "platform/core/Scene.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Animator.h"
+#include "platform/world/Camera.h"
 #include "platform/world/Collider.h"
 #include "platform/world/Renderer.h"
 #include "tracking/MainScript.h"
@@ -355,6 +357,11 @@ void buildVariantHub(engine::Scene& scene) {
 void buildCardboardFeedingScene(engine::Scene& scene) {
     useBuiltInResources(scene.engine());
     buildPlaceholderScene(scene, 6, mainSceneName);  // titled "Feeding"
+    // An AR view: the camera's picture behind the cards, the title over the top of it.
+    scene.findRoot("Camera")->getComponent<engine::Camera>()->showCameraFeed = true;
+    auto& title = *scene.findRoot("Canvas")->findChild("Title")->getComponent<engine::RectTransform>();
+    title.anchorMin = title.anchorMax = {.5f, 1};
+    title.anchoredPosition = {0, -70};
     buildVariantHub(scene);
     const ArSounds sounds(scene.engine().service<engine::Resources>());
 
@@ -385,4 +392,5 @@ void buildCardboardFeedingScene(engine::Scene& scene) {
         if (p.type == FeedingEnums::monkey) monkeyBananas(body(card));
         x += cardSpacing;
     }
+    raiseWaysBack(*scene.findRoot("Canvas"));
 }

@@ -21,6 +21,8 @@ using namespace scenekit;
 using engine::GameObject;
 using engine::Vector2;
 
+constexpr int backText = 13;  // "Back"
+
 GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                      engine::Vector2 size) {
     return scenekit::uiObject(parent, name, anchor, anchor, position, size);
@@ -40,13 +42,18 @@ void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* back
     addWaysBack(scene, canvas, backTo);
 }
 
-// The back key (backCardboard) and the back button: the language's flag, then the loading panel
-// for 1.5 s, then the way back.
+// The back key (backCardboard) and the back button: a button that says "Back" in the language,
+// with the language's flag on it; then the loading panel for 1.5 s, then the way back.
 faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo) {
     scene.createObject("Back").addComponent<faunix::backCardboard>();
-    GameObject& button = uiObject(canvas, "BackButton", {0, 1}, {120, -80}, {160, 100});
+    GameObject& button = uiObject(canvas, "BackButton", {0, 1}, {170, -80}, {260, 100});
+    button.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     auto& flag = button.addComponent<faunix::loadflag>();
-    flag.flag = button.addComponent<engine::Image>();
+    GameObject& picture = scenekit::uiObject(button, "Flag", {0, .5f}, {0, .5f}, {45, 0}, {66, 44});
+    flag.flag = picture.addComponent<engine::Image>();
+    flag.flag->raycastTarget = false;
+    interfaceLabel(scenekit::uiObject(button, "Label", {0, 0}, {1, 1}, {40, 0}, {-80, 0}), backText, 34).color =
+        engine::Color::white();
     button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
     GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
     loading.addComponent<engine::Image>();
@@ -54,4 +61,9 @@ faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, 
     loading.setActive(false);
     flag.loadingPanel = loading;
     return flag;
+}
+
+void raiseWaysBack(engine::GameObject& canvas) {
+    for (const char* name : {"BackButton", "LoadingPanel"})
+        if (GameObject* object = canvas.findChild(name)) object->setAsLastSibling();
 }

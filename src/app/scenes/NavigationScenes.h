@@ -22,5 +22,8 @@ class loadflag;
 void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo);
 // The back key and the back button (with its loading panel) on `canvas`, leading to `backTo`.
 faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo);
+// Puts the back button and its loading panel over everything else on `canvas` (call it once the
+// screen is built).
+void raiseWaysBack(engine::GameObject& canvas);
 void buildQuizScene(engine::Scene& scene);
 void buildHollowScene(engine::Scene& scene);

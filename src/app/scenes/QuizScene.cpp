@@ -180,9 +180,10 @@ void buildCards(engine::Scene& scene, faunix::QuestionController& questions) {
 }  // namespace
 
 void buildQuizScene(engine::Scene& scene) {
+    // The cards are shown to the camera: its picture fills the view behind the questions.
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>();
+    camera.addComponent<engine::Camera>().showCameraFeed = true;
 
     GameObject& quiz = scene.createObject("Quiz");
     auto& questions = quiz.addComponent<faunix::QuestionController>();
@@ -288,4 +289,5 @@ void buildQuizScene(engine::Scene& scene) {
     toCards.addComponent<engine::Button>().addCall(back, "GetScene", std::string(mainSceneName));
     interfaceText(toCards, "Label", BackText, 32).getComponent<engine::Text>()->color = Color::white();
     game._UIEndGame = slidingPanel(endPanel, {0, -1200}, {0, 0});
+    raiseWaysBack(canvas);
 }

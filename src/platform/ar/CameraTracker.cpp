@@ -264,6 +264,7 @@ void CameraTracker::afterUpdate() {
     }
     if (loaded.empty()) return;
     updateIndex();
+    retellWhenBound();
     if (!frame || frame->sequence() == seenSequence) return;
     seenSequence = frame->sequence();
     const CameraPicture& picture = frame->picture();
@@ -281,8 +282,27 @@ void CameraTracker::afterUpdate() {
     reportFindings(picture.width, picture.height);
 }
 
+void CameraTracker::retellWhenBound() {
+    ImageTargetTracker& tracker = engine.service<ImageTargetTracker>();
+    if (tracker.bindings() == toldBindings) return;
+    const bool restarted = tracker.restarts() != toldRestarts;
+    toldBindings = tracker.bindings();
+    toldRestarts = tracker.restarts();
+    const auto& targets = cards->targets();
+    for (std::size_t i = 0; i < targets.size() && i < reportedFound.size(); ++i) {
+        if (reportedFound[i]) {
+            tracker.report(targets[i].name, true);
+            if (targets[i].seen && reportedWidth > 0) placeTargets(i, reportedWidth, reportedHeight);
+        } else if (restarted) {
+            tracker.report(targets[i].name, false);
+        }
+    }
+}
+
 void CameraTracker::reportFindings(int width, int height) {
     ImageTargetTracker& tracker = engine.service<ImageTargetTracker>();
+    reportedWidth = width;
+    reportedHeight = height;
     const auto& targets = cards->targets();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (targets[i].found != reportedFound[i]) {

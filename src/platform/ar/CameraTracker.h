@@ -11,6 +11,11 @@
 // dataset loaded here when none is active. When the camera stops (no picture), every card found is
 // reported lost.
 //
+// The camera and the recogniser outlive the scenes: when targets register (a scene with cards has
+// loaded) the cards found so far are reported found again, so the new scene's targets get them
+// and are placed on them; when the tracker is switched back on, every card is reported again as
+// found or lost, since the reports made while it was off were dropped.
+//
 // The scene may be built at another scale than the printed cards: setSceneScale gives the scene
 // units one metre of the table is worth, and a placed card's distance from the camera follows it
 // (the rotation does not change; the target's own scale is left alone, so its content keeps the
@@ -121,6 +126,9 @@ private:
     void matchCameraToPicture(int width, int height);
     // The recogniser's findings for a width x height picture: found and lost reported, seen cards placed.
     void reportFindings(int width, int height);
+    // Tells the tracker the cards found so far again when targets have registered or the tracker
+    // has been switched back on since the last time.
+    void retellWhenBound();
 
     Engine& engine;
     std::unique_ptr<CardRecognizer> cards;
@@ -129,6 +137,8 @@ private:
     bool indexStale = true;
     std::vector<bool> reportedFound;
     std::uint64_t seenSequence = 0;
+    std::uint64_t toldBindings = 0, toldRestarts = 0;  // the tracker's counts at the last retelling
+    int reportedWidth = 0, reportedHeight = 0;         // the size of the picture last reported
     CameraIntrinsics cameraIntrinsics;
     float sceneScale = 1;
     std::unique_ptr<Worker> worker;         // after `cards`: stopped before the recogniser goes

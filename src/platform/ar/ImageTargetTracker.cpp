@@ -255,6 +255,10 @@ void ImageTargetTracker::report(std::string targetName, bool found) {
 }
 
 void ImageTargetTracker::setTrackerEnabled(bool value) {
+    if (value && !enabled) {
+        ++restartCount;
+        ++bindingCount;
+    }
     enabled = value;
     if (!enabled) queue.clear();
 }
@@ -316,6 +320,7 @@ void ImageTargetTracker::registerTarget(ImageTarget& target) {
     for (const Ref<ImageTarget>& ref : registered)
         if (ref.get() == &target) return;
     registered.emplace_back(target);
+    ++bindingCount;
 }
 
 void ImageTargetTracker::unregisterTarget(ImageTarget& target) {

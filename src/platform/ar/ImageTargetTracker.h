@@ -10,9 +10,12 @@
 //                       state changes (found while lost, lost while found).
 //
 // While the tracker is off, reports are dropped (also those still waiting for delivery); the
-// targets keep the state they had. While some dataset is active, a report for a name that no
+// targets keep the state they had. bindings() counts the moments a sighting source must tell its
+// current sightings again: a target registering (a scene with cards has loaded) and the tracker
+// being switched back on. While some dataset is active, a report for a name that no
 // active dataset holds is dropped with a warning; with no dataset active, any name is accepted.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -97,6 +100,12 @@ public:
     // The registered targets that still exist, in the order they registered.
     std::vector<TargetState> targets() const;
 
+    // Grows by one each time a target registers or the tracker is switched back on.
+    std::uint64_t bindings() const { return bindingCount; }
+    // Grows by one each time the tracker is switched back on (reports dropped while it was off
+    // may have left a target in a state its card no longer has).
+    std::uint64_t restarts() const { return restartCount; }
+
     // Some registered target is active and enabled (a view with cards is open).
     bool hasActiveTargets() const;
     // Every registered target of that name that still exists, in the order they registered.
@@ -119,6 +128,8 @@ private:
 
     Engine& engine;
     bool enabled = true;
+    std::uint64_t bindingCount = 0;
+    std::uint64_t restartCount = 0;
     std::vector<Report> queue;
     std::vector<Ref<ImageTarget>> registered;
     std::vector<Dataset> loaded;

@@ -125,17 +125,16 @@ TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
     EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 0, 0.01);
 }
 
-TEST_F(ArMenuSceneTest, StereoButtonSplitsTheCameraPicture) {
+TEST_F(ArMenuSceneTest, StereoButtonSplitsTheCameraPictureOnTheFirstPressAndItsExitIsDrawnOverIt) {
     auto* camera = object("ARCamera").getComponent<engine::Camera>();
     EXPECT_FALSE(shown("Canvas/StereoscopicView"));
-    tap("Canvas/MenuBar/VRButton");  // the flag starts on: this one goes to the normal view
-    e.runFrames(2);
-    EXPECT_EQ(camera->targetTexture, nullptr);
     tap("Canvas/MenuBar/VRButton");
     e.runFrames(2);
     EXPECT_NE(camera->targetTexture, nullptr);
     EXPECT_TRUE(shown("Canvas/StereoscopicView"));
     EXPECT_TRUE(shown("Canvas/StereoOverlay"));
+    // The exit comes after the eye pictures, so it is drawn over them.
+    EXPECT_GT(object("Canvas/StereoOverlay").siblingIndex(), object("Canvas/StereoscopicView").siblingIndex());
     EXPECT_FALSE(shown("Canvas/AROverlay"));
     EXPECT_TRUE(e.service<engine::XrSettings>().isDeviceActive());
     tap("Canvas/StereoOverlay/ExitStereo");

@@ -202,6 +202,42 @@ TEST_F(CameraTrackerTest, StoppingTheCameraLosesEveryCardAndFilesThatAreNoVideoA
     fs::remove(notVideo);
 }
 
+// The camera runs on across scenes: a scene that loads while a card lies before the camera gets
+// it found on its own target, placed on the card, although the recogniser has long found it; and
+// a card that left the view while the tracker was off is lost once the tracker is on again.
+TEST_F(CameraTrackerTest, TargetsThatComeLaterGetTheCardsFoundAndATrackerBackOnHearsWhatChanged) {
+    Card& lion = addCard("Lion");
+    std::string error;
+    ASSERT_TRUE(e.service<VideoCamera>().play(testing_videos::shortVideo().file, &error)) << error;
+    e.runFrames(8);
+    ASSERT_EQ(lion.found, 1);
+
+    // The scene goes (its target with it) and the next one brings its own lion.
+    lion.target->gameObject().destroy();
+    e.runFrames(2);
+    Card& again = addCard("Lion");
+    e.runFrames(2);
+    EXPECT_EQ(again.found, 1);
+    EXPECT_TRUE(again.target->tracked());
+    const Transform& placed = again.target->gameObject().transform();
+    EXPECT_GT(placed.position().z, 0.2f);
+    EXPECT_LT(placed.position().z, 0.4f);
+
+    // Off while the camera pans away from the lion: its lost report is dropped, the target keeps
+    // its state; switched on again, the target hears that the card has gone.
+    ImageTargetTracker& targets = e.service<ImageTargetTracker>();
+    targets.setTrackerEnabled(false);
+    e.runFrames(110);
+    ASSERT_FALSE(e.service<CameraTracker>().sighting("Lion")->found);
+    EXPECT_EQ(again.lost, 0);
+    EXPECT_TRUE(again.target->tracked());
+    targets.setTrackerEnabled(true);
+    e.runFrames(2);
+    EXPECT_EQ(again.lost, 1);
+    EXPECT_FALSE(again.target->tracked());
+    EXPECT_EQ(again.found, 1);
+}
+
 // A found card is drawn where the camera saw it: its four corners, taken from the placed target
 // and the card's size in the scene and projected the way the renderer projects the AR camera's
 // view, land on the corners in the picture as the picture fills the screen (aspect fill). The
