@@ -1,6 +1,7 @@
 #include "platform/render/PixelConversion.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale_argb.h>
@@ -34,7 +35,13 @@ void scaleRgba(const std::uint8_t* rgba, int pictureWidth, int pictureHeight, in
                       libyuv::kFilterBilinear);
     // libyuv's column filter weighs in 127ths (an opaque 255 comes out 253): a camera picture stays
     // opaque, or a read-back photo would be see-through.
-    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    // Whole pixels at a time (little-endian: alpha is the top byte), which the compiler vectorises.
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, &out[i], 4);
+        pixel |= 0xff000000u;
+        std::memcpy(&out[i], &pixel, 4);
+    }
 }
 
 }  // namespace engine
