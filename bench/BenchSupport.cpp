@@ -67,10 +67,13 @@ engine::Graphics& startGraphics(engine::Engine& e, int width, int height) {
     return graphics;
 }
 
-DrawnMainScene::DrawnMainScene(int width, int height)
+DrawnMainScene::DrawnMainScene(int width, int height, int pictureWidth, int pictureHeight)
     : persistent(std::filesystem::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()))),
       graphics(startGraphics(e, width, height)),
-      picture{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 90)} {
+      picture{pictureWidth, pictureHeight,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(pictureWidth) * pictureHeight * 3, 90)},
+      pictureWidth(pictureWidth),
+      pictureHeight(pictureHeight) {
     openMainScene(e, persistent);
     auto& tracker = e.service<engine::ImageTargetTracker>();
     for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);
@@ -84,9 +87,10 @@ DrawnMainScene::~DrawnMainScene() {
 }
 
 void DrawnMainScene::newCameraFrame() {
-    picture.width = 1280;
-    picture.height = 720;
-    picture.rgb.resize(1280 * 720 * 3, 90);  // the buffer handed back by the last submit
+    picture.width = pictureWidth;
+    picture.height = pictureHeight;
+    // The buffer handed back by the last submit.
+    picture.rgb.resize(static_cast<std::size_t>(pictureWidth) * static_cast<std::size_t>(pictureHeight) * 3, 90);
     e.service<engine::CameraFrame>().submit(picture, e.time().time);
 }
 

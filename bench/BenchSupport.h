@@ -35,10 +35,11 @@ double processSeconds();
 // says otherwise).
 engine::Graphics& startGraphics(engine::Engine& e, int width = 1280, int height = 720);
 
-// The main scene drawn headless: five cards found, a camera frame that changes every frame, the
-// loading overlay gone and every model and glyph loaded.
+// The main scene drawn headless on a screen of width x height: five cards found, a camera frame of
+// pictureWidth x pictureHeight that changes every frame, the loading overlay gone and every model
+// and glyph loaded.
 struct DrawnMainScene {
-    explicit DrawnMainScene(int width = 1280, int height = 720);
+    explicit DrawnMainScene(int width = 1280, int height = 720, int pictureWidth = 1280, int pictureHeight = 720);
     ~DrawnMainScene();
     void newCameraFrame();
 
@@ -46,6 +47,7 @@ struct DrawnMainScene {
     engine::Engine e;
     engine::Graphics& graphics;
     engine::CameraPicture picture;
+    int pictureWidth, pictureHeight;
 };
 
 }  // namespace bench

@@ -133,6 +133,9 @@ void photoFrame1920x1080(benchmark::State& state) {
     }
     state.counters["cpu/frame_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
-BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+// With a photo, a fixed count of frames: the timer stands still while the photo is encoded, so a
+// minimum time would take thousands of encodes.
+BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -1,6 +1,13 @@
 // Drawing cost: a 1280x720 frame of the main scene (camera frame behind, five animals on their
-// cards, the whole interface) headless on llvmpipe with two threads; the engine's own part of it
-// (the draw lists); and laying out and drawing the library's Arabic description.
+// cards, the whole interface) headless on llvmpipe with two threads; the same with camera
+// pictures of other sizes than the screen; the engine's own part of it (the draw lists); and
+// laying out and drawing the library's Arabic description.
+//
+//   drawnFrameCameraPicture/W/H/PW/PH   a W x H frame behind which a PW x PH camera picture is
+//                                       scaled to fill the view: 1280x720 with the same size,
+//                                       960x540 (the bundled video), 640x480 (a common webcam);
+//                                       1920x1080 with 1280x720. cpu/frame_ms: the process's CPU
+//                                       time (every drawing thread) per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,6 +52,28 @@ void drawnMainSceneFrame(benchmark::State& state) {
     state.counters["uiQuads"] = run.graphics.stats().uiQuads;
 }
 BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void drawnFrameCameraPicture(benchmark::State& state) {
+    bench::DrawnMainScene run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                              static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = bench::processSeconds();
+        run.newCameraFrame();
+        run.e.step();
+        run.graphics.finish();
+        cpu += bench::processSeconds() - before;
+    }
+    state.counters["cpu/frame_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(drawnFrameCameraPicture)
+    ->ArgNames({"w", "h", "pw", "ph"})
+    ->Args({1280, 720, 1280, 720})
+    ->Args({1280, 720, 960, 540})
+    ->Args({1280, 720, 640, 480})
+    ->Args({1920, 1080, 1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 void mainSceneDrawLists(benchmark::State& state) {
     bench::DrawnMainScene run;

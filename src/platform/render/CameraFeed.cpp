@@ -1,7 +1,9 @@
 // The camera's picture behind a view: converted once per new picture, then copied into the view
-// pixel for pixel where it fits, else scaled by the graphics card.
+// pixel for pixel where it fits, else scaled on the CPU once per picture and copied; scaled by
+// the graphics card only onto the window's own framebuffer (a copy there cannot be written into).
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cmath>
 
 #include "platform/core/CameraFrame.h"
@@ -68,6 +70,21 @@ GLuint Graphics::Impl::cameraPictureId() {
     return cameraTexture;
 }
 
+// Rows of `pixels` (RGBA, `rowLength` pixels a row) from (sx, sy) into the texture `color` at
+// (dx, dy), width x height.
+void Graphics::Impl::copyIntoTarget(GLuint color, const std::uint8_t* pixels, int rowLength, int sx, int sy, int dx,
+                                    int dy, int width, int height) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, sx);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, sy);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
 // The camera's picture behind a view, copied straight into the target: cheaper than drawing it.
 // Sampled point by point when it maps texel to pixel, filtered when it is scaled. `scissor`
 // is the view's rectangle the camera draws within (x, y, width, height).
@@ -88,19 +105,26 @@ void Graphics::Impl::drawFeed(const CameraItem& c, const GLint scissor[4], GLuin
     // rows as they are instead of drawing them.
     const bool inside =
         dx0 >= scissor[0] && dy0 >= scissor[1] && dx1 <= scissor[0] + scissor[2] && dy1 <= scissor[1] + scissor[3];
-    if (oneToOne && inside && color) {
-        // Pixel for pixel: the rows go straight from memory into the target, one copy instead
-        // of an upload and a copy.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, cameraWidth);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, sx0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, sy0);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, dx0, dy0, dx1 - dx0, dy1 - dy0, GL_RGBA, GL_UNSIGNED_BYTE, cameraRgba.data());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        return;
+    if (inside && color) {
+        if (oneToOne) {
+            // Pixel for pixel: the rows go straight from memory into the target, one copy instead
+            // of an upload and a copy.
+            copyIntoTarget(color, cameraRgba.data(), cameraWidth, sx0, sy0, dx0, dy0, dx1 - dx0, dy1 - dy0);
+            return;
+        }
+        // Scaled on the CPU once per picture and view, then copied as above: a filtered copy by a
+        // software renderer costs several times as much, every frame.
+        const std::array<int, 6> key{sx0, sy0, sx1 - sx0, sy1 - sy0, dx1 - dx0, dy1 - dy0};
+        if (scaledSequence != cameraSequence || scaledKey != key) {
+            scaleRgba(cameraRgba.data(), cameraWidth, cameraHeight, sx0, sy0, sx1 - sx0, sy1 - sy0, dx1 - dx0,
+                      dy1 - dy0, scaledRgba);
+            scaledSequence = cameraSequence;
+            scaledKey = key;
+        }
+        if (!scaledRgba.empty()) {
+            copyIntoTarget(color, scaledRgba.data(), dx1 - dx0, 0, 0, dx0, dy0, dx1 - dx0, dy1 - dy0);
+            return;
+        }
     }
     if (!cameraPictureId()) return;
     if (inside) glDisable(GL_SCISSOR_TEST);

@@ -85,14 +85,18 @@ CameraPicture quarters(int w, int h) {
 TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
     struct Case {
         int pictureWidth, pictureHeight;
-        Rect view;  // the camera's rect
+        Rect view;          // the camera's rect
+        int tolerance = 0;  // scaled on the CPU: libyuv's filter may lose up to two levels
     };
     const Case cases[] = {
-        {64, 48, {0, 0, 1, 1}},        // pixel for pixel
-        {128, 48, {0, 0, 1, 1}},       // wider: cut at both sides, still pixel for pixel
-        {64, 80, {0, 0, 1, 1}},        // taller: cut at the top and bottom, pixel for pixel
-        {16, 12, {0, 0, 1, 1}},        // scaled up
-        {64, 48, {0.5f, 0, 0.5f, 1}},  // half the screen: the other half keeps its colour
+        {64, 48, {0, 0, 1, 1}},           // pixel for pixel
+        {128, 48, {0, 0, 1, 1}},          // wider: cut at both sides, still pixel for pixel
+        {64, 80, {0, 0, 1, 1}},           // taller: cut at the top and bottom, pixel for pixel
+        {16, 12, {0, 0, 1, 1}, 2},        // scaled up
+        {40, 12, {0, 0, 1, 1}, 2},        // wider and scaled up: cut, then scaled
+        {256, 192, {0, 0, 1, 1}, 2},      // scaled down
+        {64, 48, {0.5f, 0, 0.5f, 1}},     // half the screen: the other half keeps its colour
+        {16, 24, {0.5f, 0, 0.5f, 1}, 2},  // half the screen, scaled
     };
     Camera* cam = nullptr;
     {
@@ -121,11 +125,22 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
             {xm + 3, height / 2 - 3, {255, 255, 255}},
         };
         for (const auto& p : probes)
-            EXPECT_TRUE(near(pixel(p.x, p.y), p.expected, 0))
+            EXPECT_TRUE(near(pixel(p.x, p.y), p.expected, k.tolerance))
                 << where << " at " << p.x << "," << p.y << " " << pixel(p.x, p.y);
         if (x0 > 0) {
             EXPECT_TRUE(near(pixel(x0 - 1, height / 2), {0, 0, 0}, 0)) << where << pixel(x0 - 1, height / 2);
         }
+    }
+
+    // A new picture of the same size in the same view is shown, not the last one scaled before.
+    cam->rect = {0, 0, 1, 1};
+    for (const std::uint8_t green : {40, 200}) {
+        CameraPicture plain{16, 12, std::vector<std::uint8_t>(16 * 12 * 3, 0)};
+        for (std::size_t i = 1; i < plain.rgb.size(); i += 3) plain.rgb[i] = green;
+        e.service<CameraFrame>().submit(plain, 0);
+        e.step();
+        for (const auto& [x, y] : {std::pair{0, 0}, {width / 2, height / 2}, {width - 1, height - 1}})
+            EXPECT_TRUE(near(pixel(x, y), {0, green, 0}, 2)) << int(green) << " at " << x << "," << y << pixel(x, y);
     }
 }
 

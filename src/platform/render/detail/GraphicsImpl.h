@@ -12,6 +12,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -172,6 +173,11 @@ struct Graphics::Impl {
     std::uint64_t cameraSequence = 0, textureSequence = 0;
     bool cameraConverted = false;
     std::vector<std::uint8_t> cameraRgba;  // storage reused
+    // The part of the picture a view shows, scaled to the view on the CPU once per picture
+    // (scaledSequence) and part and size (scaledKey: x, y, width, height, view width, height).
+    std::vector<std::uint8_t> scaledRgba;
+    std::array<int, 6> scaledKey{};
+    std::uint64_t scaledSequence = 0;
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiVboSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -261,6 +267,8 @@ struct Graphics::Impl {
     static Rect feedUv(const Rect& view, int pictureWidth, int pictureHeight);
     bool cameraPicture();
     GLuint cameraPictureId();
+    static void copyIntoTarget(GLuint color, const std::uint8_t* pixels, int rowLength, int sx, int sy, int dx, int dy,
+                               int width, int height);
     void drawFeed(const CameraItem& c, const GLint scissor[4], GLuint color);
 
     // ---- read-back (ReadBack.cpp) ---------------------------------------------------------------
