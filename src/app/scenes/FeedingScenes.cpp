@@ -354,7 +354,7 @@ void buildVariantHub(engine::Scene& scene) {
 
 void buildCardboardFeedingScene(engine::Scene& scene) {
     useBuiltInResources(scene.engine());
-    buildPlaceholderScene(scene, 6, mainSceneName);  // titled "Feeding"
+    buildPlaceholderScene(scene, faunix::InterfaceText::Feeding, mainSceneName);
     buildVariantHub(scene);
     const ArSounds sounds(scene.engine().service<engine::Resources>());
 

@@ -28,7 +28,7 @@ GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vecto
 
 }  // namespace
 
-void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo) {
+void buildPlaceholderScene(engine::Scene& scene, faunix::InterfaceText titleText, const char* backTo) {
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>();
@@ -50,7 +50,7 @@ faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, 
     button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
     GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
     loading.addComponent<engine::Image>();
-    interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
+    interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), faunix::InterfaceText::Loading, 40);
     loading.setActive(false);
     flag.loadingPanel = loading;
     return flag;

@@ -26,6 +26,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/world/Animator.h"
 #include "platform/world/Camera.h"
 #include "platform/world/Renderer.h"
@@ -212,9 +213,9 @@ struct TargetEntry {
     int width = 0, height = 0;
 };
 
-struct TextLayout {
+struct LabelQuads {
     std::string text, font;
-    int pixelSize = 0;
+    int pixelSize = 0, minPixelSize = 0;
     float width = 0, height = 0;
     TextAnchor anchor = TextAnchor::UpperLeft;
     std::uint64_t generation = 0;
@@ -286,7 +287,7 @@ struct Graphics::Impl {
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::unordered_map<const RenderTexture*, TargetEntry> targets;
     std::unordered_set<const Texture*> refused;
-    std::unordered_map<const void*, TextLayout> layouts;
+    std::unordered_map<const void*, LabelQuads> layouts;
     std::unique_ptr<TextAtlas> atlas;
     std::uint64_t atlasUploaded = 0;
 
@@ -483,7 +484,7 @@ struct Graphics::Impl {
     }
 
     TextAtlas& textAtlas() {
-        if (!atlas) atlas = std::make_unique<TextAtlas>(engine.service<Fonts>());
+        if (!atlas) atlas = std::make_unique<TextAtlas>(engine.service<TextLayout>());
         return *atlas;
     }
 
@@ -704,22 +705,26 @@ struct Graphics::Impl {
     }
 
     // The quads of a laid-out text, cached per label while its text and box stay the same.
-    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize,
-              Rect r, TextAnchor anchor, const Color& c, int stencilRef) {
-        if (value.empty() || pixelSize <= 0 || c.a < invisibleAlpha) return;
+    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font,
+              const TextBox& box, Rect r, TextAnchor anchor, const Color& c, int stencilRef) {
+        if (value.empty() || box.pixelSize <= 0 || c.a < invisibleAlpha) return;
         TextAtlas& a = textAtlas();
-        TextLayout& layout = layouts[key];
-        if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
-            layout.width != r.width || layout.height != r.height || layout.anchor != anchor ||
-            layout.generation != a.generation()) {
+        LabelQuads& layout = layouts[key];
+        if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != box.pixelSize ||
+            layout.minPixelSize != box.minPixelSize || layout.width != r.width || layout.height != r.height ||
+            layout.anchor != anchor || layout.generation != a.generation()) {
             layout.text = value;
             layout.font = font;
-            layout.pixelSize = pixelSize;
+            layout.pixelSize = box.pixelSize;
+            layout.minPixelSize = box.minPixelSize;
             layout.width = r.width;
             layout.height = r.height;
             layout.anchor = anchor;
             layout.quads.clear();
-            a.layout(value, font, pixelSize, r.width, r.height, anchor, layout.quads);
+            TextBox fitted = box;
+            fitted.width = r.width;
+            fitted.height = r.height;
+            a.layout(value, font, fitted, anchor, layout.quads);
             layout.generation = a.generation();
         }
         layout.usedFrame = frame;
@@ -805,8 +810,8 @@ struct Graphics::Impl {
         if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
             Color c = label->color;
             c.a *= alpha;
-            const int size = static_cast<int>(std::lround(label->fontSize * std::fabs(frameHere.scale.y)));
-            text(label, frame, label->text, label->font, size, r, label->alignment, c, mask ? stencil + 1 : stencil);
+            const TextBox box = TextLayout::labelBox(*label, frameHere, engine.application().screenHeight);
+            text(label, frame, label->text, label->font, box, r, label->alignment, c, mask ? stencil + 1 : stencil);
         }
         const std::size_t maskBatch = firstBatch;
         const int maskVertices = static_cast<int>(vertices.size()) - firstVertex;
@@ -887,8 +892,9 @@ struct Graphics::Impl {
                 const Vector3 at = c.worldToScreenPoint(top);
                 if (at.z <= c.nearClipPlane || at.z >= c.farClipPlane) continue;
                 const float w = 400, h = static_cast<float>(settings.placeholderLabelSize) * 2;
-                text(s.label, frame, *s.label, "DejaVuSans", settings.placeholderLabelSize, {at.x - w / 2, at.y, w, h},
-                     TextAnchor::LowerCenter, Color::white(), 0);
+                const TextBox box{w, h, settings.placeholderLabelSize, settings.placeholderLabelSize};
+                text(s.label, frame, *s.label, "DejaVuSans", box, {at.x - w / 2, at.y, w, h}, TextAnchor::LowerCenter,
+                     Color::white(), 0);
             }
             item.labels.lastBatch = static_cast<int>(batches.size());
         }
@@ -922,7 +928,8 @@ struct Graphics::Impl {
                         if (plainText.hasColor) color = plainText.color;
                         shown = &plainText.text;
                     }
-                    text(d, frame, *shown, font, size, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
+                    const TextBox box{r.width, r.height, size, legibleMinimum(app.screenHeight)};
+                    text(d, frame, *shown, font, box, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
                 }
             }
         }
