@@ -26,6 +26,7 @@
 #include "platform/io/Json.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/TextAtlas.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/RectTransform.h"
@@ -146,11 +147,11 @@ void arabicDescriptionLayout(benchmark::State& state) {
     const std::size_t at = json->find(marker, json->find("\"lion\"")) + marker.size();
     const std::string display = e.service<engine::RtlShaper>().convertWithWordWrap(
         json->substr(at, json->find('"', at) - at), 900, engine::TextStyle{"DejaVuSans", 36});
-    engine::TextAtlas atlas(e.service<engine::Fonts>());
+    engine::TextAtlas atlas(e.service<engine::TextLayout>());
     std::vector<engine::GlyphQuad> quads;
     for (auto _ : state) {
         quads.clear();
-        atlas.layout(display, "DejaVuSans", 36, 900, 500, engine::TextAnchor::UpperRight, quads);
+        atlas.layout(display, "DejaVuSans", engine::TextBox{900, 500, 36, 36}, engine::TextAnchor::UpperRight, quads);
     }
     state.counters["glyphs"] = static_cast<double>(quads.size());
 }

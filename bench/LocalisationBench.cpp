@@ -71,7 +71,7 @@ void BM_ConfirmArabic(benchmark::State& state) {
         marker.createChild("Cell").createChild("Label").addComponent<engine::Text>();
         data->PosObj = marker;
         buildLanguagePanel(canvas, *data);
-        for (int i = 0; i < 48; ++i) addInterfaceText(canvas.createChild("Label" + std::to_string(i)), i);
+        for (int i = 0; i < 48; ++i) addInterfaceText(canvas.createChild("Label" + std::to_string(i)), static_cast<faunix::InterfaceText>(i));
     }
     e.step();
     data->getComponent<faunix::changelanguagebtn>()->LoadDataFlag();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/MainDataAnimal.h"
+#include "localisation/LanguageText.h"
 #include "platform/core/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -54,6 +55,8 @@ void streamAudio::awake() {
 
 void streamAudio::onEnable() {
     gui = &engine().service<engine::Gui>();
+    caption = shownInterfaceText(engine(), InterfaceText::ReadOut);
+    labelWidth = -1;
     changeVolume(1);
     checkaudiofcn();
 }
@@ -152,7 +155,7 @@ void streamAudio::onGUI() {
     const float h = static_cast<float>(application.screenHeight);
     if (labelWidth != application.screenWidth) {
         labelWidth = application.screenWidth;
-        labelText = "<size=" + sizeTag(labelWidth) + ">Read Out</size>";
+        labelText = "<size=" + sizeTag(labelWidth) + ">" + caption + "</size>";
     }
     const bool playing = source && source->isPlaying();
 

@@ -1,8 +1,9 @@
 #pragma once
 // streamAudio: the read-out control of the library view. When its object becomes active it asks
 // the read-out service (`url`) whether a recording of the shown animal exists; once the recording
-// has arrived and decoded it sits on this object's audio source and a small "Read Out" control is
-// drawn near the right edge of the screen. Tapping it plays the recording once, with the animal
+// has arrived and decoded it sits on this object's audio source and a small read-out control is
+// drawn near the right edge of the screen, captioned in the stored language ("Read Out" in English;
+// the interface text ReadOut, read each time the object becomes active). Tapping it plays the recording once, with the animal
 // models turned down to a tenth of their volume, or stops it and turns them up again.
 //
 //   check            GET url. No control (soundexist false, the reason logged) for: no url, the
@@ -13,7 +14,7 @@
 //                    being a WAV that decodes. soundexist is set only once the clip is on `source`.
 //   interface pass   with W × H the screen in pixels and Gui coordinates (origin top left):
 //                    at depth -2 the picture soundTex[0] (playing) or soundTex[1] in
-//                    (W - 0.22H, 0.68H, 0.09H, 0.09H), the label "<size=S>Read Out</size>" in the
+//                    (W - 0.22H, 0.68H, 0.09H, 0.09H), the label "<size=S>" + caption + "</size>" in the
 //                    style GS in (W - 0.32H, 0.72H, 0.3H, 0.09H), where S is W × 0.013 with up to 7
 //                    significant digits and a point, and an invisible button over
 //                    (W - 0.32H, 0.68H, 0.3H, 0.13H); then, back at depth 0, the models return to
@@ -85,6 +86,7 @@ private:
     engine::RoutineHandle checking;
     engine::Gui* gui = nullptr;
     int labelWidth = -1;  // the screen width labelText was made for
+    std::string caption;  // the control's caption in the stored language
     std::string labelText;
 };
 

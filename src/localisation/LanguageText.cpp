@@ -1,8 +1,11 @@
 #include "localisation/LanguageText.h"
 
+#include "localisation/VornlangDataJSON.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Uri.h"
 #include "platform/io/Web.h"
@@ -40,6 +43,29 @@ std::string languageDataFolder(const engine::Application& app) {
 
 std::string languageDataAddress(const engine::Application& app, std::string_view language) {
     return languageDataFolder(app) + engine::uri::escapeSegment("LanguageData" + std::string(language) + ".txt");
+}
+
+std::string interfaceTextValue(engine::Engine& engine, const std::string& language, int idx) {
+    const std::string resource = "animal_" + language + "_ui";
+    const std::optional<std::string> text = engine.service<engine::Resources>().loadText(resource);
+    if (!text) throw engine::ScriptError("the interface texts '" + resource + "' are missing");
+    engine::JsonResult<VornlangDataJSON> read = engine::fromJson<VornlangDataJSON>(*text);
+    if (!read.ok) throw engine::ScriptError("'" + resource + "' cannot be read: " + read.error);
+    const VornlangItemList* ui = read.value.GetItem("ui");
+    if (!ui) throw KeyNotFound("'" + resource + "' has no entry 'ui'");
+    return ui->GetValue("menu " + std::to_string(idx));
+}
+
+std::string shownInterfaceText(engine::Engine& engine, InterfaceText text) {
+    const std::string language = currentLanguage(engine.prefs());
+    std::string value;
+    try {
+        value = interfaceLabelText(interfaceTextValue(engine, language, textIndex(text)));
+    } catch (const std::exception& error) {
+        engine.log().error(std::string("Interface text ") + std::to_string(textIndex(text)) + ": " + error.what());
+        return {};
+    }
+    return isRightToLeftLanguage(language) ? engine.service<engine::RtlShaper>().convert(value) : value;
 }
 
 std::string languageDataLine(std::string text, bool rtl, const engine::RtlShaper& shaper) {

@@ -14,12 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "localisation/InterfaceText.h"
 #include "localisation/textData.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
 class Application;
+class Engine;
 class Component;
 class Prefs;
 class RtlShaper;
@@ -47,6 +49,13 @@ std::string languageDataAddress(const engine::Application& app, std::string_view
 std::string languageDataLine(std::string text, bool rtl, const engine::RtlShaper& shaper);
 // An interface text as a label shows it: "<br>" a line feed, "<br />" and "<br/>" removed.
 std::string interfaceLabelText(std::string text);
+
+// Entry "menu " + idx of the interface-text resource "animal_" + language + "_ui" as stored.
+// Throws (ScriptError, KeyNotFound) when the resource, its "ui" entry or the key is missing.
+std::string interfaceTextValue(engine::Engine& engine, const std::string& language, int idx);
+// The interface text in the stored language as a label shows it (right to left converted for
+// "arabic", "persian" and "hebrew", line by line); empty when it is missing.
+std::string shownInterfaceText(engine::Engine& engine, InterfaceText text);
 
 struct LanguageDataRead {
     bool ok = false;  // the file was read (the labels were filled)

@@ -27,14 +27,7 @@ void TextUI::onEnable() { ReplaceTextComponent(); }
 
 void TextUI::ReplaceTextComponent() {
     _CurentLanguage = currentLanguage(engine().prefs());
-    const std::string resource = "animal_" + _CurentLanguage + "_ui";
-    const std::optional<std::string> text = engine().service<engine::Resources>().loadText(resource);
-    if (!text) throw engine::ScriptError("TextUI: the interface texts '" + resource + "' are missing");
-    engine::JsonResult<VornlangDataJSON> read = engine::fromJson<VornlangDataJSON>(*text);
-    if (!read.ok) throw engine::ScriptError("TextUI: '" + resource + "' cannot be read: " + read.error);
-    const VornlangItemList* ui = read.value.GetItem("ui");
-    if (!ui) throw KeyNotFound("TextUI: '" + resource + "' has no entry 'ui'");
-    _QData = ui->GetValue("menu " + std::to_string(idx));
+    _QData = interfaceTextValue(engine(), _CurentLanguage, idx);
 
     std::string shown = _QData;
     if (isRightToLeftLanguage(_CurentLanguage)) {

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "content/VoiceOverScene.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Prefs.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/RtlShaper.h"
 
 namespace faunix {
 namespace {
@@ -34,7 +38,9 @@ struct ReadOutScene {
     engine::AudioSource* rockInner = nullptr;
     engine::AudioSource* bird = nullptr;
 
-    explicit ReadOutScene(bool withHub = true) {
+    explicit ReadOutScene(bool withHub = true, const std::string& language = "") {
+        e.service<engine::Resources>().setRoot(App::defaultAssetsFolder() / "Resources");
+        if (!language.empty()) e.prefs().setString("Language", language);
         testing::writeFile(storage.path / MakerServices::readOutFile,
                            engine::AudioClip::tone("speech", 0.5f, 300, 8000)->encodeWav16());
         testing::writeFile(storage.path / "notes.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'a', 'v', 'e', 's', '!'});
@@ -113,6 +119,22 @@ TEST(streamAudioTest, DrawsThePictureLabelAndButtonAtTheRightEdge) {
     for (const auto& [width, tag] : std::vector<std::pair<int, std::string>>{
              {1920, "24.96"}, {1280, "16.64"}, {2560, "33.28"}, {1000, "13"}, {2340, "30.42"}})
         EXPECT_EQ(streamAudio::sizeTag(width), tag) << width;
+}
+
+TEST(streamAudioTest, TheCaptionIsInTheStoredLanguage) {
+    engine::Engine shaping;
+    const std::pair<const char*, std::string> cases[] = {
+        {"english", "Read Out"},
+        {"thai", "อ่านออกเสียง"},
+        {"japanese", "読み上げ"},
+        {"arabic", shaping.service<engine::RtlShaper>().convert("اقرأ بصوت عالٍ")},
+    };
+    for (const auto& [language, caption] : cases) {
+        ReadOutScene s(true, language);
+        s.open();
+        ASSERT_EQ(s.draws().size(), 3u) << language;
+        EXPECT_EQ(s.draws()[1].text, "<size=24.96>" + caption + "</size>") << language;
+    }
 }
 
 TEST(streamAudioTest, TapsPlayAndStopWhileTheModelsDuckAndComeBack) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/render/TextAtlas.h"
+#include "platform/ui/TextLayout.h"
 #include "sounds/CallSpectra.h"
 
 namespace faunix::sounds {
@@ -61,7 +62,8 @@ void drawTile(engine::Texture& sheet, const SheetEntry& entry, TilePlace at) {
 
 void drawLabel(engine::Texture& sheet, engine::TextAtlas& atlas, const std::string& text, TilePlace at) {
     std::vector<engine::GlyphQuad> quads;
-    if (!atlas.layout(text, "DejaVuSans", 18, tileWidth, labelHeight, engine::TextAnchor::MiddleLeft, quads)) return;
+    const engine::TextBox box{static_cast<float>(tileWidth), static_cast<float>(labelHeight), 18, 18};
+    if (!atlas.layout(text, "DejaVuSans", box, engine::TextAnchor::MiddleLeft, quads)) return;
     const int size = atlas.size();
     const std::vector<std::uint8_t>& coverage = atlas.pixels();
     const int bottom = sheet.height() - (at.y + labelHeight);  // the label box's bottom row, counted from below
@@ -105,7 +107,8 @@ engine::Texture drawSheet(const std::vector<SheetEntry>& entries, const engine::
     const engine::Color background{0.12f, 0.12f, 0.14f, 1};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) sheet.setPixelColor(x, y, background);
-    engine::TextAtlas atlas(fonts, 512);
+    engine::TextLayout layout(fonts);
+    engine::TextAtlas atlas(layout, 512);
     for (int i = 0; i < count; ++i) {
         const TilePlace at = tilePlace(i, columns);
         drawTile(sheet, entries[static_cast<std::size_t>(i)], at);

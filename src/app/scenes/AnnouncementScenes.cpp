@@ -28,8 +28,8 @@ constexpr float pageHeight = 560;
 constexpr float pageSpacing = 40;
 
 // Interface texts of the language data.
-constexpr int newsText = 23;
-constexpr int dontShowAgainText = 48;
+constexpr faunix::InterfaceText newsText = faunix::InterfaceText::News;
+constexpr faunix::InterfaceText dontShowAgainText = faunix::InterfaceText::DontShowAgain;
 
 engine::Prefab pageTemplate(engine::Ref<faunix::AnnouncementUIHandler> handler) {
     return engine::Prefab{

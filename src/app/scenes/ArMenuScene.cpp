@@ -118,20 +118,20 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     actionButton(toolsBar, "Tools2Button", iconFace("more"), {65, 10}, menu, "toolsbtnfcn", 1, Vector2{110, 72});
 
     // The modes reached from the AR screen.
-    actionButton(arOverlay, "FeedingGame", textFace(6), {200, -330}, menu, "openScene", 2);
-    actionButton(arOverlay, "Quiz", textFace(7), {420, -330}, menu, "openScene", 3);
-    actionButton(arOverlay, "Selfie", textFace(9), {640, -330}, menu, "openScene", 5);
+    actionButton(arOverlay, "FeedingGame", textFace(faunix::InterfaceText::Feeding), {200, -330}, menu, "openScene", 2);
+    actionButton(arOverlay, "Quiz", textFace(faunix::InterfaceText::Quiz), {420, -330}, menu, "openScene", 3);
+    actionButton(arOverlay, "Selfie", textFace(faunix::InterfaceText::Selfie), {640, -330}, menu, "openScene", 5);
     GameObject& instructions = uiObject(arOverlay, "Instructions", {.5f, 1}, {.5f, 1}, {-200, -60}, {900, 90});
     instructions.addComponent<engine::Image>();
-    interfaceLabel(uiObject(instructions, "Text", {0, 0}, {1, 1}), 5, 30);
+    interfaceLabel(uiObject(instructions, "Text", {0, 0}, {1, 1}), faunix::InterfaceText::PointTheCamera, 30);
     actionButton(instructions, "Close", iconFace("close"), {400, 0}, menu, "closeInstructions",
                  Ref<GameObject>(instructions), Vector2{80, 72});
 
     // First tools panel: the quarter turn and the language panel.
-    actionButton(tools1, "Rotate", textFace(26), {0, 80}, menu, "rotateObj");
+    actionButton(tools1, "Rotate", textFace(faunix::InterfaceText::TurnAllAnimals), {0, 80}, menu, "rotateObj");
     if (GameObject* languagePanel = data.panelIfSet(faunix::MenuSlot::LanguagePanel))
-        actionButton(tools1, "Language", textFace(45), {0, -20}, menu, "openLanguageLayout",
-                     Ref<GameObject>(languagePanel));
+        actionButton(tools1, "Language", textFace(faunix::InterfaceText::Language), {0, -20}, menu,
+                     "openLanguageLayout", Ref<GameObject>(languagePanel));
 
     // The support pop-up: its icon and button address follow the interface language.
     GameObject& support = uiObject(canvas, "SupportPopup", {.5f, .5f}, {.5f, .5f}, {}, {700, 420});
@@ -145,7 +145,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     openSupport.addComponent<engine::Image>();
     auto& link = openSupport.addComponent<faunix::objectLink>();
     openSupport.addComponent<engine::Button>().addCall(link, "OpenLink");
-    showFace(openSupport, textFace(47), 30);
+    showFace(openSupport, textFace(faunix::InterfaceText::SupportHelp), 30);
     popup.ObjectLink = link;
     actionButton(support, "Close", iconFace("close"), {300, 160}, menu, "closeFcn", Ref<GameObject>(support));
     support.setActive(false);
@@ -158,7 +158,8 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
                  std::string(hollowSceneName));
     actionButton(tools2, "Shop", iconFace("shop"), {0, 30}, menu, "openStore");
     actionButton(tools2, "Support", iconFace("support"), {0, -70}, menu, "openPanel", Ref<GameObject>(support));
-    actionButton(tools2, "SpellingGame", textFace(8), {0, -170}, menu, "openSceneObj", std::string(spellingSceneName));
+    actionButton(tools2, "SpellingGame", textFace(faunix::InterfaceText::Spelling), {0, -170}, menu, "openSceneObj",
+                 std::string(spellingSceneName));
 
     // The notices by slot: the loading notice, the update notice; the others belong to the
     // capture and announcement screens.
@@ -173,15 +174,17 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
         n.setActive(false);
         menu.panelNotif.push_back(n);
     }
-    interfaceLabel(uiObject(menu.notice(ARNotice::Loading), "Text", {0, 0}, {1, 1}), 21, 40);
+    interfaceLabel(uiObject(menu.notice(ARNotice::Loading), "Text", {0, 0}, {1, 1}), faunix::InterfaceText::Loading,
+                   40);
     GameObject& update = menu.notice(ARNotice::Update);
-    label(uiObject(update, "Text", {0, .5f}, {1, 1}), "A new version of Faunix is available", 32);
+    interfaceLabel(uiObject(update, "Text", {0, .5f}, {1, 1}), faunix::InterfaceText::NewVersion, 32);
     // The update button carries the update page's address as its name.
     GameObject& updateButton = uiObject(update, settings.updateAddress, {.5f, 0}, {.5f, 0}, {-160, 70}, {260, 80});
     updateButton.addComponent<engine::Image>();
     updateButton.addComponent<engine::Button>().addCall(menu, "openUpdateLink", Ref<GameObject>(updateButton));
-    label(uiObject(updateButton, "Label", {0, 0}, {1, 1}), "Update", 30);
-    actionButton(update, "Later", textFace(24), {160, -80}, menu, "closeUpdate", Ref<GameObject>(arOverlay));
+    interfaceLabel(uiObject(updateButton, "Label", {0, 0}, {1, 1}), faunix::InterfaceText::Update, 30);
+    actionButton(update, "Later", textFace(faunix::InterfaceText::Close), {160, -80}, menu, "closeUpdate",
+                 Ref<GameObject>(arOverlay));
 
     // The stereo viewer: the camera draws into a picture that both eye images show.
     GameObject& stereoView = overlay(canvas, "StereoscopicView", true);
@@ -198,7 +201,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     menu.arvrCamera = rig;
     // The way out of the stereo view, drawn over both eye pictures and named in the language.
     stereoOverlay.setAsLastSibling();
-    actionButton(stereoOverlay, "ExitStereo", textFace(13), {0, -300}, menu, "openVRMode", {}, Vector2{260, 90});
+    actionButton(stereoOverlay, "ExitStereo", textFace(faunix::InterfaceText::Back), {0, -300}, menu, "openVRMode", {}, Vector2{260, 90});
     // The scene starts in the normal view: the first press of the stereo button enters the stereo view.
     data.ARVRmode = false;
     if (data.vrbtn)
@@ -229,7 +232,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     // The back key asks before quitting.
     GameObject& prompt = uiObject(canvas, "ExitPrompt", {.5f, .5f}, {.5f, .5f}, {}, {900, 240});
     prompt.addComponent<engine::Image>();
-    label(uiObject(prompt, "Text", {0, 0}, {1, 1}), "Press back again to quit", 40);
+    interfaceLabel(uiObject(prompt, "Text", {0, 0}, {1, 1}), faunix::InterfaceText::PressBackToQuit, 40);
     prompt.setActive(false);
     control.addComponent<faunix::backExit>().textureExit = prompt;
 
@@ -240,7 +243,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     auto& band = loading.addComponent<engine::Image>();
     band.raycastTarget = false;
     band.color = {0, 0, 0, .45f};
-    interfaceLabel(uiObject(loading, "Text", {0, 0}, {1, 1}), 21, 40).color = engine::Color::white();
+    interfaceLabel(uiObject(loading, "Text", {0, 0}, {1, 1}), faunix::InterfaceText::Loading, 40).color = engine::Color::white();
     control.addComponent<faunix::SceneController>().loadObj = loading;
 
     return menu;

@@ -75,11 +75,11 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
     GameObject& slider = uiObject(bar, "Slider", {.5f, 1}, {.5f, 1}, {0, -40}, {240, 70});
     auto& handler = slider.addComponent<faunix::SliderHandlerCapture>();
     GameObject& labels = uiObject(slider, "Labels", {0, 0}, {1, 1});
-    addInterfaceText(uiObject(labels, "Photo", {0, 0}, {.5f, 1}), 10, 24)
+    addInterfaceText(uiObject(labels, "Photo", {0, 0}, {.5f, 1}), faunix::InterfaceText::Photo, 24)
         .gameObject()
         .getComponent<engine::Text>()
         ->color = engine::Color::white();
-    addInterfaceText(uiObject(labels, "Video", {.5f, 0}, {1, 1}), 11, 24)
+    addInterfaceText(uiObject(labels, "Video", {.5f, 0}, {1, 1}), faunix::InterfaceText::Video, 24)
         .gameObject()
         .getComponent<engine::Text>()
         ->color = engine::Color{1, 1, 1, .5f};

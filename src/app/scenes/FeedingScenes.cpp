@@ -356,7 +356,7 @@ void buildVariantHub(engine::Scene& scene) {
 
 void buildCardboardFeedingScene(engine::Scene& scene) {
     useBuiltInResources(scene.engine());
-    buildPlaceholderScene(scene, 6, mainSceneName);  // titled "Feeding"
+    buildPlaceholderScene(scene, faunix::InterfaceText::Feeding, mainSceneName);
     // An AR view: the camera's picture behind the cards, the title over the top of it.
     scene.findRoot("Camera")->getComponent<engine::Camera>()->showCameraFeed = true;
     auto& title = *scene.findRoot("Canvas")->findChild("Title")->getComponent<engine::RectTransform>();

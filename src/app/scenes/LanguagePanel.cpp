@@ -70,7 +70,7 @@ engine::Prefab languageButton(engine::Ref<faunix::MainDataAnimal> data) {
 }
 
 engine::Button& button(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,
-                       engine::Vector2 position, int textIdx) {
+                       engine::Vector2 position, faunix::InterfaceText text) {
     engine::GameObject& object = parent.createChild(name);
     place(object, anchor, position, {220, 70});
     object.addComponent<engine::Image>();
@@ -78,16 +78,16 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, engi
     engine::GameObject& caption = object.createChild("Label");
     place(caption, {.5f, .5f}, {0, 0}, {210, 60});
     label(caption, 28, engine::TextAnchor::MiddleCenter);
-    addInterfaceText(caption, textIdx, 28);
+    addInterfaceText(caption, text, 28);
     return result;
 }
 
 }  // namespace
 
-faunix::TextUI& addInterfaceText(engine::GameObject& object, int idx, int fontSize) {
+faunix::TextUI& addInterfaceText(engine::GameObject& object, faunix::InterfaceText shown, int fontSize) {
     if (!object.getComponent<engine::Text>()) label(object, fontSize, engine::TextAnchor::MiddleCenter);
     auto& text = object.addComponent<faunix::TextUI>();
-    text.idx = idx;
+    text.idx = faunix::textIndex(shown);
     text._fontSize = fontSize;
     text._fontDefSize = fontSize;
     text.Fdefault = {defaultFont, thaiFont};
@@ -131,7 +131,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     panel.getComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0.95f};
     engine::GameObject& title = panel.createChild("Title");
     place(title, {.5f, 1}, {0, -50}, {800, 60});
-    addInterfaceText(title, 0, 36);
+    addInterfaceText(title, faunix::InterfaceText::ChooseLanguage, 36);
 
     engine::GameObject& container = panel.createChild("ListLanguage");
     place(container, {.5f, .5f}, {0, 20}, {860, 480});
@@ -148,8 +148,8 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     marker.getComponent<engine::Image>()->raycastTarget = false;
     data.posLanguage = marker;
 
-    button(panel, "ConfirmButton", {.5f, 0}, {130, 60}, 1).addCall(data, "confirmlanguageBtn");
-    button(panel, "CancelButton", {.5f, 0}, {-130, 60}, 2)
+    button(panel, "ConfirmButton", {.5f, 0}, {130, 60}, faunix::InterfaceText::Ok).addCall(data, "confirmlanguageBtn");
+    button(panel, "CancelButton", {.5f, 0}, {-130, 60}, faunix::InterfaceText::Cancel)
         .addCall(data, "resetPosLanguage", engine::Ref<engine::GameObject>(panel));
     panel.setActive(false);
     data.setPanel(faunix::MenuSlot::LanguagePanel, panel);

@@ -17,6 +17,8 @@
 
 #include <string>
 
+#include "localisation/InterfaceText.h"
+
 namespace engine {
 class GameObject;
 }
@@ -31,7 +33,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
 
 // Makes `label` (an object with a Text) an interface text: entry "menu " + idx of the language's
 // interface texts, with the default and the Thai font at the given size.
-faunix::TextUI& addInterfaceText(engine::GameObject& label, int idx, int fontSize = 24);
+faunix::TextUI& addInterfaceText(engine::GameObject& label, faunix::InterfaceText text, int fontSize = 24);
 
 // Makes `label` (an object with a Text whose words come from the language's data, not from the
 // interface texts) follow the language's font each time it is shown: the Thai font for Thai, the

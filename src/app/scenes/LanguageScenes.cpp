@@ -34,7 +34,7 @@ void buildLoadingFeedingScene(engine::Scene& scene) {
     auto& loading = canvas.addComponent<faunix::usingjason>();
 
     engine::GameObject& version = uiObject(canvas, "Version", {1, 0}, {-200, 40}, {380, 40});
-    version.addComponent<engine::Text>().alignment = engine::TextAnchor::LowerRight;
+    label(version, "", 24, engine::TextAnchor::LowerRight);
     loading.TextVersion = version.getComponent<engine::Text>();
 
     engine::GameObject& bar = uiObject(canvas, "LoaderBar", {.5f, 0}, {0, 120}, {900, 30});
@@ -46,18 +46,20 @@ void buildLoadingFeedingScene(engine::Scene& scene) {
     auto& flagShow = flag.addComponent<faunix::loadflag>();
     flagShow.flag = flag.addComponent<engine::Image>();
     engine::GameObject& loadingPanel = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
-    addInterfaceText(uiObject(loadingPanel, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
+    addInterfaceText(uiObject(loadingPanel, "Label", {.5f, .5f}, {0, 0}, {580, 80}), faunix::InterfaceText::Loading,
+                     40);
     loadingPanel.setActive(false);
     flagShow.loadingPanel = loadingPanel;
 
     engine::GameObject& caution = uiObject(canvas, "Caution", {.5f, .5f}, {0, 0}, {1000, 500});
     caution.addComponent<engine::Image>();
-    addInterfaceText(uiObject(caution, "Notice", {.5f, 1}, {0, -150}, {940, 200}), 22, 32);
+    addInterfaceText(uiObject(caution, "Notice", {.5f, 1}, {0, -150}, {940, 200}),
+                     faunix::InterfaceText::CautionLookAround, 32);
     engine::GameObject& start = uiObject(caution, "StartButton", {.5f, 0}, {0, 80}, {300, 90});
     start.addComponent<engine::Image>().color = engine::Color{0.30f, 0.69f, 0.31f, 1};  // a button on the white notice
     start.addComponent<engine::Button>().addCall(loading, "GoMulai");
     engine::GameObject& startLabel = uiObject(start, "Label", {.5f, .5f}, {0, 0}, {280, 80});
-    addInterfaceText(startLabel, 20, 36);
+    addInterfaceText(startLabel, faunix::InterfaceText::Start, 36);
     startLabel.getComponent<engine::Text>()->color = engine::Color::white();
     loading.imgCaution = caution;
 

@@ -154,7 +154,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     // The view's controls: back to the camera view.
     faunix::OpenARMenu& back = way;
     GameObject& controls = data.panel(faunix::MenuSlot::AnimalControls);
-    GameObject& backButton = actionButton(controls, "Back", textFace(13), {0, 0}, {160, 90}, back, "Clickue");
+    GameObject& backButton =
+        actionButton(controls, "Back", textFace(faunix::InterfaceText::Back), {0, 0}, {160, 90}, back, "Clickue");
     auto& rect = *backButton.getComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 1};
     rect.anchoredPosition = {100, -160};  // below the language's flag in the corner
@@ -163,8 +164,8 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
 
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])
-        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(3), {0, -200}, {200, 72}, menu,
-                     "openSceneObj", std::string(animalLibrarySceneName));
+        actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(faunix::InterfaceText::Library),
+                     {0, -200}, {200, 72}, menu, "openSceneObj", std::string(animalLibrarySceneName));
 }
 
 void buildAnimalLibraryScene(engine::Scene& scene) {

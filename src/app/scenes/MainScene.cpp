@@ -92,8 +92,8 @@ void buildCardTargets(engine::Scene& scene, const ArSounds& sounds) {
     }
 }
 
-// The library list's titles: small enough for the longest in its square cells.
-constexpr int listTitleSize = 14;
+// The library list's titles: legible; a long one is shrunk or wrapped to fit its cell when drawn.
+constexpr int listTitleSize = 24;
 
 GameObject& panel(GameObject& canvas, const std::string& name, bool active) {
     GameObject& p = canvas.createChild(name);
@@ -113,7 +113,7 @@ GameObject& button(GameObject& parent, const std::string& name, Vector2 position
 // A series button of the voice-over: its three look children (playing: 0 and 2 on; idle: 1 on).
 // A series button with its name from the interface texts; its looks tint it: playing (warm),
 // idle and waiting for the pack (clear).
-GameObject& seriesButton(GameObject& parent, const std::string& name, Vector2 position, int text) {
+GameObject& seriesButton(GameObject& parent, const std::string& name, Vector2 position, faunix::InterfaceText text) {
     GameObject& b = button(parent, name, position, {160, 60});
     const engine::Color tints[] = {{1, .75f, .2f, .6f}, {1, 1, 1, 0}, {.6f, .8f, 1, .5f}};
     int k = 0;
@@ -223,8 +223,8 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
 
     GameObject& series = view.createChild("SeriesButtons");
     place(series, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});
-    seriesButton(series, "PRE-SCHOOL", {-100, 0}, 16);
-    seriesButton(series, "3rdGrade", {100, 0}, 15);
+    seriesButton(series, "PRE-SCHOOL", {-100, 0}, faunix::InterfaceText::PreSchool);
+    seriesButton(series, "3rdGrade", {100, 0}, faunix::InterfaceText::ThirdGrade);
     ui.seriesButtons = &series;
     GameObject& covers = view.createChild("SeriesCovers");
     place(covers, {.5f, 0}, {.5f, 0}, {0, 80}, {400, 80});

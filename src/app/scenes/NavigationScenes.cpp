@@ -21,7 +21,6 @@ using namespace scenekit;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr int backText = 13;  // "Back"
 
 GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                      engine::Vector2 size) {
@@ -30,7 +29,7 @@ GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vecto
 
 }  // namespace
 
-void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo) {
+void buildPlaceholderScene(engine::Scene& scene, faunix::InterfaceText titleText, const char* backTo) {
     GameObject& camera = scene.createObject("Camera");
     camera.setTag("MainCamera");
     camera.addComponent<engine::Camera>();
@@ -52,12 +51,12 @@ faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, 
     GameObject& picture = scenekit::uiObject(button, "Flag", {0, .5f}, {0, .5f}, {45, 0}, {66, 44});
     flag.flag = picture.addComponent<engine::Image>();
     flag.flag->raycastTarget = false;
-    interfaceLabel(scenekit::uiObject(button, "Label", {0, 0}, {1, 1}, {40, 0}, {-80, 0}), backText, 34).color =
+    interfaceLabel(scenekit::uiObject(button, "Label", {0, 0}, {1, 1}, {40, 0}, {-80, 0}), faunix::InterfaceText::Back, 34).color =
         engine::Color::white();
     button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
     GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
     loading.addComponent<engine::Image>();
-    interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), 21, 40);
+    interfaceLabel(uiObject(loading, "Label", {.5f, .5f}, {0, 0}, {580, 80}), faunix::InterfaceText::Loading, 40);
     loading.setActive(false);
     flag.loadingPanel = loading;
     return flag;

@@ -6,6 +6,7 @@
 // CaptureScenes.h, with the same ways back; hollow mode "Hollowmode" (openLockSceneObj) in
 // HollowScene.cpp, whose back button opens the feeding AR scene at once.
 
+#include "localisation/InterfaceText.h"
 #include "shell/SceneNames.h"
 
 namespace engine {
@@ -17,9 +18,9 @@ namespace faunix {
 class loadflag;
 }
 
-// A scene of its own camera ("Camera"), its title (the interface text "menu " + titleText), the
+// A scene of its own camera ("Camera"), its title (the interface text titleText), the
 // back key and the back button to `backTo`.
-void buildPlaceholderScene(engine::Scene& scene, int titleText, const char* backTo);
+void buildPlaceholderScene(engine::Scene& scene, faunix::InterfaceText titleText, const char* backTo);
 // The back key and the back button (with its loading panel) on `canvas`, leading to `backTo`.
 faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, const char* backTo);
 // Puts the back button and its loading panel over everything else on `canvas` (call it once the

@@ -54,16 +54,14 @@ using faunix::BasicUIObject;
 using faunix::TweenTransitionData;
 using faunix::TweenTransitionType;
 
-// Interface texts of the quiz ("menu " + index).
-enum QuizText : int {
-    StartText = 20,
-    RightText = 30,
-    WrongText = 31,
-    BackText = 35,
-    ClearAreaText = 49,
-    SkipText = 50,
-    ScoreText = 51,
-};
+// Interface texts of the quiz.
+constexpr auto StartText = faunix::InterfaceText::Start;
+constexpr auto RightText = faunix::InterfaceText::WellDone;
+constexpr auto WrongText = faunix::InterfaceText::TryAgain;
+constexpr auto BackText = faunix::InterfaceText::BackToTheCards;
+constexpr auto ClearAreaText = faunix::InterfaceText::TakeTheCardsAway;
+constexpr auto SkipText = faunix::InterfaceText::Skip;
+constexpr auto ScoreText = faunix::InterfaceText::YourScore;
 
 // The answer names of the "Faunix" cards, which are also their target names.
 constexpr const char* cardAnswers[] = {
@@ -120,10 +118,10 @@ engine::Text& text(GameObject& object, int size, Color colour = Color::black()) 
     return t;
 }
 
-GameObject& interfaceText(GameObject& parent, const char* name, int idx, int size, Vector2 anchorMin = {0, 0},
-                          Vector2 anchorMax = {1, 1}) {
+GameObject& interfaceText(GameObject& parent, const char* name, faunix::InterfaceText shown, int size,
+                          Vector2 anchorMin = {0, 0}, Vector2 anchorMax = {1, 1}) {
     GameObject& object = uiObject(parent, name, anchorMin, anchorMax);
-    addInterfaceText(object, idx, size);
+    addInterfaceText(object, shown, size);
     return object;
 }
 
@@ -269,7 +267,7 @@ void buildQuizScene(engine::Scene& scene) {
     // The start panel and the end panel.
     GameObject& startPanel = uiObject(canvas, "StartPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});
     startPanel.addComponent<engine::Image>().color = {1, 1, 1, .95f};
-    interfaceText(startPanel, "Title", 7, 72, {0, .5f}, {1, 1});
+    interfaceText(startPanel, "Title", faunix::InterfaceText::Quiz, 72, {0, .5f}, {1, 1});
     GameObject& startButton = uiObject(startPanel, "StartButton", {.5f, 0}, {.5f, 0}, {0, 120}, {320, 120});
     startButton.addComponent<engine::Image>().color = {0.30f, 0.69f, 0.31f, 1};
     startButton.addComponent<engine::Button>().addCall(game, "StartGame");

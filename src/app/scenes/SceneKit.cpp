@@ -38,15 +38,17 @@ engine::Text& label(engine::GameObject& object, std::string text, int size, engi
     return t;
 }
 
-engine::Text& interfaceLabel(engine::GameObject& object, int idx, int size, engine::TextAnchor alignment) {
-    engine::Text& text = label(object, "", size, alignment);
-    addInterfaceText(object, idx, size);
-    return text;
+engine::Text& interfaceLabel(engine::GameObject& object, faunix::InterfaceText text, int size,
+                             engine::TextAnchor alignment) {
+    engine::Text& shown = label(object, "", size, alignment);
+    addInterfaceText(object, text, size);
+    return shown;
 }
 
 void showFace(engine::GameObject& button, Face face, int fontSize) {
     if (face.text >= 0)
-        interfaceLabel(uiObject(button, "Label", {0, 0}, {1, 1}), face.text, fontSize);
+        interfaceLabel(uiObject(button, "Label", {0, 0}, {1, 1}), static_cast<faunix::InterfaceText>(face.text),
+                       fontSize);
     else if (!face.icon)
         label(uiObject(button, "Label", {0, 0}, {1, 1}), "", fontSize);
     if (face.icon) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "localisation/InterfaceText.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Text.h"
@@ -26,17 +27,17 @@ engine::GameObject& uiObject(engine::GameObject& parent, std::string name, engin
 // A label on `object` that lets touches through to what lies behind it.
 engine::Text& label(engine::GameObject& object, std::string text, int size,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// What a control shows: an interface text ("menu " + text of the language's interface texts), or
+// What a control shows: an interface text (the language's interface text of that name), or
 // when it has no text of its own an icon (the built-in picture "icons/" + icon); neither: an empty
 // label that the scene's own reader fills.
 struct Face {
-    int text = -1;
+    int text = -1;  // an InterfaceText, -1: none
     const char* icon = nullptr;
 };
-inline Face textFace(int idx) { return {idx, nullptr}; }
+inline Face textFace(faunix::InterfaceText text) { return {faunix::textIndex(text), nullptr}; }
 inline Face iconFace(const char* icon) { return {-1, icon}; }
-// A label on `object` that shows "menu " + idx of the language's interface texts.
-engine::Text& interfaceLabel(engine::GameObject& object, int idx, int size,
+// A label on `object` that shows the language's interface text `text`.
+engine::Text& interfaceLabel(engine::GameObject& object, faunix::InterfaceText text, int size,
                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // Puts the face on `button` (an object with an Image): a label child "Label" (with the interface
 // text, or empty), or the icon as the Image's sprite.

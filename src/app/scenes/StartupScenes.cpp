@@ -58,18 +58,15 @@ void buildStartupScene(engine::Scene& scene) {
     notice.addComponent<engine::Image>().color = {1, 0.97f, 0.86f, 1};
     engine::GameObject& title = notice.createChild("Title");
     place(title, {.1f, .7f}, {.9f, .85f});
-    label(title, "Caution!", 64, engine::TextAnchor::MiddleCenter);
+    interfaceLabel(title, faunix::InterfaceText::CautionTitle, 64);
     engine::GameObject& body = notice.createChild("Message");
     place(body, {.1f, .35f}, {.9f, .68f});
-    label(body,
-          "Look around you before you play. Stay in a safe place, keep away from roads and stairs, and ask a "
-          "grown-up to help you.",
-          36, engine::TextAnchor::MiddleCenter);
+    interfaceLabel(body, faunix::InterfaceText::CautionMessage, 36);
     engine::GameObject& button = notice.createChild("OkButton");
     place(button, {.5f, .15f}, {.5f, .15f}, {}, {360, 110});
     button.addComponent<engine::Image>();
     button.addComponent<engine::Button>().addCall(splashLoad, "NotifCaution");
-    label(button.createChild("Text"), "OK", 44, engine::TextAnchor::MiddleCenter);
+    interfaceLabel(button.createChild("Text"), faunix::InterfaceText::Ok, 44);
 
     engine::GameObject& versionLabel = canvas.createChild("Version");
     place(versionLabel, {1, 0}, {1, 0}, {-20, 20}, {520, 40}).pivot = {1, 0};

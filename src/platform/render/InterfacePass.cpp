@@ -11,13 +11,13 @@
 #include "platform/render/detail/GraphicsImpl.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/world/Camera.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ void Graphics::Impl::setUpInterfacePass() {
 }
 
 TextAtlas& Graphics::Impl::textAtlas() {
-    if (!atlas) atlas = std::make_unique<TextAtlas>(engine.service<Fonts>());
+    if (!atlas) atlas = std::make_unique<TextAtlas>(engine.service<TextLayout>());
     return *atlas;
 }
 
@@ -161,21 +161,25 @@ void Graphics::Impl::picture(UiBatch& batch, Rect r, Rect uv, const Color& c, fl
 
 // The quads of a laid-out text, cached per label while its text and box stay the same.
 void Graphics::Impl::text(const void* key, std::int64_t frame, const std::string& value, const std::string& font,
-                          int pixelSize, Rect r, TextAnchor anchor, const Color& c, int stencilRef) {
-    if (value.empty() || pixelSize <= 0 || c.a < invisibleAlpha) return;
+                          const TextBox& box, Rect r, TextAnchor anchor, const Color& c, int stencilRef) {
+    if (value.empty() || box.pixelSize <= 0 || c.a < invisibleAlpha) return;
     TextAtlas& a = textAtlas();
-    TextLayout& layout = layouts[key];
-    if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != pixelSize ||
-        layout.width != r.width || layout.height != r.height || layout.anchor != anchor ||
-        layout.generation != a.generation()) {
+    LabelQuads& layout = layouts[key];
+    if (layout.quads.empty() || layout.text != value || layout.font != font || layout.pixelSize != box.pixelSize ||
+        layout.minPixelSize != box.minPixelSize || layout.width != r.width || layout.height != r.height ||
+        layout.anchor != anchor || layout.generation != a.generation()) {
         layout.text = value;
         layout.font = font;
-        layout.pixelSize = pixelSize;
+        layout.pixelSize = box.pixelSize;
+        layout.minPixelSize = box.minPixelSize;
         layout.width = r.width;
         layout.height = r.height;
         layout.anchor = anchor;
         layout.quads.clear();
-        a.layout(value, font, pixelSize, r.width, r.height, anchor, layout.quads);
+        TextBox fitted = box;
+        fitted.width = r.width;
+        fitted.height = r.height;
+        a.layout(value, font, fitted, anchor, layout.quads);
         layout.generation = a.generation();
     }
     layout.usedFrame = frame;
@@ -261,8 +265,8 @@ void Graphics::Impl::collectUi(GameObject& object, const RectFrame& frameHere, f
     if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
         Color c = label->color;
         c.a *= alpha;
-        const int size = static_cast<int>(std::lround(label->fontSize * std::fabs(frameHere.scale.y)));
-        text(label, frame, label->text, label->font, size, r, label->alignment, c, mask ? stencil + 1 : stencil);
+        const TextBox box = TextLayout::labelBox(*label, frameHere, engine.application().screenHeight);
+        text(label, frame, label->text, label->font, box, r, label->alignment, c, mask ? stencil + 1 : stencil);
     }
     const std::size_t maskBatch = firstBatch;
     const int maskVertices = static_cast<int>(vertices.size()) - firstVertex;
@@ -296,8 +300,9 @@ void Graphics::Impl::collectPlaceholderLabels(CameraItem& item, std::int64_t fra
         const Vector3 at = c.worldToScreenPoint(top);
         if (at.z <= c.nearClipPlane || at.z >= c.farClipPlane) continue;
         const float w = 400, h = static_cast<float>(settings.placeholderLabelSize) * 2;
-        text(s.label, frame, *s.label, "DejaVuSans", settings.placeholderLabelSize, {at.x - w / 2, at.y, w, h},
-             TextAnchor::LowerCenter, Color::white(), 0);
+        const TextBox box{w, h, settings.placeholderLabelSize, settings.placeholderLabelSize};
+        text(s.label, frame, *s.label, "DejaVuSans", box, {at.x - w / 2, at.y, w, h}, TextAnchor::LowerCenter,
+             Color::white(), 0);
     }
     item.labels.lastBatch = static_cast<int>(batches.size());
 }
@@ -333,7 +338,8 @@ void Graphics::Impl::collectOverlay(std::int64_t frame) {
                     if (plainText.hasColor) color = plainText.color;
                     shown = &plainText.text;
                 }
-                text(d, frame, *shown, font, size, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
+                const TextBox box{r.width, r.height, size, legibleMinimum(app.screenHeight)};
+                text(d, frame, *shown, font, box, r, style ? style->alignment : TextAnchor::UpperLeft, color, 0);
             }
         }
     }

@@ -1,13 +1,12 @@
 #pragma once
 // TextAtlas: lays out interface text and keeps the glyphs it needs in one alpha texture.
 //
-// A label's text is shaped with HarfBuzz line by line (lines split at line feeds, then wrapped
-// at spaces to the box's width) and drawn left to right: right-to-left strings reach labels in
-// display order already. Combining marks (Thai vowels and tones) sit where the font's mark
-// positioning puts them. The font is the label's font when it has every character of the text,
-// else the first fallback that has (DejaVu Sans, a Thai font, a CJK font), else the label's own.
-// Glyphs are rendered by FreeType at the pixel size and packed into the atlas on first use;
-// when the atlas is full it is cleared and refilled.
+// A label's text is broken into lines, measured and fitted to its box by the engine's TextLayout
+// (shrunk down to the legible minimum, wrapped, cut with an ellipsis as a last resort) and drawn
+// left to right: right-to-left strings reach labels in display order already. Combining marks
+// (Thai vowels and tones) sit where the font's mark positioning puts them. Glyphs are rendered at
+// the chosen pixel size and packed into the atlas on first use; when the atlas is full it is
+// cleared and refilled.
 
 #include <cstdint>
 #include <memory>
@@ -16,10 +15,9 @@
 
 #include "platform/core/Math.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine {
-
-class Fonts;
 
 // A glyph's rectangle in pixels (relative to the box's bottom-left corner) and in the atlas.
 struct GlyphQuad {
@@ -29,15 +27,17 @@ struct GlyphQuad {
 
 class TextAtlas {
 public:
-    explicit TextAtlas(const Fonts& fonts, int size = 2048);
+    explicit TextAtlas(TextLayout& layout, int size = 2048);
     ~TextAtlas();
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
 
-    // Appends the quads of the text laid out in a width x height box, aligned by `anchor`.
-    // False when no font could be loaded (nothing is appended).
-    bool layout(std::string_view text, std::string_view font, int pixelSize, float width, float height,
-                TextAnchor anchor, std::vector<GlyphQuad>& out);
+    // Appends the quads of the text fitted to the box, aligned by `anchor`. False when no font
+    // could be loaded (nothing is appended).
+    bool layout(std::string_view text, std::string_view font, const TextBox& box, TextAnchor anchor,
+                std::vector<GlyphQuad>& out);
+    // The lines of the last layout.
+    const TextBlock& lastBlock() const;
 
     int size() const { return atlasSize; }
     // size() x size() coverage bytes, bottom row first.

@@ -1,8 +1,6 @@
 #include "platform/ui/RtlShaper.h"
 
 #include <fribidi.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <map>
@@ -13,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine {
 
@@ -228,45 +227,9 @@ std::string encode(const std::vector<Chars>& lines) {
 }  // namespace
 
 struct RtlShaper::Impl {
-    FT_Library library = nullptr;
-    std::map<std::string, FT_Face, std::less<>> faces;  // nullptr: the font could not be loaded
-    std::map<std::pair<FT_Face, int>, std::unordered_map<FriBidiChar, float>> advances;
-
-    ~Impl() {
-        for (auto& [name, face] : faces)
-            if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
-
-    FT_Face face(Engine& engine, const std::string& name) {
-        if (auto it = faces.find(name); it != faces.end()) return it->second;
-        FT_Face loaded = nullptr;
-        if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
-        const std::optional<std::filesystem::path> file = engine.service<Fonts>().find(name);
-        if (!library) {
-            engine.log().error("RtlShaper: FreeType could not be started");
-        } else if (!file) {
-            engine.log().error("RtlShaper: no font named '" + name + "'");
-        } else if (FT_New_Face(library, file->c_str(), 0, &loaded) != 0) {
-            engine.log().error("RtlShaper: the font file '" + file->string() + "' could not be read");
-            loaded = nullptr;
-        }
-        faces.emplace(name, loaded);
-        return loaded;
-    }
-
-    // Advance of each character in pixels at the size; 0 for bidi controls and joiners.
-    float advance(FT_Face f, int size, FriBidiChar c) {
-        auto& table = advances[{f, size}];
-        if (auto it = table.find(c); it != table.end()) return it->second;
-        float width = 0;
-        if (!FRIBIDI_IS_EXPLICIT_OR_BN(fribidi_get_bidi_type(c)) &&
-            FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) == 0 &&
-            FT_Load_Glyph(f, FT_Get_Char_Index(f, c), FT_LOAD_DEFAULT) == 0)
-            width = static_cast<float>(f->glyph->advance.x) / 64.f;
-        table.emplace(c, width);
-        return width;
-    }
+    TextBlock block;                  // the lines of the paragraph being wrapped
+    std::string utf8;                 // the paragraph, shaped, in logical order
+    std::vector<std::size_t> charAt;  // byte of utf8 -> its character in the paragraph
 };
 
 RtlShaper::RtlShaper(Engine& engine) : engine(engine), impl(std::make_unique<Impl>()) {}
@@ -289,9 +252,13 @@ std::string RtlShaper::convert(std::string_view text, NumberFormat numbers, bool
 
 std::string RtlShaper::convertWithWordWrap(std::string_view text, float width, const TextStyle& style,
                                            NumberFormat numbers, bool leftToRightContext) {
-    FT_Face face = impl->face(engine, style.font);
-    if (!face || style.fontSize <= 0) {
-        if (face) engine.log().error("RtlShaper: font size " + std::to_string(style.fontSize) + " cannot be measured");
+    TextLayout& layout = engine.service<TextLayout>();
+    const bool known = engine.service<Fonts>().find(style.font).has_value();
+    if (!known || style.fontSize <= 0 || layout.measure("a", style.font, style.fontSize) <= 0) {
+        if (!known)
+            engine.log().error("RtlShaper: no font named '" + style.font + "'");
+        else
+            engine.log().error("RtlShaper: font size " + std::to_string(style.fontSize) + " cannot be measured");
         return convert(text, numbers, leftToRightContext);
     }
     std::vector<Chars> lines;
@@ -301,46 +268,29 @@ std::string RtlShaper::convertWithWordWrap(std::string_view text, float width, c
             lines.push_back(std::move(p.chars));
             continue;
         }
-        const std::size_t n = p.chars.size();
-        // Greedy breaking in logical order: [lineStart, lineEnd) is the line so far; a space run
-        // between words joins the line only together with the word after it.
-        std::vector<std::pair<std::size_t, std::size_t>> ranges;
-        std::size_t lineStart = 0, lineEnd = 0;
-        float lineWidth = 0;
-        std::size_t i = 0;
-        while (i < n) {
-            std::size_t gapEnd = i;
-            float gapWidth = 0;
-            while (gapEnd < n && p.chars[gapEnd] == ' ')
-                gapWidth += impl->advance(face, style.fontSize, p.chars[gapEnd++]);
-            std::size_t wordEnd = gapEnd;
-            float wordWidth = 0;
-            while (wordEnd < n && p.chars[wordEnd] != ' ')
-                wordWidth += impl->advance(face, style.fontSize, p.chars[wordEnd++]);
-            if (lineEnd > lineStart && lineWidth + gapWidth + wordWidth > width) {
-                ranges.emplace_back(lineStart, lineEnd);
-                lineStart = gapEnd;
-                lineEnd = wordEnd;
-                lineWidth = wordWidth;
-            } else {
-                lineEnd = wordEnd;
-                lineWidth += gapWidth + wordWidth;
-            }
-            i = wordEnd;
+        // Broken in logical order by the engine's layout (the same breaks and measures as drawn
+        // labels), then each line reordered on its own.
+        impl->utf8.clear();
+        impl->charAt.clear();
+        for (std::size_t i = 0; i < p.chars.size(); ++i) {
+            const std::size_t before = impl->utf8.size();
+            appendUtf8(impl->utf8, p.chars[i]);
+            impl->charAt.insert(impl->charAt.end(), impl->utf8.size() - before, i);
         }
-        ranges.emplace_back(lineStart, lineEnd);
+        impl->charAt.push_back(p.chars.size());
+        layout.wrap(impl->utf8, style.font, style.fontSize, width, impl->block, true);
         Chars visual = p.chars;
-        for (auto [start, end] : ranges) lines.push_back(reorderLine(p, visual, start, end - start));
+        for (const LaidLine& line : impl->block.lines) {
+            const std::size_t begin = impl->charAt[line.begin], end = impl->charAt[line.end];
+            lines.push_back(reorderLine(p, visual, begin, end - begin));
+        }
+        if (impl->block.lines.empty()) lines.emplace_back();
     }
     return encode(lines);
 }
 
 float RtlShaper::measure(std::string_view displayText, const TextStyle& style) {
-    FT_Face face = impl->face(engine, style.font);
-    if (!face || style.fontSize <= 0) return 0;
-    float width = 0;
-    for (FriBidiChar c : decodeUtf8(displayText)) width += impl->advance(face, style.fontSize, c);
-    return width;
+    return engine.service<TextLayout>().measure(displayText, style.font, style.fontSize);
 }
 
 }  // namespace engine

@@ -2,17 +2,19 @@
 // RtlShaper: turns right-to-left text (Arabic, Persian, Hebrew, mixed with digits and Latin words)
 // from the stored, logical order into display order, with Arabic-script letters joined into their
 // presentation forms, mirrored brackets and ligatures (lam-alef); a label then shows the result as
-// it shows any left-to-right text. Built on FriBidi; the word-wrapped form measures with FreeType.
+// it shows any left-to-right text. Built on FriBidi; the word-wrapped form is broken and measured
+// by the engine's TextLayout, the same as drawn labels.
 //
 //   convert(text, numbers, leftToRightContext)
 //       each line of text (split at line feeds) is one paragraph; the paragraph direction is right
 //       to left unless leftToRightContext. Digits follow `numbers` (below); bidi controls and the
 //       joiners used for shaping are dropped from the result.
 //   convertWithWordWrap(text, width, style, numbers, leftToRightContext)
-//       the same, and each paragraph is broken at spaces into lines no wider than `width` pixels
-//       when drawn in style.font at style.fontSize (FreeType advances of the shaped glyphs). A word
-//       wider than the width gets a line of its own. The breaking space is dropped; lines are
-//       joined by line feeds. When the font cannot be loaded the text is converted without
+//       the same, and each paragraph is broken (in logical order, where the line-breaking rules
+//       allow) into lines no wider than `width` pixels when drawn in style.font at
+//       style.fontSize (TextLayout: HarfBuzz shaping, ICU breaks). A word wider than the width
+//       gets a line of its own. The breaking spaces are dropped; lines are joined by line feeds,
+//       the first line read first. When the font cannot be loaded the text is converted without
 //       breaks and an error is logged.
 //
 // Numbers:

@@ -47,7 +47,7 @@ protected:
         data->PosObj = marker;
         buildLanguagePanel(canvas, *data);
         engine::GameObject& heading = canvas.createChild("Heading");
-        addInterfaceText(heading, 0);
+        addInterfaceText(heading, faunix::InterfaceText::ChooseLanguage);
     }
 
     engine::GameObject& object(const std::string& path) {

@@ -118,9 +118,9 @@ struct TargetEntry {
     int width = 0, height = 0;
 };
 
-struct TextLayout {
+struct LabelQuads {
     std::string text, font;
-    int pixelSize = 0;
+    int pixelSize = 0, minPixelSize = 0;
     float width = 0, height = 0;
     TextAnchor anchor = TextAnchor::UpperLeft;
     std::uint64_t generation = 0;
@@ -159,7 +159,7 @@ struct Graphics::Impl {
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::unordered_map<const RenderTexture*, TargetEntry> targets;
     std::unordered_set<const Texture*> refused;
-    std::unordered_map<const void*, TextLayout> layouts;
+    std::unordered_map<const void*, LabelQuads> layouts;
     std::unique_ptr<TextAtlas> atlas;
     std::uint64_t atlasUploaded = 0;
 
@@ -255,8 +255,8 @@ struct Graphics::Impl {
               const Color& c);
     void triangle(UiBatch& batch, const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void picture(UiBatch& batch, Rect r, Rect uv, const Color& c, float fill, Image::FillMethod method);
-    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font, int pixelSize,
-              Rect r, TextAnchor anchor, const Color& c, int stencilRef);
+    void text(const void* key, std::int64_t frame, const std::string& value, const std::string& font,
+              const TextBox& box, Rect r, TextAnchor anchor, const Color& c, int stencilRef);
     void collectUi(GameObject& object, const RectFrame& frameHere, float alpha, int stencil, std::int64_t frame);
     void collectPlaceholderLabels(CameraItem& item, std::int64_t frame);
     void collectOverlay(std::int64_t frame);
