@@ -129,24 +129,32 @@ cv::Mat drawTable(std::uint64_t seed, VideoSpec::Table look) {
     return table;
 }
 
-VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
-    const auto& keys = spec.table;
+// The key at `frame` of keys sorted by frame: linearly between two, `blend(a, b, t)` mixing them.
+template <typename Key, typename Blend>
+Key keyAt(const std::vector<Key>& keys, int frame, Blend blend) {
     if (keys.empty()) return {};
     if (frame <= keys.front().frame) return keys.front();
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (frame > keys[i].frame) continue;
-        const VideoSpec::TableKey &a = keys[i - 1], &b = keys[i];
+        const Key &a = keys[i - 1], &b = keys[i];
         const double t = b.frame == a.frame ? 1.0 : static_cast<double>(frame - a.frame) / (b.frame - a.frame);
-        auto mix = [t](double p, double q) { return p + (q - p) * t; };
-        return {frame,
-                mix(a.x, b.x),
-                mix(a.y, b.y),
-                mix(a.z, b.z),
-                mix(a.tiltX, b.tiltX),
-                mix(a.tiltY, b.tiltY),
-                mix(a.roll, b.roll)};
+        Key out = blend(a, b, [t](double p, double q) { return p + (q - p) * t; });
+        out.frame = frame;
+        return out;
     }
     return keys.back();
+}
+
+VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
+    return keyAt(spec.table, frame, [](const VideoSpec::TableKey& a, const VideoSpec::TableKey& b, auto mix) {
+        return VideoSpec::TableKey{0,
+                                   mix(a.x, b.x),
+                                   mix(a.y, b.y),
+                                   mix(a.z, b.z),
+                                   mix(a.tiltX, b.tiltX),
+                                   mix(a.tiltY, b.tiltY),
+                                   mix(a.roll, b.roll)};
+    });
 }
 
 // Table metres (x right, y down, from its centre) to frame pixels.
@@ -235,21 +243,14 @@ void streak(cv::Mat& out, const cv::Matx33d& now, const cv::Matx33d& next, doubl
 }
 
 VideoSpec::LightKey lightAt(const VideoSpec& spec, int frame) {
-    const auto& keys = spec.lightRamp;
-    if (frame <= keys.front().frame) return keys.front();
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (frame > keys[i].frame) continue;
-        const VideoSpec::LightKey &a = keys[i - 1], &b = keys[i];
-        const double t = b.frame == a.frame ? 1.0 : static_cast<double>(frame - a.frame) / (b.frame - a.frame);
-        auto mix = [t](double p, double q) { return p + (q - p) * t; };
-        return {frame,
-                mix(a.gain, b.gain),
-                mix(a.gamma, b.gamma),
-                mix(a.red, b.red),
-                mix(a.green, b.green),
-                mix(a.blue, b.blue)};
-    }
-    return keys.back();
+    return keyAt(spec.lightRamp, frame, [](const VideoSpec::LightKey& a, const VideoSpec::LightKey& b, auto mix) {
+        return VideoSpec::LightKey{0,
+                                   mix(a.gain, b.gain),
+                                   mix(a.gamma, b.gamma),
+                                   mix(a.red, b.red),
+                                   mix(a.green, b.green),
+                                   mix(a.blue, b.blue)};
+    });
 }
 
 // Gain, gamma and colour cast on an RGB picture, by a table per channel.
