@@ -37,23 +37,25 @@ std::vector<std::shared_ptr<const engine::TargetModel>> loadBothDecks() {
     return faunix::cards::shippedModels(streamingAssets());
 }
 
-struct PanVideo {
+struct Video {
     std::vector<cv::Mat> frames;  // RGB
     faunix::cards::VideoTruth truth;
 };
 
-const PanVideo& panVideo() {
-    static const PanVideo video = [] {
-        std::string error;
-        const auto file =
-            faunix::cards::ensureVideo("pan", fs::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
-        if (!file) throw std::runtime_error(error);
-        auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);
-        if (!truth) throw std::runtime_error(error);
-        PanVideo v{faunix::cards::readFrames(*file), std::move(*truth)};
-        if (v.frames.size() != v.truth.size()) throw std::runtime_error("pan video: frames and truth disagree");
-        return v;
-    }();
+Video loadVideo(const std::string& name) {
+    std::string error;
+    const auto file =
+        faunix::cards::ensureVideo(name, fs::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
+    if (!file) throw std::runtime_error(error);
+    auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);
+    if (!truth) throw std::runtime_error(error);
+    Video v{faunix::cards::readFrames(*file), std::move(*truth)};
+    if (v.frames.size() != v.truth.size()) throw std::runtime_error(name + " video: frames and truth disagree");
+    return v;
+}
+
+const Video& panVideo() {
+    static const Video video = loadVideo("pan");
     return video;
 }
 
@@ -63,6 +65,7 @@ struct Figures {
     std::vector<double> ms;       // per frame processed
     std::vector<double> sampled;  // the frames the peer sees too
     faunix::cards::TrackingScore score;
+    std::vector<std::vector<faunix::cards::Sighting>> reports;  // by frame
 };
 
 double median(std::vector<double> ms) {
@@ -82,12 +85,14 @@ void report(benchmark::State& state, const std::string& prefix, const Figures& f
     state.counters[prefix + "recall"] = figures.score.recall();
     state.counters[prefix + "precision"] = figures.score.precision();
     state.counters[prefix + "corner_px"] = figures.score.cornerError();
+    state.counters[prefix + "corner_p95_px"] = figures.score.cornerErrorP95();
     state.counters[prefix + "worst_corner_px"] = figures.score.worstCornerError;
     state.counters[prefix + "wrong_card"] = figures.score.wrongCard;
 }
 
-// Our recogniser over every frame of the pan.
-Figures runRecognizer(engine::CardRecognizer& recognizer, const PanVideo& video) {
+// Our recogniser over every frame of a video; a card counts as reported in the frames it is
+// found and seen in.
+Figures runRecognizer(engine::CardRecognizer& recognizer, const Video& video) {
     Figures out;
     recognizer.reset();
     for (std::size_t f = 0; f < video.frames.size(); ++f) {
@@ -98,8 +103,9 @@ Figures runRecognizer(engine::CardRecognizer& recognizer, const PanVideo& video)
         if (f % peerEvery == 0) out.sampled.push_back(ms);
         std::vector<faunix::cards::Sighting> found;
         for (const auto& t : recognizer.targets())
-            if (t.found) found.push_back({t.name, t.corners});
+            if (t.found && t.seen) found.push_back({t.name, t.corners});
         out.score.add(video.truth, static_cast<int>(f), found);
+        out.reports.push_back(std::move(found));
     }
     return out;
 }
@@ -165,7 +171,7 @@ private:
 };
 
 // The peer on every `every`th frame of the pan.
-Figures runPeer(PlanarPeer& peer, const PanVideo& video, std::size_t every) {
+Figures runPeer(PlanarPeer& peer, const Video& video, std::size_t every) {
     Figures out;
     for (std::size_t f = 0; f < video.frames.size(); f += every) {
         const auto start = Clock::now();
@@ -179,7 +185,7 @@ Figures runPeer(PlanarPeer& peer, const PanVideo& video, std::size_t every) {
 
 void cardRecognizerPan(benchmark::State& state) {
     cv::setNumThreads(1);
-    const PanVideo& video = panVideo();
+    const Video& video = panVideo();
     engine::CardRecognizer recognizer;
     recognizer.setTargets(loadBothDecks());
     Figures figures;
@@ -193,7 +199,7 @@ BENCHMARK(cardRecognizerPan)->Unit(benchmark::kMillisecond)->Iterations(1);
 // frames beside its, and how many times faster we are there at the median and at p95.
 void sideBySidePan(benchmark::State& state) {
     cv::setNumThreads(1);
-    const PanVideo& video = panVideo();
+    const Video& video = panVideo();
     const auto models = loadBothDecks();
     engine::CardRecognizer recognizer;
     recognizer.setTargets(models);
@@ -212,6 +218,52 @@ void sideBySidePan(benchmark::State& state) {
     state.counters["speedup_p95"] = p95(theirs.sampled) / p95(ours.sampled);
 }
 BENCHMARK(sideBySidePan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The hard cases, each its own video (cards/CardVideo.h): fast motion with streaks, cards entering
+// at 55 degrees over confetti, a ramp of the light, a card-free table of print. Ours on every
+// frame, the peer on every 5th, both on one core; for the cards that come into view, the frames
+// until ours finds them (mean and worst of those found, and how many never are).
+void hardCase(benchmark::State& state, const std::string& name) {
+    cv::setNumThreads(1);
+    const Video video = loadVideo(name);
+    const auto models = loadBothDecks();
+    engine::CardRecognizer recognizer;
+    recognizer.setTargets(models);
+    PlanarPeer peer(models);
+    constexpr std::size_t every = 5;
+    Figures ours, theirs;
+    for (auto _ : state) {
+        ours = runRecognizer(recognizer, video);
+        theirs = runPeer(peer, video, every);
+    }
+    ours.sampled.clear();
+    for (std::size_t f = 0; f < ours.ms.size(); f += every) ours.sampled.push_back(ours.ms[f]);
+    report(state, "ours_", ours);
+    report(state, "peer_", theirs);
+    state.counters["speedup_median"] = median(theirs.sampled) / median(ours.sampled);
+    const std::vector<int> finds = faunix::cards::framesToFind(video.truth, ours.reports);
+    double sum = 0, worst = 0;
+    int never = 0;
+    for (int f : finds) {
+        if (f < 0) {
+            ++never;
+            continue;
+        }
+        sum += f;
+        worst = std::max(worst, static_cast<double>(f));
+    }
+    if (!finds.empty()) {
+        state.counters["ours_find_frames_mean"] = finds.size() > static_cast<std::size_t>(never)
+            ? sum / static_cast<double>(finds.size() - static_cast<std::size_t>(never))
+            : 0;
+        state.counters["ours_find_frames_max"] = worst;
+        state.counters["ours_never_found"] = never;
+    }
+}
+BENCHMARK_CAPTURE(hardCase, motion, std::string("motion"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(hardCase, entry, std::string("entry"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(hardCase, light, std::string("light"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(hardCase, empty, std::string("empty"))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Start-up: both datasets read and checked, and the index built.
 void cardDatabaseStartup(benchmark::State& state) {

@@ -20,20 +20,23 @@ struct DecodedVideo {
 
 inline std::filesystem::path streamingAssets() { return faunix::App::defaultAssetsFolder() / "StreamingAssets"; }
 
-// The 60-frame pan over the lion and the other deck's zebra (see cards/CardVideo.h).
+// The standard video NAME (see cards/CardVideo.h), drawn once and decoded once.
+inline DecodedVideo decodeVideo(const std::string& name) {
+    std::string error;
+    const auto file = faunix::cards::ensureVideo(name, std::filesystem::path(FAUNIX_BINARY_DIR) / "camera-videos",
+                                                 streamingAssets(), &error);
+    if (!file) throw std::runtime_error(error);
+    DecodedVideo v{*file, faunix::cards::readFrames(*file), {}};
+    auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);
+    if (!truth) throw std::runtime_error(error);
+    v.truth = std::move(*truth);
+    if (v.frames.size() != v.truth.size()) throw std::runtime_error(name + " video: frames and truth disagree");
+    return v;
+}
+
+// The 60-frame pan over the lion and the other deck's zebra.
 inline const DecodedVideo& shortVideo() {
-    static const DecodedVideo video = [] {
-        std::string error;
-        const auto file = faunix::cards::ensureVideo(
-            "short", std::filesystem::path(FAUNIX_BINARY_DIR) / "camera-videos", streamingAssets(), &error);
-        if (!file) throw std::runtime_error(error);
-        DecodedVideo v{*file, faunix::cards::readFrames(*file), {}};
-        auto truth = faunix::cards::readTruth(file->string() + ".truth", &error);
-        if (!truth) throw std::runtime_error(error);
-        v.truth = std::move(*truth);
-        if (v.frames.size() != v.truth.size()) throw std::runtime_error("short video: frames and truth disagree");
-        return v;
-    }();
+    static const DecodedVideo video = decodeVideo("short");
     return video;
 }
 

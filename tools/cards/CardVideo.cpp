@@ -36,11 +36,68 @@ cv::Mat pictureOf(const std::filesystem::path& file) {
     return rgb;
 }
 
+const cv::Size tableSize(static_cast<int>(tableWidth* texturePixelsPerMetre),
+                         static_cast<int>(tableHeight* texturePixelsPerMetre));
+
+// A pale table strewn with confetti: thousands of small bright pieces, dots and rings.
+cv::Mat drawConfetti(cv::RNG& rng) {
+    cv::Mat table(tableSize, CV_8UC3, cv::Scalar(228, 222, 210));
+    for (int i = 0; i < 9000; ++i) {
+        const cv::Point c(rng.uniform(0, tableSize.width), rng.uniform(0, tableSize.height));
+        const cv::Scalar colour(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255));
+        const int r = rng.uniform(3, 12);
+        switch (i % 4) {
+            case 0: cv::circle(table, c, r, colour, cv::FILLED, cv::LINE_AA); break;
+            case 1: cv::circle(table, c, r, colour, 2, cv::LINE_AA); break;
+            case 2: {
+                const cv::RotatedRect piece(c, cv::Size2f(static_cast<float>(2 * r), static_cast<float>(r)),
+                                            static_cast<float>(rng.uniform(0, 180)));
+                cv::Point2f p[4];
+                piece.points(p);
+                const std::vector<cv::Point> quad(p, p + 4);
+                cv::fillConvexPoly(table, quad, colour, cv::LINE_AA);
+                break;
+            }
+            default:
+                cv::line(table, c, c + cv::Point(rng.uniform(-20, 20), rng.uniform(-20, 20)), colour, 2, cv::LINE_AA);
+        }
+    }
+    return table;
+}
+
+// Newspaper pages side by side: columns of small print under a few headlines.
+cv::Mat drawPrint(cv::RNG& rng) {
+    cv::Mat table(tableSize, CV_8UC3, cv::Scalar(236, 233, 224));
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+    const auto words = [&](int length) {
+        std::string text;
+        for (int k = 0; k < length; ++k) text += letters[static_cast<std::size_t>(rng.uniform(0, 63))];
+        return text;
+    };
+    const int columnWidth = 300;
+    for (int x = 20; x + columnWidth < tableSize.width; x += columnWidth + 30) {
+        int y = rng.uniform(30, 90);
+        while (y < tableSize.height - 20) {
+            if (rng.uniform(0, 12) == 0) {
+                cv::putText(table, words(9), cv::Point(x, y + 30), cv::FONT_HERSHEY_DUPLEX, 1.3, cv::Scalar(20, 20, 20),
+                            3, cv::LINE_AA);
+                y += 52;
+            } else {
+                cv::putText(table, words(34), cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, 0.5, cv::Scalar(35, 35, 40), 1,
+                            cv::LINE_AA);
+                y += 17;
+            }
+        }
+    }
+    return table;
+}
+
 // A wooden-looking table: grain along x, knots, and some scattered marks, all from the seed.
-cv::Mat drawTable(std::uint64_t seed) {
+cv::Mat drawTable(std::uint64_t seed, VideoSpec::Table look) {
     cv::RNG rng(seed);
-    const cv::Size size(static_cast<int>(tableWidth * texturePixelsPerMetre),
-                        static_cast<int>(tableHeight * texturePixelsPerMetre));
+    if (look == VideoSpec::Table::confetti) return drawConfetti(rng);
+    if (look == VideoSpec::Table::print) return drawPrint(rng);
+    const cv::Size size = tableSize;
     cv::Mat coarse(size.height / 16, size.width / 64, CV_32F), fine(size.height / 2, size.width / 8, CV_32F);
     rng.fill(coarse, cv::RNG::UNIFORM, 0.f, 1.f);
     rng.fill(fine, cv::RNG::UNIFORM, 0.f, 1.f);
@@ -72,24 +129,32 @@ cv::Mat drawTable(std::uint64_t seed) {
     return table;
 }
 
-VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
-    const auto& keys = spec.table;
+// The key at `frame` of keys sorted by frame: linearly between two, `blend(a, b, t)` mixing them.
+template <typename Key, typename Blend>
+Key keyAt(const std::vector<Key>& keys, int frame, Blend blend) {
     if (keys.empty()) return {};
     if (frame <= keys.front().frame) return keys.front();
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (frame > keys[i].frame) continue;
-        const VideoSpec::TableKey &a = keys[i - 1], &b = keys[i];
+        const Key &a = keys[i - 1], &b = keys[i];
         const double t = b.frame == a.frame ? 1.0 : static_cast<double>(frame - a.frame) / (b.frame - a.frame);
-        auto mix = [t](double p, double q) { return p + (q - p) * t; };
-        return {frame,
-                mix(a.x, b.x),
-                mix(a.y, b.y),
-                mix(a.z, b.z),
-                mix(a.tiltX, b.tiltX),
-                mix(a.tiltY, b.tiltY),
-                mix(a.roll, b.roll)};
+        Key out = blend(a, b, [t](double p, double q) { return p + (q - p) * t; });
+        out.frame = frame;
+        return out;
     }
     return keys.back();
+}
+
+VideoSpec::TableKey tableAt(const VideoSpec& spec, int frame) {
+    return keyAt(spec.table, frame, [](const VideoSpec::TableKey& a, const VideoSpec::TableKey& b, auto mix) {
+        return VideoSpec::TableKey{0,
+                                   mix(a.x, b.x),
+                                   mix(a.y, b.y),
+                                   mix(a.z, b.z),
+                                   mix(a.tiltX, b.tiltX),
+                                   mix(a.tiltY, b.tiltY),
+                                   mix(a.roll, b.roll)};
+    });
 }
 
 // Table metres (x right, y down, from its centre) to frame pixels.
@@ -158,6 +223,46 @@ void drawHand(cv::Mat& out, const cv::Matx33d& toFrame, const VideoSpec::Card& c
     cv::fillConvexPoly(out, ellipse(0, palmY, 0.032, 0.036, 0), skin, cv::LINE_AA, 4);
     cv::fillConvexPoly(out, ellipse(-0.016, halfHeight + 0.004, 0.006, 0.012, 0.35), shade, cv::LINE_AA, 4);
     cv::fillConvexPoly(out, ellipse(-0.016, halfHeight + 0.004, 0.005, 0.0105, 0.35), skin, cv::LINE_AA, 4);
+}
+
+// The picture streaked along the way the table's centre moves in `shutter` of a frame.
+void streak(cv::Mat& out, const cv::Matx33d& now, const cv::Matx33d& next, double shutter) {
+    const auto centre = [](const cv::Matx33d& h) {
+        const cv::Vec3d p = h * cv::Vec3d(0, 0, 1);
+        return cv::Point2d(p[0] / p[2], p[1] / p[2]);
+    };
+    const cv::Point2d move = (centre(next) - centre(now)) * shutter;
+    const double length = std::hypot(move.x, move.y);
+    if (length < 1) return;
+    const int side = 2 * static_cast<int>(std::ceil(length / 2)) + 1;
+    cv::Mat kernel = cv::Mat::zeros(side, side, CV_32F);
+    const cv::Point2d mid(side / 2, side / 2);
+    cv::line(kernel, mid - move / 2, mid + move / 2, cv::Scalar(1), 1, cv::LINE_AA);
+    kernel /= cv::sum(kernel)[0];
+    cv::filter2D(out, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+}
+
+VideoSpec::LightKey lightAt(const VideoSpec& spec, int frame) {
+    return keyAt(spec.lightRamp, frame, [](const VideoSpec::LightKey& a, const VideoSpec::LightKey& b, auto mix) {
+        return VideoSpec::LightKey{0,
+                                   mix(a.gain, b.gain),
+                                   mix(a.gamma, b.gamma),
+                                   mix(a.red, b.red),
+                                   mix(a.green, b.green),
+                                   mix(a.blue, b.blue)};
+    });
+}
+
+// Gain, gamma and colour cast on an RGB picture, by a table per channel.
+void relight(cv::Mat& out, const VideoSpec::LightKey& light) {
+    cv::Mat table(1, 256, CV_8UC3);
+    for (int v = 0; v < 256; ++v) {
+        const double level = 255 * light.gain * std::pow(v / 255.0, light.gamma);
+        table.at<cv::Vec3b>(0, v) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(level * light.red),
+                                              cv::saturate_cast<std::uint8_t>(level * light.green),
+                                              cv::saturate_cast<std::uint8_t>(level * light.blue));
+    }
+    cv::LUT(out, table, out);
 }
 
 cv::Matx33d cardToTable(const VideoSpec::Card& card, const cv::Mat& picture) {
@@ -245,6 +350,58 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
                       card(assets, "EduMonkey", 0.065, 0.05, 3)};
         return spec;
     }
+    if (name == "motion") {
+        // To and fro across the two cards every six frames, about 45 pixels a frame at the fastest,
+        // the shutter open for 40% of the frame.
+        spec.frames = 90;
+        spec.seed = 17;
+        spec.blur = 0.3;
+        spec.shutter = 0.4;
+        spec.cards = {card(assets, "Elephant", -0.05, 0, 8), card(assets, "EduMonkey", 0.06, 0.01, -12)};
+        spec.table = {{0, 0.0, 0, 0.3, 10, 0, 0}};
+        for (int key = 1; key * 6 < spec.frames; ++key) {
+            const double side = key % 2 ? -1 : 1;
+            spec.table.push_back({key * 6, 0.055 * side, 0.01 * side * (key % 3 - 1), 0.3 - 0.01 * (key % 2),
+                                  15.0 + 5 * (key % 3), 4.0 * side, 2.0 * (key % 3 - 1)});
+        }
+        return spec;
+    }
+    if (name == "entry") {
+        // Out of view is 0.3 m to the side; the cards slide in from the right, one after another.
+        spec.frames = 120;
+        spec.seed = 19;
+        spec.tableLook = VideoSpec::Table::confetti;
+        spec.table = {{0, 0, 0, 0.3, 55, 0, 0}};
+        const double places[3] = {-0.07, 0.0, 0.07};
+        const char* names[3] = {"Giraffe", "EduCow", "Octopus"};
+        for (int i = 0; i < 3; ++i) {
+            VideoSpec::Card c = card(assets, names[i], 0, 0, 0);
+            const int start = 10 + 30 * i;
+            c.moves = {{0, 0.3, 0, 0}, {start, 0.3, 0, 0}, {start + 14, places[i], 0.0, 4.0 * (i - 1)}};
+            spec.cards.push_back(c);
+        }
+        return spec;
+    }
+    if (name == "light") {
+        spec.frames = 90;
+        spec.seed = 23;
+        spec.noise = 6;
+        spec.cards = {card(assets, "Kangaroo", -0.05, 0, 5), card(assets, "EduWhale", 0.06, 0.01, -10)};
+        spec.table = {{0, 0.01, 0, 0.3, 12, 0, 0}, {89, -0.01, 0.01, 0.3, 18, 6, 2}};
+        // Dim, warm and of a steep gamma at first, bright and cool on the way, dim again at the end.
+        spec.lightRamp = {{0, 0.3, 1.8, 1.0, 0.8, 0.55},
+                          {30, 1, 1, 1, 1, 1},
+                          {55, 1.4, 0.6, 0.8, 0.95, 1.15},
+                          {89, 0.3, 1.8, 1.0, 0.8, 0.55}};
+        return spec;
+    }
+    if (name == "empty") {
+        spec.frames = 90;
+        spec.seed = 29;
+        spec.tableLook = VideoSpec::Table::print;
+        spec.table = {{0, 0.05, 0, 0.3, 15, 0, 0}, {89, -0.05, 0.02, 0.28, 30, 10, 5}};
+        return spec;
+    }
     if (name == "short") {
         spec.frames = 60;
         spec.seed = 3;
@@ -260,7 +417,7 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
 }
 
 VideoRenderer::VideoRenderer(VideoSpec spec) : video(std::move(spec)) {
-    tableTexture = drawTable(video.seed);
+    tableTexture = drawTable(video.seed, video.tableLook);
     for (const VideoSpec::Card& c : video.cards) {
         cv::Mat picture = pictureOf(c.picture);
         cv::GaussianBlur(picture, picture, cv::Size(0, 0), 0.6);
@@ -311,8 +468,13 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
     const double speed = std::hypot(next.x - key.x, next.y - key.y) * spec.width / key.z;  // pixels per frame
     const double sigma = spec.blur * (0.3 + 0.1 * speed + ((index % 17) == 5 ? 1.0 : 0));
     if (sigma > 0.2) cv::GaussianBlur(out, out, cv::Size(0, 0), sigma);
-    const double gain = 1 + spec.light * std::sin(index * 0.11), offset = 12 * spec.light * std::cos(index * 0.07);
-    out.convertTo(out, CV_8U, gain, offset);
+    if (spec.shutter > 0) streak(out, toFrame, tableToFrame(spec, next), spec.shutter);
+    if (spec.lightRamp.empty()) {
+        const double gain = 1 + spec.light * std::sin(index * 0.11), offset = 12 * spec.light * std::cos(index * 0.07);
+        out.convertTo(out, CV_8U, gain, offset);
+    } else {
+        relight(out, lightAt(spec, index));
+    }
     if (spec.noise > 0) {
         cv::Mat noise(size, CV_16SC3);
         rng.fill(noise, cv::RNG::NORMAL, 0, spec.noise);
@@ -470,6 +632,7 @@ void TrackingScore::add(const VideoTruth& truth, int frame, const std::vector<Si
         if (error > tolerance) continue;
         ++hits;
         cornerErrorSum += error;
+        cornerErrors.push_back(error);
         worstCornerError = std::max(worstCornerError, error);
     }
     for (const Sighting& s : reported) {
@@ -488,6 +651,40 @@ void TrackingScore::add(const VideoTruth& truth, int frame, const std::vector<Si
         ++reports;
         if (c->visible) ++correct;
     }
+}
+
+double TrackingScore::cornerErrorP95() const {
+    if (cornerErrors.empty()) return 0;
+    std::vector<double> sorted = cornerErrors;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+}
+
+std::vector<int> framesToFind(const VideoTruth& truth, const std::vector<std::vector<Sighting>>& reportedByFrame) {
+    struct Entry {
+        std::string target;
+        int since = -1, found = -1;
+    };
+    std::vector<Entry> entries;
+    const std::size_t frames = std::min(truth.size(), reportedByFrame.size());
+    for (std::size_t f = 0; f < frames; ++f)
+        for (const CardTruth& c : truth[f]) {
+            auto e = std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.target == c.target; });
+            if (e == entries.end()) e = entries.insert(entries.end(), Entry{c.target});
+            if (e->found >= 0) continue;
+            if (!c.full) {
+                e->since = -1;  // it has to come into full view again
+                continue;
+            }
+            if (e->since < 0) e->since = static_cast<int>(f);
+            for (const Sighting& s : reportedByFrame[f])
+                if (s.target == c.target && cornerDistance(s.corners, c.corners) <= 10)
+                    e->found = static_cast<int>(f) - e->since;
+        }
+    std::vector<int> out;
+    for (const Entry& e : entries)
+        if (e.since >= 0 || e.found >= 0) out.push_back(e.found);
+    return out;
 }
 
 }  // namespace faunix::cards

@@ -42,6 +42,12 @@ struct VideoSpec {
         std::vector<CardKey> moves;     // when given: where the card is, by frame (linearly between)
         bool held = false;              // a hand holds it by its lower edge
     };
+    struct LightKey {
+        int frame = 0;
+        double gain = 1, gamma = 1;           // out = 255 * gain * (in / 255)^gamma
+        double red = 1, green = 1, blue = 1;  // colour cast: each channel's share
+    };
+    enum class Table { wood, confetti, print };
     std::string name;
     int width = 640;
     int height = 480;
@@ -53,6 +59,11 @@ struct VideoSpec {
     double blur = 1.0;    // scale of the motion and focus blur
     double noise = 3.0;   // grey levels of sensor noise
     double light = 0.25;  // swing of the light, a fraction of the brightness
+    Table tableLook = Table::wood;
+    // Streaks along the camera's motion as a shutter open for this share of a frame (0: none);
+    // the pixels the picture moves in that time are the streak's length.
+    double shutter = 0;
+    std::vector<LightKey> lightRamp;  // when given, by frame (linearly between) instead of the swing
 };
 
 struct CardTruth {
@@ -71,6 +82,13 @@ using VideoTruth = std::vector<std::vector<CardTruth>>;  // by frame
 // "play": a still camera over the table while a hand moves three cards into view and out again,
 //         one after the other and two at a time (10 s at 960x540; `faunix play` loops it when no
 //         camera is found).
+// The hard cases, 640x480 each:
+// "motion": two cards under a camera that swings fast to and fro, streaked by the motion.
+// "entry": a camera tilted 55 degrees over a confetti-strewn table; three cards slide into view
+//          one after the other, each while the ones before are followed.
+// "light": two cards under a slow pan in dim warm light of a steep gamma that brightens, turns
+//          cool and dims again, with strong sensor noise.
+// "empty": no card at all; a slow pan over a table covered in printed text.
 std::optional<VideoSpec> standardVideo(const std::string& name, const std::filesystem::path& streamingAssets);
 
 // The standard video NAME in FOLDER (NAME-vN-CHECKSUM.avi: N the generator's version, CHECKSUM of
@@ -103,12 +121,17 @@ struct TrackingScore {
     int positives = 0, hits = 0;
     int reports = 0, correct = 0, wrongCard = 0;
     double cornerErrorSum = 0, worstCornerError = 0;
+    std::vector<double> cornerErrors;  // of the reports counted in recall, in order
 
     void add(const VideoTruth& truth, int frame, const std::vector<Sighting>& reported);
     double recall() const { return positives ? static_cast<double>(hits) / positives : 1; }
     double precision() const { return reports ? static_cast<double>(correct) / reports : 1; }
     double cornerError() const { return hits ? cornerErrorSum / hits : 0; }
+    double cornerErrorP95() const;
 };
+// For each card that comes into full view: the frames from the first in full view to the first
+// reported within 10 px (0: found at once); -1 for a card never found while in view.
+std::vector<int> framesToFind(const VideoTruth& truth, const std::vector<std::vector<Sighting>>& reportedByFrame);
 double cornerDistance(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f, 4>& b);
 
 // Draws the frames of a spec (RGB) with their truth.

@@ -284,6 +284,9 @@ struct CardRecognizer::Impl {
         // Following.
         bool following = false;
         cv::Matx33d h;  // picture -> working frame
+        // Where it was seen last and the time before, for the motion from one to the next.
+        cv::Matx33d seenH, previousH;
+        long seenFrame = -1000, previousSeenFrame = -1000;
         std::vector<cv::Point2f> modelPoints, framePoints;
         int sinceRefine = 0;
         // Hysteresis.
@@ -296,6 +299,8 @@ struct CardRecognizer::Impl {
         bool active = false;
         long frame = 0;           // the frame its features come from
         std::size_t matched = 0;  // queries matched so far
+        cv::Rect area;            // the part of the frame it looks at; empty: all of it
+        bool accepted = false;    // a card was accepted
         cv::Mat work;             // that frame, when the detection spans frames
         cv::Mat descriptors;
         std::vector<cv::KeyPoint> keypoints;
@@ -308,19 +313,35 @@ struct CardRecognizer::Impl {
     std::vector<cv::Point2f> rowPoints;
 
     cv::Ptr<cv::ORB> orb;
-    cv::Mat grey, work, mask;
+    cv::Mat grey, work, mask, stretched, half;
     std::vector<cv::Mat> previousPyramid, pyramid;
     Detection detection;
     long frameNumber = 0;
     long lastDetection = -1000;
-    double scale = 1;
+    // The frame-to-frame check: the picture at an eighth of the working size, the cards followed
+    // left out, against the one before moved by the camera's motion.
+    cv::Mat coarse, previousCoarse, coarseMask, difference;
+    cv::Point2d movedSinceDetection;
+    bool changedAll = true;  // since the last detection: the whole picture may show something new
+    cv::Rect changedArea;    // or this part of it
+    // A part that changed where the last detections found no card: looked at again a few times,
+    // with more features, while the picture settles.
+    cv::Rect unexplained;
+    int unexplainedTries = 0;
+    bool pyramidBuilt = false;
+    cv::Size frameSize, workSize;
 
     explicit Impl(const RecognizerSettings& s)
         : orb(cv::ORB::create(s.frameFeatures, 1.2f, s.frameLevels, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31,
                               s.fastThreshold)) {}
 
     void follow(const RecognizerSettings& config);
-    void startDetection(const RecognizerSettings& config);
+    bool recover(Card& card, const RecognizerSettings& config);
+    void checkForChange(const RecognizerSettings& config);
+    static cv::Matx33d predictedMotion(const Card& card, long frame);
+    void forgetMotion();
+    void buildPyramid();
+    void startDetection(const RecognizerSettings& config, cv::Rect area);
     void continueDetection(const RecognizerSettings& config);
     void finishDetection(const RecognizerSettings& config);
     bool refit(Card& card, const std::vector<cv::Point2f>& model, const std::vector<cv::Point2f>& seen,
@@ -368,11 +389,41 @@ void CardRecognizer::reset() {
     }
     for (Target& t : states) t.found = t.seen = false;
     impl->previousPyramid.clear();
+    impl->previousCoarse.release();
+    impl->forgetMotion();
     impl->detection.active = false;
     impl->lastDetection = -1000;
+    impl->changedAll = true;
+    impl->unexplained = {};
+    impl->unexplainedTries = 0;
 }
 
 namespace {
+
+cv::Point2f apply(const cv::Matx33d& h, cv::Point2f p) {
+    const cv::Vec3d q = h * cv::Vec3d(p.x, p.y, 1);
+    return {static_cast<float>(q[0] / q[2]), static_cast<float>(q[1] / q[2])};
+}
+
+// The grey levels stretched over the full range when the frame spans fewer than `below` of them
+// (dim or hazy light): the corner test then finds about as many corners as in a well-lit frame.
+// The map keeps the order of the levels, so descriptors (comparisons of levels) do not change.
+const cv::Mat& contrastStretched(const cv::Mat& work, int below, cv::Mat& out) {
+    std::array<int, 256> histogram{};
+    int total = 0;
+    for (int y = 0; y < work.rows; y += 2) {
+        const std::uint8_t* row = work.ptr(y);
+        for (int x = 0; x < work.cols; x += 2, ++total) ++histogram[row[x]];
+    }
+    const int tail = total / 100;
+    int lo = 0, hi = 255;
+    for (int sum = 0; lo < 255 && (sum += histogram[static_cast<std::size_t>(lo)]) <= tail;) ++lo;
+    for (int sum = 0; hi > 0 && (sum += histogram[static_cast<std::size_t>(hi)]) <= tail;) --hi;
+    if (hi - lo >= below || hi - lo < 16) return work;
+    const double gain = 255.0 / (hi - lo);
+    work.convertTo(out, CV_8U, gain, -gain * lo);
+    return out;
+}
 
 // Renders the card under `h` onto the frame and flows from the rendering to the frame: the
 // homography found that way, with the points that held. False when the card does not hold.
@@ -459,6 +510,123 @@ double correlation(const cv::Mat& frame, const cv::Matx33d& h, const cv::Mat& pi
 
 }  // namespace
 
+// The card's motion from the frame it was last seen in to `frame`, when it was seen in the frame
+// before that too (the same motion again each frame); else none.
+cv::Matx33d CardRecognizer::Impl::predictedMotion(const Card& card, long frame) {
+    const long steps = frame - card.seenFrame;
+    if (card.seenFrame - card.previousSeenFrame != 1 || steps < 1 || steps > 4) return cv::Matx33d::eye();
+    cv::Matx33d step = card.seenH * card.previousH.inv();
+    if (std::abs(step(2, 2)) < 1e-12) return cv::Matx33d::eye();
+    step *= 1.0 / step(2, 2);
+    cv::Matx33d motion = step;
+    for (long k = 1; k < steps; ++k) motion = step * motion;
+    return motion;
+}
+
+void CardRecognizer::Impl::forgetMotion() {
+    for (Card& card : cards) card.seenFrame = card.previousSeenFrame = -1000;
+}
+
+void CardRecognizer::Impl::buildPyramid() {
+    if (pyramidBuilt) return;
+    cv::buildOpticalFlowPyramid(work, pyramid, cv::Size(21, 21), 3);
+    pyramidBuilt = true;
+}
+
+// A card seen lately but not followed into this frame (blur, a fast turn): looked for where its
+// motion carries it and where it was, first at the working size, then at half of it, where the
+// blur is half as wide, and from there at the working size again.
+bool CardRecognizer::Impl::recover(Card& card, const RecognizerSettings& config) {
+    const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
+    const cv::Matx33d motion = predictedMotion(card, frameNumber);
+    const cv::Matx33d guesses[2] = {motion * card.seenH, card.seenH};
+    const int tries = motion == cv::Matx33d::eye() ? 1 : 2;
+    const cv::Matx33d down(0.5, 0, -0.25, 0, 0.5, -0.25, 0, 0, 1);
+    const cv::Matx33d up = down.inv();
+    std::vector<cv::Point2f> modelPoints, framePoints, fineModel, fineFrame;
+    for (int t = 0; t < tries; ++t) {
+        cv::Matx33d h = guesses[t];
+        bool held = refine(work, card.picture, card.trackModel, h, modelPoints, framePoints);
+        if (!held) {
+            if (half.empty()) cv::pyrDown(work, half);
+            cv::Matx33d coarse = down * guesses[t];
+            if (!refine(half, card.picture, card.trackModel, coarse, modelPoints, framePoints)) continue;
+            h = up * coarse;
+            for (cv::Point2f& p : framePoints) p = apply(up, p);
+            if (refine(work, card.picture, card.trackModel, h, fineModel, fineFrame)) {
+                modelPoints.swap(fineModel);
+                framePoints.swap(fineFrame);
+            }
+            held = plausible(h, w, ht, work.size());
+        }
+        if (!held || correlation(work, h, card.picture, card.thumb) < config.minNcc) continue;
+        card.h = h;
+        card.modelPoints = modelPoints;
+        card.framePoints = framePoints;
+        card.sinceRefine = 0;
+        return true;
+    }
+    return false;
+}
+
+// The frame-to-frame check: the part of the picture outside the cards followed that changed since
+// the last frame (the camera's motion taken out, and the light's overall level) is added to what
+// the next detection looks at; all of it when the camera has moved a good way since the last one.
+void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
+    // Softened well below the cell size: fine texture (print, grain) would alias, and a shift of
+    // a fraction of a cell would change it all.
+    constexpr int cell = 4;
+    cv::resize(work, coarse, cv::Size(std::max(8, work.cols / cell), std::max(8, work.rows / cell)), 0, 0,
+               cv::INTER_AREA);
+    coarse.convertTo(coarse, CV_32F);
+    cv::GaussianBlur(coarse, coarse, cv::Size(0, 0), 1.5);
+    coarseMask.create(coarse.size(), CV_8UC1);
+    coarseMask.setTo(255);
+    for (const Card& card : cards) {
+        if (!card.following) continue;
+        const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
+        std::vector<cv::Point> quad;
+        for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x / cell), cvRound(p.y / cell));
+        cv::fillConvexPoly(coarseMask, quad, cv::Scalar(0));
+    }
+    cv::erode(coarseMask, coarseMask, cv::Mat());
+    if (previousCoarse.empty() || previousCoarse.size() != coarse.size()) {
+        coarse.copyTo(previousCoarse);
+        changedAll = true;
+        return;
+    }
+    const cv::Point2d shift = cv::phaseCorrelate(previousCoarse, coarse);
+    const cv::Matx23d move(1, 0, shift.x, 0, 1, shift.y);
+    cv::warpAffine(previousCoarse, difference, move, coarse.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    // The light's level and contrast taken out: the last picture brought to this one's.
+    cv::Scalar beforeMean, beforeDev, nowMean, nowDev;
+    cv::meanStdDev(difference, beforeMean, beforeDev, coarseMask);
+    cv::meanStdDev(coarse, nowMean, nowDev, coarseMask);
+    if (beforeDev[0] > 1) {
+        const double gain = nowDev[0] / beforeDev[0];
+        difference.convertTo(difference, CV_32F, gain, nowMean[0] - gain * beforeMean[0]);
+    }
+    cv::absdiff(difference, coarse, difference);
+    // The strips the camera's motion brought in are new to the check, not to the picture.
+    const int bx = static_cast<int>(std::ceil(std::abs(shift.x))) + 1,
+              by = static_cast<int>(std::ceil(std::abs(shift.y))) + 1;
+    if (coarse.cols > 2 * bx && coarse.rows > 2 * by) {
+        const cv::Rect inner(bx, by, coarse.cols - 2 * bx, coarse.rows - 2 * by);
+        cv::Mat seen = difference(inner) > config.changeLevels;
+        seen &= coarseMask(inner);
+        if (cv::countNonZero(seen) > 0) {
+            const cv::Rect box = cv::boundingRect(seen) + inner.tl();
+            const cv::Rect area(box.x * cell, box.y * cell, box.width * cell, box.height * cell);
+            // Smaller than a card can be seen at is no card (a shadow, noise on the print).
+            if (area.width >= 24 && area.height >= 24)
+                changedArea = changedArea.area() > 0 ? (changedArea | area) : area;
+        }
+    }
+    std::swap(previousCoarse, coarse);
+    movedSinceDetection += shift * cell;
+    if (std::hypot(movedSinceDetection.x, movedSinceDetection.y) > config.movedPixels) changedAll = true;
+}
+
 // Fits the card's homography to points followed into the frame: false when too few agree or the
 // fit could be no card; else the card keeps the points that agree.
 bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& model,
@@ -486,41 +654,57 @@ bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& mod
 // The cards seen in the previous frame, followed into this one.
 void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
     if (previousPyramid.empty()) return;
-    std::vector<cv::Point2f> from, to;
-    for (const Card& card : cards)
-        if (card.following) from.insert(from.end(), card.framePoints.begin(), card.framePoints.end());
-    if (from.empty()) return;
+    const cv::Size size = work.size();
+    std::vector<cv::Point2f> startModel, startFrame, to, modelKept, frameKept;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, from, to, status, error, cv::Size(21, 21), 3,
-                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
-    const cv::Size size = work.size();
-    std::size_t at = 0;
     for (Card& card : cards) {
         if (!card.following) continue;
-        std::vector<cv::Point2f> modelKept, frameKept;
-        for (std::size_t k = 0; k < card.framePoints.size(); ++k, ++at) {
-            const cv::Point2f p = to[at];
-            if (status[at] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
-                modelKept.push_back(card.modelPoints[k]);
-                frameKept.push_back(p);
+        // The points start where the card's last motion carries them, so fast motion stays within
+        // the flow's reach; when that fails (the motion turned), where they were.
+        const cv::Matx33d motion = predictedMotion(card, frameNumber);
+        const cv::Matx33d starts[2] = {motion, cv::Matx33d::eye()};
+        const int tries = motion == cv::Matx33d::eye() ? 1 : 2;
+        startModel = card.modelPoints;
+        startFrame = card.framePoints;
+        const cv::Matx33d startH = card.h;
+        bool held = false;
+        for (int t = 0; t < tries && !held; ++t) {
+            card.h = startH;
+            card.modelPoints = startModel;
+            card.framePoints = startFrame;
+            to.clear();
+            for (const cv::Point2f& p : startFrame) to.push_back(apply(starts[t], p));
+            cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, startFrame, to, status, error, cv::Size(21, 21), 3,
+                                     cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03),
+                                     cv::OPTFLOW_USE_INITIAL_FLOW);
+            modelKept.clear();
+            frameKept.clear();
+            for (std::size_t k = 0; k < to.size(); ++k) {
+                const cv::Point2f p = to[k];
+                if (status[k] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
+                    modelKept.push_back(startModel[k]);
+                    frameKept.push_back(p);
+                }
+            }
+            held = refit(card, modelKept, frameKept, config.ransacPixels);
+            if (held &&
+                (card.sinceRefine + 1 >= config.refineEvery ||
+                 static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+                held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+                    correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+                if (held) card.sinceRefine = -1;
             }
         }
-        bool held = refit(card, modelKept, frameKept, config.ransacPixels);
-        if (held &&
-            (++card.sinceRefine >= config.refineEvery ||
-             static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
-            card.sinceRefine = 0;
-            held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
-                correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
-        }
+        if (held) ++card.sinceRefine;
         card.following = held;
         card.goodNow = held;
     }
 }
 
-// ORB on this frame, the cards being followed masked out; the matching starts at once.
-void CardRecognizer::Impl::startDetection(const RecognizerSettings& config) {
+// ORB on this frame's `area` (with a margin for the features' reach), the cards being followed
+// masked out; the matching starts at once.
+void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::Rect area) {
     const cv::Mat* masked = nullptr;
     if (std::any_of(cards.begin(), cards.end(), [](const Card& c) { return c.following; })) {
         mask.create(work.size(), CV_8UC1);
@@ -540,7 +724,24 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config) {
     d.frame = frameNumber;
     d.matched = 0;
     d.keypoints.clear();
-    orb->detectAndCompute(work, masked ? cv::InputArray(*masked) : cv::noArray(), d.keypoints, d.descriptors);
+    d.area = area;
+    d.accepted = false;
+    // A part of the frame gets twice the features: they are the part's alone.
+    orb->setMaxFeatures(area.area() > 0 ? 2 * config.frameFeatures : config.frameFeatures);
+    const cv::Rect whole(0, 0, work.cols, work.rows);
+    const cv::Rect part = area.area() > 0 ? (area + cv::Size(64, 64) - cv::Point(32, 32)) & whole : whole;
+    if (part.width >= 64 && part.height >= 64) {
+        const cv::Mat seen = work(part);
+        if (masked) {
+            const cv::Mat maskPart = mask(part);
+            orb->detectAndCompute(contrastStretched(seen, config.stretchBelow, stretched), maskPart, d.keypoints,
+                                  d.descriptors);
+        } else {
+            orb->detectAndCompute(contrastStretched(seen, config.stretchBelow, stretched), cv::noArray(), d.keypoints,
+                                  d.descriptors);
+        }
+        for (cv::KeyPoint& k : d.keypoints) k.pt += cv::Point2f(static_cast<float>(part.x), static_cast<float>(part.y));
+    }
     if (d.keypoints.empty() || d.descriptors.cols != 32 || d.descriptors.rows != static_cast<int>(d.keypoints.size()))
         d.keypoints.clear();
     d.queries.resize(d.keypoints.size() * 4);
@@ -637,6 +838,16 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         card.following = true;
         card.sinceRefine = 0;
         card.goodNow = true;
+        detection.accepted = true;
+    }
+    if (detection.accepted || d.area.area() == 0) {
+        unexplained = {};
+        unexplainedTries = 0;
+    } else if (unexplainedTries > 0 && d.area == unexplained) {
+        --unexplainedTries;
+    } else {
+        unexplained = d.area;
+        unexplainedTries = 6;
     }
 }
 
@@ -653,51 +864,85 @@ void CardRecognizer::process(const cv::Mat& frame) {
             m.grey = frame;
         else
             cv::cvtColor(frame, m.grey, frame.channels() == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
-        m.scale = std::min({1.0, static_cast<double>(config.workWidth) / frame.cols,
-                            static_cast<double>(config.workHeight) / frame.rows});
-        if (m.scale < 1) {
+        const double scale = std::min({1.0, static_cast<double>(config.workWidth) / frame.cols,
+                                       static_cast<double>(config.workHeight) / frame.rows});
+        if (scale < 1) {
             cv::resize(m.grey, m.work,
-                       cv::Size(std::max(1, cvRound(frame.cols * m.scale)), std::max(1, cvRound(frame.rows * m.scale))),
-                       0, 0, cv::INTER_AREA);
+                       cv::Size(std::max(1, cvRound(frame.cols * scale)), std::max(1, cvRound(frame.rows * scale))), 0,
+                       0, cv::INTER_AREA);
         } else {
             m.grey.copyTo(m.work);
         }
         if (m.work.cols < 32 || m.work.rows < 32) m.work.release();
+        m.frameSize = frame.size();
     } else {
         m.work.release();
     }
     // A picture of another size: what was followed or begun in the old one does not carry over.
-    if (m.work.empty() || (!m.previousPyramid.empty() && m.previousPyramid[0].size() != m.work.size())) {
+    if (m.work.empty() || m.work.size() != m.workSize) {
         for (Impl::Card& card : m.cards) card.following = false;
         m.previousPyramid.clear();
+        m.previousCoarse.release();
         m.detection.active = false;
+        m.forgetMotion();
+        m.changedAll = true;
     }
+    m.workSize = m.work.size();
 
+    m.pyramidBuilt = false;
+    m.half.release();
     if (!m.work.empty()) {
-        cv::buildOpticalFlowPyramid(m.work, m.pyramid, cv::Size(21, 21), 3);
-        m.follow(config);
+        if (!m.previousPyramid.empty() &&
+            std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; })) {
+            m.buildPyramid();
+            m.follow(config);
+        }
+        // Cards seen lately and not followed into this frame are looked for where they went.
+        for (Impl::Card& card : m.cards)
+            if (!card.following && m.frameNumber - card.seenFrame <= config.lostAfter && m.recover(card, config)) {
+                card.following = true;
+                card.goodNow = true;
+            }
+        m.checkForChange(config);
 
-        // Go on with the detection under way, or begin one when it is time.
+        // Go on with the detection under way, or begin one when the picture shows something new.
         if (m.detection.active) {
             ranDetection = true;
             m.continueDetection(config);
         } else {
-            const bool anyFollowed =
-                std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
             const bool allFollowed =
                 std::all_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; });
             if (!m.cards.empty() && !allFollowed &&
-                (!anyFollowed || m.frameNumber - m.lastDetection >= config.detectEvery)) {
+                (m.changedAll || m.changedArea.area() > 0 || m.unexplainedTries > 0 ||
+                 m.frameNumber - m.lastDetection >= config.detectEvery)) {
                 ranDetection = true;
+                // Only the part that changed, when that is all that changed since the last
+                // detection: its features are then that part's, not spread over the picture.
+                const cv::Rect area = m.unexplainedTries > 0
+                    ? (m.changedArea.area() > 0 ? m.changedArea | m.unexplained : m.unexplained)
+                    : m.changedArea;
+                const bool part = !m.changedAll && m.frameNumber - m.lastDetection < config.detectEvery &&
+                    area.area() * 5 < m.work.size().area() * 2;
+                m.startDetection(config, part ? area : cv::Rect());
                 m.lastDetection = m.frameNumber;
-                m.startDetection(config);
+                m.changedAll = false;
+                m.changedArea = {};
+                m.movedSinceDetection = {};
                 m.continueDetection(config);
             }
         }
-        std::swap(m.previousPyramid, m.pyramid);
+        if (std::any_of(m.cards.begin(), m.cards.end(), [](const Impl::Card& c) { return c.following; })) {
+            m.buildPyramid();
+            std::swap(m.previousPyramid, m.pyramid);
+        } else {
+            m.previousPyramid.clear();
+        }
     }
 
-    // Hysteresis and the corners in the frame's own pixels.
+    // Hysteresis and the corners in the frame's own pixels: a working pixel's centre is the centre
+    // of the frame pixels it was averaged from.
+    const double sx = m.work.empty() ? 1.0 : static_cast<double>(m.frameSize.width) / m.work.cols;
+    const double sy = m.work.empty() ? 1.0 : static_cast<double>(m.frameSize.height) / m.work.rows;
     for (std::size_t i = 0; i < m.cards.size(); ++i) {
         Impl::Card& card = m.cards[i];
         Target& state = states[i];
@@ -705,11 +950,15 @@ void CardRecognizer::process(const cv::Mat& frame) {
         if (card.goodNow) {
             card.misses = 0;
             if (++card.hits >= config.foundAfter) state.found = true;
+            card.previousH = card.seenH;
+            card.previousSeenFrame = card.seenFrame;
+            card.seenH = card.h;
+            card.seenFrame = m.frameNumber;
             const auto c =
                 project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
             for (std::size_t k = 0; k < 4; ++k)
-                state.corners[k] =
-                    cv::Point2f(static_cast<float>(c[k].x / m.scale), static_cast<float>(c[k].y / m.scale));
+                state.corners[k] = cv::Point2f(static_cast<float>((c[k].x + 0.5) * sx - 0.5),
+                                               static_cast<float>((c[k].y + 0.5) * sy - 0.5));
         } else {
             card.hits = 0;
             if (++card.misses >= config.lostAfter) state.found = false;

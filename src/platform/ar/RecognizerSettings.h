@@ -17,12 +17,17 @@ struct RecognizerSettings {
     int minInliers = 10;
     double ransacPixels = 3;
     double minNcc = 0.55;
-    int detectEvery = 5;   // frames between detections while a card is followed
-    int detectFrames = 2;  // frames one detection's matching is spread over
-    int trackPoints = 80;  // optical-flow points per card
+    // A detection starts when the picture changed outside the cards followed since the last one
+    // (or the camera moved a good way), and at the latest every detectEvery frames.
+    int detectEvery = 5;
+    double changeLevels = 14;  // grey levels a patch of the picture changes by to count as new
+    double movedPixels = 24;   // camera motion since the last detection that counts as new
+    int detectFrames = 2;      // frames one detection's matching is spread over
+    int trackPoints = 80;      // optical-flow points per card
     int refineEvery = 2;
-    int foundAfter = 2;  // K
-    int lostAfter = 3;   // M
+    int stretchBelow = 200;  // a frame whose grey levels span fewer is stretched before detection
+    int foundAfter = 2;      // K
+    int lostAfter = 3;       // M
 };
 
 }  // namespace engine

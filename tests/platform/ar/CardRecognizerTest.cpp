@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "cards/CardVideo.h"
 #include "platform/ar/CameraTracker.h"
@@ -211,6 +212,162 @@ TEST_F(VideoRecognition, EmptyGreyAndHugeFramesAreHandled) {
     for (std::size_t k = 0; k < 4; ++k) {
         const cv::Point2f want(lion.corners[k].x * stretch.x, lion.corners[k].y * stretch.y);
         EXPECT_LT(cv::norm(recognizer->targets()[11].corners[k] - want), 6 * 3.0) << k;
+    }
+}
+
+std::size_t targetIndex(const CardRecognizer& recognizer, const std::string& name) {
+    const auto& targets = recognizer.targets();
+    const auto at = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.name == name; });
+    if (at == targets.end()) throw std::runtime_error("no target " + name);
+    return static_cast<std::size_t>(at - targets.begin());
+}
+
+const faunix::cards::CardTruth& truthOf(const std::vector<faunix::cards::CardTruth>& frame, const std::string& name) {
+    const auto at = std::find_if(frame.begin(), frame.end(), [&](const auto& c) { return c.target == name; });
+    if (at == frame.end()) throw std::runtime_error("no truth for " + name);
+    return *at;
+}
+
+TEST_F(VideoRecognition, CornersOfFramesScaledDownKeepTheirPixelCentres) {
+    // A frame s times the working size, drawn from a working-size frame: where the card is in the
+    // small frame at x, it is in the large one at s * x + (s - 1) / 2 (pixel centres matched).
+    const cv::Mat& small = shortVideo().frames[3];
+    const std::size_t lion = targetIndex(*recognizer, "Lion");
+    const auto cornersIn = [&](const cv::Mat& frame) {
+        recognizer->reset();
+        for (int i = 0; i < 6; ++i) recognizer->process(frame);
+        EXPECT_TRUE(recognizer->targets()[lion].seen);
+        return recognizer->targets()[lion].corners;
+    };
+    const auto reference = cornersIn(small);
+    for (int s : {2, 3}) {
+        SCOPED_TRACE(s);
+        cv::Mat large;
+        cv::resize(small, large, small.size() * s, 0, 0, cv::INTER_LINEAR);
+        const auto corners = cornersIn(large);
+        cv::Point2f bias(0, 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            bias += (corners[k] - (reference[k] * s + cv::Point2f(1, 1) * ((s - 1) / 2.0f))) / 4;
+        EXPECT_LT(std::abs(bias.x), 0.25f);
+        EXPECT_LT(std::abs(bias.y), 0.25f);
+    }
+}
+
+TEST_F(VideoRecognition, ACardPutDownWhileAnotherIsFollowedIsFoundAtOnce) {
+    // A still camera over the lion; the zebra appears on the table on frame `appears` (before it,
+    // a plain patch where it lies), whatever the phase of the periodic search then.
+    const auto& video = shortVideo();
+    const cv::Mat& full = video.frames[3];
+    const faunix::cards::CardTruth& zebraTruth = truthOf(video.truth[3], "EduZebra");
+    cv::Mat without = full.clone();
+    std::vector<cv::Point> quad;
+    for (const cv::Point2f& c : zebraTruth.corners) quad.emplace_back(cvRound(c.x), cvRound(c.y));
+    cv::fillConvexPoly(without, quad, cv::mean(full), cv::LINE_AA);
+    cv::polylines(without, std::vector<std::vector<cv::Point>>{quad}, true, cv::mean(full), 5);
+    const std::size_t lion = targetIndex(*recognizer, "Lion"), zebra = targetIndex(*recognizer, "EduZebra");
+    const int foundAfter = recognizer->settings().foundAfter;
+    for (int appears = 4; appears < 4 + recognizer->settings().detectEvery + 2; ++appears) {
+        SCOPED_TRACE(appears);
+        recognizer->reset();
+        int foundAt = -1;
+        for (int f = 0; f < appears + 12 && foundAt < 0; ++f) {
+            recognizer->process(f < appears ? without : full);
+            if (f < appears) {
+                ASSERT_FALSE(recognizer->targets()[zebra].found) << f;
+                continue;
+            }
+            ASSERT_TRUE(recognizer->targets()[lion].found) << f;
+            if (recognizer->targets()[zebra].found) foundAt = f;
+        }
+        ASSERT_GE(foundAt, 0);
+        // Seen in its first frame or the next (the matching is spread over two), then confirmed.
+        EXPECT_LE(foundAt - appears, foundAfter);
+        EXPECT_LT(faunix::cards::cornerDistance(recognizer->targets()[zebra].corners, zebraTruth.corners), 2.0);
+    }
+}
+
+// The picture streaked along a fast motion of `length` pixels to the right and a little down.
+cv::Mat streaked(const cv::Mat& frame, int length) {
+    cv::Mat kernel = cv::Mat::zeros(length, length, CV_32F);
+    cv::line(kernel, {0, length / 2 - 2}, {length - 1, length / 2 + 2}, cv::Scalar(1), 1, cv::LINE_AA);
+    kernel /= cv::sum(kernel)[0];
+    cv::Mat out;
+    cv::filter2D(frame, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    return out;
+}
+
+TEST_F(VideoRecognition, CardsLostInABlurredFrameAreSeenAgainInTheNextAndStayFound) {
+    // The short pan with two frames streaked by a jerk of the camera: both cards stay found, a card
+    // reported seen is where it is, and after the blur both are seen again at once, at this frame's
+    // corners (not waiting for a detection).
+    const auto& video = shortVideo();
+    recognizer->reset();
+    const int blurFrom = 8, blurTo = 9;
+    for (int f = 0; f <= blurTo + 2; ++f) {
+        SCOPED_TRACE(f);
+        const cv::Mat& sharp = video.frames[static_cast<std::size_t>(f)];
+        recognizer->process(f >= blurFrom && f <= blurTo ? streaked(sharp, 31) : sharp);
+        if (f < blurFrom) continue;
+        for (const char* name : {"Lion", "EduZebra"}) {
+            SCOPED_TRACE(name);
+            const CardRecognizer::Target& t = recognizer->targets()[targetIndex(*recognizer, name)];
+            const auto& truth = truthOf(video.truth[static_cast<std::size_t>(f)], name);
+            EXPECT_TRUE(t.found);
+            if (f > blurTo) {
+                EXPECT_TRUE(t.seen);
+            }
+            if (t.seen) {
+                EXPECT_LT(faunix::cards::cornerDistance(t.corners, truth.corners), f > blurTo ? 2.0 : 6.0);
+            }
+        }
+    }
+}
+
+// The hard cases, each its own video: what the recogniser reports (cards found and seen) scored
+// against the truth.
+TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
+    struct Case {
+        const char* video;
+        double recall, precision, cornerP95;  // at least, at least, at most
+        int framesToFind;                     // every card that comes into view, at most (-1: not every
+                                              // card is found yet: cards at 55 degrees on confetti)
+    };
+    const Case cases[] = {
+        {"motion", 0.95, 0.99, 3.0, 3},
+        {"entry", 0.4, 0.99, 1.0, -1},
+        {"light", 0.95, 0.99, 1.0, 3},
+        {"empty", 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video);
+        const testing_videos::DecodedVideo video = testing_videos::decodeVideo(c.video);
+        recognizer->reset();
+        faunix::cards::TrackingScore score;
+        std::vector<std::vector<faunix::cards::Sighting>> reports;
+        int detections = 0;
+        for (std::size_t f = 0; f < video.frames.size(); ++f) {
+            recognizer->process(video.frames[f]);
+            detections += recognizer->detectedLastFrame();
+            std::vector<faunix::cards::Sighting> seen;
+            for (const CardRecognizer::Target& t : recognizer->targets())
+                if (t.found && t.seen) seen.push_back({t.name, t.corners});
+            score.add(video.truth, static_cast<int>(f), seen);
+            reports.push_back(std::move(seen));
+        }
+        EXPECT_GE(score.recall(), c.recall);
+        EXPECT_GE(score.precision(), c.precision);
+        EXPECT_EQ(score.wrongCard, 0);
+        EXPECT_LE(score.cornerErrorP95(), c.cornerP95 + 1e-9);
+        for (int frames : faunix::cards::framesToFind(video.truth, reports)) {
+            if (c.framesToFind < 0) continue;
+            EXPECT_GE(frames, 0) << "a card never found";
+            EXPECT_LE(frames, c.framesToFind);
+        }
+        // With no card in view and little camera motion, not every frame is searched.
+        if (std::string(c.video) == "empty") {
+            EXPECT_EQ(score.reports, 0);
+            EXPECT_LT(detections, static_cast<int>(video.frames.size()) * 2 / 3);
+        }
     }
 }
 

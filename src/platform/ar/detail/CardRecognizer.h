@@ -2,26 +2,35 @@
 // CardRecognizer: finds printed cards in camera frames and follows them from frame to frame.
 //
 // A frame of any size is turned grey and scaled down to the working size (never up). Then:
-//   tracking   every card followed since the last frame: pyramidal optical flow on its points and
-//              a homography refit (RANSAC); every few frames, and whenever points run short, a
-//              refinement renders the card under its homography onto the frame and flows from the
-//              rendering to the frame, which stops drift and reseeds the points.
-//   detection  ORB on the frame (cards being followed masked out), one Hamming index over every
-//              row of every card: a frame feature votes for the card of its best row when that row
-//              is clearly closer than the best row of any other card (repeated texture inside one
-//              card is then no ambiguity). The matching of one frame's features is spread over a
-//              few frames, a share each, so no frame carries all of it. Then RANSAC runs on the few
-//              best-voted cards only; a card is accepted when enough inliers agree, its refinement
-//              holds, and the frame warped back into the card's picture matches the card's
-//              thumbnail (normalised cross-correlation), all in the frame the features came from;
-//              a card accepted there is followed by optical flow into the current frame and must
-//              hold there too. A detection begins on the frame after the last one ended while no
-//              card is followed, and every Nth frame while one is.
+//   tracking   every card followed since the last frame: pyramidal optical flow on its points,
+//              each starting where the card's last motion carries it, and a homography refit
+//              (RANSAC); every few frames, and whenever points run short, a refinement renders the
+//              card under its homography onto the frame and flows from the rendering to the frame,
+//              which stops drift and reseeds the points.
+//   recovery   a card seen in the last few frames but not followed into this one (blur, a sudden
+//              turn) is refined where its motion carries it and where it was last, at the working
+//              size and, failing that, at half of it, where the blur is half as wide.
+//   detection  ORB on the frame (cards being followed masked out; the grey levels stretched when
+//              the light is dim or hazy), one Hamming index over every row of every card: a frame
+//              feature votes for the card of its best row when that row is clearly closer than the
+//              best row of any other card (repeated texture inside one card is then no ambiguity).
+//              The matching of one frame's features is spread over a few frames, a share each, so
+//              no frame carries all of it. Then RANSAC runs on the few best-voted cards only; a card
+//              is accepted when enough inliers agree, its refinement holds, and the frame warped
+//              back into the card's picture matches the card's thumbnail (normalised
+//              cross-correlation), all in the frame the features came from; a card accepted there
+//              is followed by optical flow into the current frame and must hold there too.
+//              A detection begins as soon as the last one ended when the frame-to-frame check
+//              sees something new outside the cards followed (the picture at an eighth of the
+//              size, against the last one moved by the camera's motion; the detection then looks
+//              at the part that changed only), or the camera moved a good way; else every Nth
+//              frame.
 //   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
 //              a card a spread detection accepts has held in two frames, its features' frame and
-//              the current one, and counts both.
+//              the current one, and counts both. Only found and lost wait for the hysteresis: a
+//              card is seen, with this frame's corners, exactly in the frames it was seen in.
 // Corners are the card picture's top left, top right, bottom right and bottom left in the pixels
-// of the frame as given.
+// of the frame as given (pixel centres at whole numbers, in the working size and in the frame).
 
 #include <array>
 #include <cstdint>
@@ -43,7 +52,7 @@ public:
         std::string name;
         bool found = false;                    // after hysteresis
         bool seen = false;                     // seen in the last frame processed
-        std::array<cv::Point2f, 4> corners{};  // the last corners seen, in frame pixels
+        std::array<cv::Point2f, 4> corners{};  // where it was seen last, in frame pixels: this frame's when seen
     };
 
     explicit CardRecognizer(RecognizerSettings settings = {});
