@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/RectTransform.h"
+
 #include <filesystem>
 #include <string>
 
@@ -81,6 +83,23 @@ TEST_F(ArMenuSceneTest, MenuStartsWithoutErrors) {
     EXPECT_FALSE(shown("Canvas/Notices/LoadingNotice"));
     // The menu leaves the middle of the screen to the cards' animals.
     EXPECT_TRUE(e.service<engine::EventSystem>().raycastAll({960, 540}).empty());
+}
+
+TEST_F(ArMenuSceneTest, TheToolsPanelsButtonsDoNotCoverOneAnother) {
+    for (const char* panel : {"Canvas/ARTools/ARTools1", "Canvas/ARTools/ARTools2"}) {
+        object(panel).setActive(true);
+        e.step();
+        std::vector<engine::GameObject*> buttons;
+        for (std::size_t i = 0; i < object(panel).childCount(); ++i)
+            if (object(panel).child(i).getComponent<engine::Button>()) buttons.push_back(&object(panel).child(i));
+        EXPECT_GE(buttons.size(), 2u) << panel;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const engine::Rect a = buttons[i]->getComponent<engine::RectTransform>()->screenRect();
+                const engine::Rect b = buttons[j]->getComponent<engine::RectTransform>()->screenRect();
+                EXPECT_FALSE(a.overlaps(b)) << buttons[i]->path() << " and " << buttons[j]->path();
+            }
+    }
 }
 
 TEST_F(ArMenuSceneTest, ModeButtonsOpenTheirScenes) {
