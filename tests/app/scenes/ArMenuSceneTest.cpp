@@ -134,11 +134,12 @@ TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
     tap("Canvas/ARTools/ARToolsBar/Tools1Button");
     tap("Canvas/ARTools/ARTools1/Rotate");
     EXPECT_TRUE(menu->rotate90);
-    // A quarter turn, once: the card's model root turns and the animal in it keeps its angle.
+    // A quarter turn, once: the animal turns in the card's model root, whose angle a found
+    // report resets.
     const engine::Transform& lion = object("ImageTargets/Lion/Model/Lion").transform();
     const engine::Transform& target = object("ImageTargets/Lion").transform();
-    EXPECT_NEAR(object("ImageTargets/Lion/Model").transform().localEulerAngles().x, 90, 0.01);
-    EXPECT_NEAR(lion.localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(object("ImageTargets/Lion/Model").transform().localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(lion.localEulerAngles().x, 90, 0.01);
     EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 90, 0.01);
     tap("Canvas/ARTools/ARTools1/Rotate");
     EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 0, 0.01);
