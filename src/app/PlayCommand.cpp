@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -49,9 +52,26 @@ int usageError(const std::string& message) {
 }
 
 // The sound device: the mix, clipped, queued for the device. Without a device the app runs silent.
+// ALSA writes lines of its own ("ALSA lib ...") on the terminal when no sound device opens; the
+// one warning of SoundOut says it. Its handler is set in the library SDL loads (the same one).
+void alsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static void* const alsa = [] {
+        void* library = ::dlopen("libasound.so.2", RTLD_LAZY);
+        if (!library) return library;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(library, "snd_lib_error_set_handler"))) set(&alsaError);
+        return library;  // kept loaded for the run: SDL uses it
+    }();
+    (void)alsa;
+}
+
 class SoundOut {
 public:
     explicit SoundOut(engine::Engine& engine) {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::cerr << "faunix play: warning: no sound: " << SDL_GetError() << '\n';
             return;
@@ -102,7 +122,8 @@ public:
         : engine(engine),
           panel(std::make_shared<engine::Texture>(1, 1, "PermissionPanel")),
           button(std::make_shared<engine::Texture>(1, 1, "PermissionButton")) {
-        panel->setPixelColor(0, 0, engine::Color{0.1f, 0.1f, 0.12f, 0.92f});
+        // Opaque: the app's own texts must not show through the question.
+        panel->setPixelColor(0, 0, engine::Color{0.1f, 0.1f, 0.12f, 1});
         button->setPixelColor(0, 0, engine::Color{0.25f, 0.45f, 0.85f, 1});
     }
 
@@ -190,6 +211,25 @@ double percentile(std::vector<double> values, double share) {
 
 }  // namespace
 
+std::string frameReport(std::span<const double> frameMs, std::span<const double> frameAt, bool timed) {
+    const auto line = [](std::span<const double> ms) {
+        std::ostringstream out;
+        const std::vector<double> values(ms.begin(), ms.end());
+        out << values.size() << " frames; frame time median " << percentile(values, 0.5) << " ms, 99th percentile "
+            << percentile(values, 0.99) << " ms\n";
+        return out.str();
+    };
+    std::string report = "faunix play: " + line(frameMs);
+    // The last minute on its own (what a person saw once the app had started); a timed run's
+    // length was chosen, and its whole-run figures are the ones asked for.
+    if (!timed && !frameAt.empty() && frameAt.size() == frameMs.size() && frameAt.back() - frameAt.front() > 90) {
+        const double from = frameAt.back() - 60;
+        const auto first = std::lower_bound(frameAt.begin(), frameAt.end(), from) - frameAt.begin();
+        report += "faunix play: the last minute: " + line(frameMs.subspan(static_cast<std::size_t>(first)));
+    }
+    return report;
+}
+
 int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> tools) {
     AppOptions options;
     options.makerServices = std::move(tools);
@@ -250,6 +290,9 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
         auto& graphics = engine.service<engine::Graphics>();
         if (!graphics.start(std::move(window), &error)) throw std::runtime_error(error);
         SoundOut sound(engine);
+        // On the desktop, as on a phone, a permission granted once stays granted in later launches
+        // on the same data folder.
+        engine.service<engine::PermissionBridge>().remember(app.dataFolder() / "granted-permissions");
         app.start();
         // Recognising a picture can take longer than a frame: in the window it must not hold one up.
         engine.service<engine::CameraTracker>().setRecognitionOnWorker(true);
@@ -320,16 +363,7 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
                 owed -= frameTime;
             }
         }
-        std::cerr << "faunix play: " << frameMs.size() << " frames; frame time median " << percentile(frameMs, 0.5)
-                  << " ms, 99th percentile " << percentile(frameMs, 0.99) << " ms\n";
-        // The last minute on its own (what a person saw once the app had started).
-        if (!frameAt.empty() && frameAt.back() - frameAt.front() > 90) {
-            const double from = frameAt.back() - 60;
-            const auto first = std::lower_bound(frameAt.begin(), frameAt.end(), from) - frameAt.begin();
-            const std::vector<double> last(frameMs.begin() + first, frameMs.end());
-            std::cerr << "faunix play: the last minute: " << last.size() << " frames; frame time median "
-                      << percentile(last, 0.5) << " ms, 99th percentile " << percentile(last, 0.99) << " ms\n";
-        }
+        std::cerr << frameReport(frameMs, frameAt, quitAfter.has_value());
     } catch (const std::exception& e) {
         std::cerr << "faunix play: " << e.what() << '\n';
         status = 2;

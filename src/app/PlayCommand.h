@@ -15,7 +15,8 @@
 //
 // Exit status 0 when the app quits or the window is closed; 2 for a usage error or no display
 // ("faunix play: no display: ..."). On exit it prints the frames' drawing time, median and 99th
-// percentile, for the whole run and (after a run of over 90 s) for its last minute.
+// percentile, for the whole run and (after a run of over 90 s that a person ended, not
+// --quit-after) for its last minute. A sound device that does not open is one warning line.
 
 #include <memory>
 #include <span>
@@ -26,5 +27,9 @@ namespace faunix {
 class LocalTools;
 
 int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> tools);
+
+// The report printed on exit from each frame's drawing time (ms) and start (seconds since the
+// start); `timed` for a run ended by --quit-after.
+std::string frameReport(std::span<const double> frameMs, std::span<const double> frameAt, bool timed);
 
 }  // namespace faunix

@@ -112,7 +112,10 @@ bool CaptureAndScreenRecordManagerRev::StartRecording() {
     recorder->attachCamera(*_Camera);
     if (_Listener) recorder->attachAudio(*_Listener);
     videoRecorder = std::move(recorder);
-    startRoutine(
+    // The recording's routines are lasting: the library view hides the capture bar while a
+    // recording runs, and a pick there stops it; the file is still fed, finished and saved.
+    engine::startLastingRoutine(
+        *this,
         [](CaptureAndScreenRecordManagerRev& self) -> engine::Routine {
             // Each frame once it has been drawn, until the recording ends.
             for (;;) {
@@ -153,7 +156,7 @@ void CaptureAndScreenRecordManagerRev::StopRecord() {
 void CaptureAndScreenRecordManagerRev::StopRecording() {
     if (!videoRecorder || videoRecorder->finishing()) return;
     videoFilePath.clear();
-    startRoutine(stopRecording(), "StopRecording");
+    engine::startLastingRoutine(*this, stopRecording(), "StopRecording");
 }
 
 engine::Routine CaptureAndScreenRecordManagerRev::stopRecording() {
@@ -166,7 +169,7 @@ engine::Routine CaptureAndScreenRecordManagerRev::stopRecording() {
         co_return;
     }
     OnRecording(written);
-    startRoutine(saveVideoPrompt(), "SaveVideoPrompt");
+    engine::startLastingRoutine(*this, saveVideoPrompt(), "SaveVideoPrompt");
 }
 
 engine::Routine CaptureAndScreenRecordManagerRev::saveVideoPrompt() {

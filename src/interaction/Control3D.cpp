@@ -3,6 +3,7 @@
 #include "interaction/AnimalControl.h"
 #include "interaction/TouchMath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
 
@@ -12,8 +13,18 @@ ENGINE_NO_ACTIONS(Control3D)
 
 bool Control3D::IsPointerOverUIObject(engine::Engine& engine) { return AnimalControl::IsPointerOverUIObject(engine); }
 
+bool Control3D::showsAModel() const {
+    const engine::GameObject& self = gameObject();
+    for (std::size_t i = 0; i < self.childCount(); ++i)
+        if (self.child(i).activeSelf()) return true;
+    return false;
+}
+
 void Control3D::update() {
     using engine::TouchPhase;
+    // Touch acts on what is shown: with every model put away (the camera view), a pinch or a
+    // drag on the cards leaves the holder as it is.
+    if (!showsAModel()) return;
     const engine::Input& in = input();
     engine::Transform& self = transform();
     const int count = in.touchCount();

@@ -15,6 +15,8 @@
 //                          while the scale x is within 0.5..2 the scale shrinks by zoomSpeed * 0.1.
 //   always                 the scale is held within 0.5..2 (judged by x, set on every axis).
 //   keys held              D (0,-10,0), A (0,10,0), W (-10,0,0), S (10,0,0) degrees; they add up.
+// None of this while no child of the holder is active (no model shown): touch acts only on what
+// is shown.
 
 #include "platform/core/Actions.h"
 #include "platform/core/Component.h"
@@ -50,6 +52,9 @@ public:
     static bool IsPointerOverUIObject(engine::Engine& engine);
 
     void update() override;
+
+private:
+    bool showsAModel() const;
 };
 
 }  // namespace faunix

@@ -118,11 +118,20 @@ float ARMenu::turnAngle(const std::string& holderName, bool turned) {
 }
 
 void ARMenu::rotateObj() {
-    for (const auto& holder : animalobject) turn(*holder, rotate90);
-    for (const auto& holder : animalobject2) turn(*holder, rotate90);
+    std::vector<engine::GameObject*> holders;
+    for (const auto& holder : animalobject) holders.push_back(holder.get());
+    for (const auto& holder : animalobject2) holders.push_back(holder.get());
     // Scenes without a MainScript have no further holders.
     if (MainScript::_CurrentScript)
-        for (const auto& holder : MainScript::_CurrentScript->AnimalObject()) turn(*holder, rotate90);
+        for (const auto& holder : MainScript::_CurrentScript->AnimalObject()) holders.push_back(holder.get());
+    // Each animal turns once: a holder whose first child is a holder itself (a card target in the
+    // MainScript's list, whose model root the menu holds) leaves the turn to that inner holder, so
+    // the animal turns and not the model root, whose angle a card's found report resets.
+    const auto isHolder = [&holders](const engine::GameObject& object) {
+        return std::find(holders.begin(), holders.end(), &object) != holders.end();
+    };
+    for (engine::GameObject* holder : holders)
+        if (holder && !(holder->childCount() > 0 && isHolder(holder->child(0)))) turn(*holder, rotate90);
     rotate90 = !rotate90;
 }
 

@@ -22,7 +22,9 @@
 //   rotateObj          turns every card animal (the first child of each holder in animalobject,
 //                      animalobject2 and the MainScript's AnimalObject, when the scene has one) a
 //                      quarter turn about its X axis, or back: X = 90 / back to 0, or for holders
-//                      whose name contains "feeding" X = 0 / back to 270; Y and Z are kept.
+//                      whose name contains "feeding" X = 0 / back to 270; Y and Z are kept. A
+//                      holder whose first child is itself a holder is left to that one (each
+//                      animal turns once).
 //   rotateToDefault    turns them back when they are turned.
 //   openVRMode         flips MD->ARVRmode and switches the stereo view to match two frames later
 //                      (the XR device "vuforia" on, or "none" off; see SwitcherXRSettings).

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
+#include "app/PlayCommand.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +66,38 @@ TEST(PlayCommand, RunsInItsWindowAndAnUnreadableCameraLeavesThePlainBackground) 
               std::string::npos)
         << ran.errors;
     EXPECT_NE(ran.errors.find(" frames; frame time median "), std::string::npos) << ran.errors;
+}
+
+TEST(PlayCommand, NoSoundDeviceIsOneWarningLineWithoutTheLibrarysOwn) {
+    // ALSA without its configuration opens no device and has its say on the terminal.
+    const fs::path data = fs::temp_directory_path() / ("faunix-play-alsa-" + std::to_string(::getpid()));
+    const Ran ran = runPlay("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/nonexistent/alsa.conf",
+                            "--size 320x180 --camera none --quit-after 0.5 --data '" + data.string() + "'");
+    fs::remove_all(data);
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(ran.errors.find("ALSA lib"), std::string::npos) << ran.errors;
+    const auto warning = ran.errors.find("faunix play: warning: no sound");
+    EXPECT_NE(warning, std::string::npos) << ran.errors;
+    EXPECT_EQ(ran.errors.find("no sound", warning + std::string_view("faunix play: warning: no sound").size()),
+              std::string::npos)
+        << ran.errors;
+}
+
+TEST(PlayCommand, TheLastMinutesFiguresFollowOnlyALongRunAPersonEnded) {
+    // 100 s at 8 frames a second: 2 ms each, 4 ms from the start of the last minute on.
+    std::vector<double> ms, at;
+    for (int i = 0; i < 800; ++i) {
+        at.push_back(i * 0.125);
+        ms.push_back(i >= 319 ? 4 : 2);
+    }
+    EXPECT_EQ(frameReport(ms, at, false),
+              "faunix play: 800 frames; frame time median 4 ms, 99th percentile 4 ms\n"
+              "faunix play: the last minute: 481 frames; frame time median 4 ms, 99th percentile 4 ms\n");
+    EXPECT_EQ(frameReport(ms, at, true), "faunix play: 800 frames; frame time median 4 ms, 99th percentile 4 ms\n");
+    const std::span<const double> shortRun(ms.data(), 400), shortAt(at.data(), 400);
+    EXPECT_EQ(frameReport(shortRun, shortAt, false),
+              "faunix play: 400 frames; frame time median 2 ms, 99th percentile 4 ms\n");
+    EXPECT_EQ(frameReport({}, {}, false), "faunix play: 0 frames; frame time median 0 ms, 99th percentile 0 ms\n");
 }
 
 }  // namespace

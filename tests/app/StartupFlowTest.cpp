@@ -123,7 +123,9 @@ TEST_F(StartupFlowTest, TheCaptureScenarioSavesTwoPicturesAndTheVideoWithItsSoun
     ASSERT_EQ(capture.status, 0) << capture.transcript << capture.errors;
     EXPECT_EQ(capture.transcript.find("error:"), std::string::npos) << capture.transcript;
     for (const char* item : {"IMG_0001.png picture 1920x1080", "IMG_0002.png picture 1920x1080",
-                             "VID_0001.mp4 video h264 1280x720 30fps 2.0s aac 48000Hz 2ch"})
+                             "VID_0001.mp4 video h264 1280x720 30fps 2.0s aac 48000Hz 2ch",
+                             // ended by a pick in the library, then one more from the camera view
+                             "VID_0002.mp4 video h264 1280x720", "VID_0003.mp4 video h264 1280x720"})
         EXPECT_NE(capture.transcript.find(item), std::string::npos) << item << "\n" << capture.transcript;
 }
 

@@ -15,10 +15,12 @@ protected:
         engine::Engine::BuildScope scope(e);
         holder = &e.activeScene().createObject("Holder");
         control = &holder->addComponent<Control3D>();
+        model = &holder->createChild("Model");  // a shown model: the holder takes touch
     }
     engine::Transform& t() { return holder->transform(); }
 
     engine::GameObject* holder = nullptr;
+    engine::GameObject* model = nullptr;
     Control3D* control = nullptr;
 };
 
@@ -80,6 +82,35 @@ TEST_F(Control3DTest, PinchScalesByTheDistanceChange) {
     EXPECT_FLOAT_EQ(control->zoomSpeed, 3);
     EXPECT_NEAR(t().localScale().x, 0.8f, 1e-5);
     EXPECT_FLOAT_EQ(control->centerPointZoom1, 160);
+}
+
+TEST_F(Control3DTest, WithEveryModelPutAwayTouchAndKeysLeaveTheHolderAlone) {
+    build();
+    holder->createChild("Other").setActive(false);
+    model->setActive(false);
+    begin(0, 600, 300);
+    begin(1, 800, 300);
+    frame();
+    move(1, 900, 300);
+    frame();
+    end(1, 900, 300);
+    frame();
+    move(0, 700, 300);
+    frame();
+    move(0, 760, 300);
+    frame();
+    end(0, 760, 300);
+    frame();
+    EXPECT_FLOAT_EQ(t().localScale().x, 1);
+    EXPECT_NEAR(yaw(t()), 0, 1e-3);
+    // A model shown again: the next pinch scales.
+    model->setActive(true);
+    begin(0, 600, 300);
+    begin(1, 800, 300);
+    frame();
+    move(1, 820, 300);
+    frame();
+    EXPECT_NEAR(t().localScale().x, 1.1f, 1e-5);
 }
 
 TEST_F(Control3DTest, ScaleIsPulledIntoRangeEveryFrame) {

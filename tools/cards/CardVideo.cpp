@@ -514,7 +514,9 @@ std::optional<std::filesystem::path> ensureVideo(const std::string& name, const 
 
 std::vector<cv::Mat> readFrames(const std::filesystem::path& video) {
     std::vector<cv::Mat> frames;
-    cv::VideoCapture capture(video.string(), cv::CAP_OPENCV_MJPEG);
+    // Decoded as the app's video camera decodes them (FFmpeg first), picture for picture.
+    cv::VideoCapture capture(video.string(), cv::CAP_FFMPEG);
+    if (!capture.isOpened()) capture.open(video.string(), cv::CAP_OPENCV_MJPEG);
     cv::Mat bgr;
     while (capture.read(bgr)) {
         cv::Mat rgb;

@@ -103,7 +103,7 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
     data.setPanel(faunix::MenuSlot::ToolsBar, tools);
     GameObject& toolsBar = uiObject(tools, "ARToolsBar", {.5f, 1}, {.5f, 1}, {500, -60}, {260, 100});
     GameObject& tools1 = uiObject(tools, "ARTools1", {.5f, 1}, {.5f, 1}, {500, -260}, {260, 280});
-    // Room below its buttons for the main scene's "New cards" (at -270 from its centre).
+    // Seven rows of buttons (the last two the library scene's and the main scene's "New cards").
     GameObject& tools2 = uiObject(tools, "ARTools2", {.5f, 1}, {.5f, 1}, {500, -460}, {260, 680});
     tools1.setActive(false);
     tools2.setActive(false);
@@ -128,7 +128,9 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
                  Ref<GameObject>(instructions), Vector2{80, 72});
 
     // First tools panel: the quarter turn and the language panel.
-    actionButton(tools1, "Rotate", textFace(faunix::InterfaceText::TurnAllAnimals), {0, 80}, menu, "rotateObj");
+    // As wide as the panel: "Turn all animals" fits its button.
+    actionButton(tools1, "Rotate", textFace(faunix::InterfaceText::TurnAllAnimals), {0, 80}, menu, "rotateObj", {},
+                 Vector2{256, 72});
     if (GameObject* languagePanel = data.panelIfSet(faunix::MenuSlot::LanguagePanel))
         actionButton(tools1, "Language", textFace(faunix::InterfaceText::Language), {0, -20}, menu,
                      "openLanguageLayout", Ref<GameObject>(languagePanel));
@@ -152,13 +154,15 @@ faunix::ARMenu& buildArMenu(engine::Scene& scene, GameObject& canvas, faunix::Ma
 
     // Second tools panel: the other AR scenes, the shop and support.
     // The feeding card sets open behind their loading screen.
-    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 230}, menu, "openSceneObj",
+    // One row every 90 units from the top (72 high, 18 apart): the library scene's button and the
+    // main scene's "New cards" take the two rows below Spelling.
+    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 270}, menu, "openSceneObj",
                  std::string(loadingFeedingSceneName));
-    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 130}, menu, "openLockSceneObj",
+    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 180}, menu, "openLockSceneObj",
                  std::string(hollowSceneName));
-    actionButton(tools2, "Shop", iconFace("shop"), {0, 30}, menu, "openStore");
-    actionButton(tools2, "Support", iconFace("support"), {0, -70}, menu, "openPanel", Ref<GameObject>(support));
-    actionButton(tools2, "SpellingGame", textFace(faunix::InterfaceText::Spelling), {0, -170}, menu, "openSceneObj",
+    actionButton(tools2, "Shop", iconFace("shop"), {0, 90}, menu, "openStore");
+    actionButton(tools2, "Support", iconFace("support"), {0, 0}, menu, "openPanel", Ref<GameObject>(support));
+    actionButton(tools2, "SpellingGame", textFace(faunix::InterfaceText::Spelling), {0, -90}, menu, "openSceneObj",
                  std::string(spellingSceneName));
 
     // The notices by slot: the loading notice, the update notice; the others belong to the

@@ -309,7 +309,9 @@ void buildChase(engine::Scene& scene) {
         GameObject& rock = mesh(chase, "Obstacle" + std::to_string(i), "Rock");
         rock.transform().setLocalPosition(obstacles[i]);
         rock.setTag("Obstacles");
-        rock.addComponent<engine::BoxCollider>().size = {12, 6, 4};
+        // Wider than the chaser's two forward probes (7 units to either side), so that they meet
+        // a rock straight ahead, and near enough to its side probes (10 units) as it passes.
+        rock.addComponent<engine::BoxCollider>().size = {20, 6, 4};
     }
 }
 

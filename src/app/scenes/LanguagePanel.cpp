@@ -116,22 +116,25 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     data.flagbtn = menuButton;
     list.flagbtn = menuFlag;
 
-    engine::GameObject& flag = canvas.createChild("Flag");
-    place(flag, {0, 1}, {70, -60}, {96, 64});
-    engine::GameObject& flagPicture = flag.createChild("Picture");
-    place(flagPicture, {.5f, .5f}, {0, 0}, {96, 64});
-    list.flag = flagPicture.addComponent<engine::Image>();
-    data.flag = flag;
-
-    // The panel: menu slot 4 when the scene has made it, else a new one.
+    // The panel: menu slot 4 when the scene has made it, else a new one. Opaque: the screen
+    // behind must not show through its list.
     engine::GameObject* slot = data.panelIfSet(faunix::MenuSlot::LanguagePanel);
     engine::GameObject& panel = slot ? *slot : canvas.createChild("LanguagePanel");
     place(panel, {.5f, .5f}, {0, 70}, {900, 700});  // above the AR menu's bottom row
     if (!panel.getComponent<engine::Image>()) panel.addComponent<engine::Image>();
-    panel.getComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0.95f};
+    panel.getComponent<engine::Image>()->color = engine::Color::white();
     engine::GameObject& title = panel.createChild("Title");
     place(title, {.5f, 1}, {0, -50}, {800, 60});
     addInterfaceText(title, faunix::InterfaceText::ChooseLanguage, 36);
+
+    // The current language's flag, in the panel's title row: at the top of the screen the menu's
+    // language button already shows it (and is the one that opens the panel).
+    engine::GameObject& flag = panel.createChild("Flag");
+    place(flag, {0, 1}, {70, -50}, {96, 64});
+    engine::GameObject& flagPicture = flag.createChild("Picture");
+    place(flagPicture, {.5f, .5f}, {0, 0}, {96, 64});
+    list.flag = flagPicture.addComponent<engine::Image>();
+    data.flag = flag;
 
     engine::GameObject& container = panel.createChild("ListLanguage");
     place(container, {.5f, .5f}, {0, 20}, {860, 480});

@@ -123,8 +123,10 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     if (GameObject* targets = canvas.scene().findRoot("ImageTargets"))
         for (std::size_t i = 0; i < targets->childCount(); ++i) {
             GameObject& target = targets->child(i);
-            if (target.childCount() > 0 && target.child(0).childCount() > 0)
-                target.child(0).child(0).addComponent<faunix::AnimalControl>();
+            if (target.childCount() == 0 || target.child(0).childCount() == 0) continue;
+            // A feeding animal carries its scene's control already: one control per animal.
+            GameObject& animal = target.child(0).child(0);
+            if (!animal.getComponent<faunix::AnimalControl>()) animal.addComponent<faunix::AnimalControl>();
         }
     // Closing the view puts its model away and shows the animals of the cards still in view.
     faunix::OpenARMenu& way = data.openARMenu.require();
@@ -165,7 +167,7 @@ void buildLibraryView(GameObject& canvas, faunix::MainDataAnimal& data, faunix::
     // The secondary library scene, from the second tools panel.
     if (menu.panelAR.size() > 3 && menu.panelAR[3])
         actionButton(menu.panel(faunix::ARPanel::Tools2), "AnimalLibrary", textFace(faunix::InterfaceText::Library),
-                     {0, -200}, {200, 72}, menu, "openSceneObj", std::string(animalLibrarySceneName));
+                     {0, -180}, {200, 72}, menu, "openSceneObj", std::string(animalLibrarySceneName));
 }
 
 void buildAnimalLibraryScene(engine::Scene& scene) {

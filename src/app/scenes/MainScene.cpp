@@ -43,6 +43,7 @@
 #include "platform/world/Collider.h"
 #include "platform/world/Renderer.h"
 #include "services/FirebaseManager.h"
+#include "shell/ARMenu.h"
 #include "shell/DownloadAssets.h"
 #include "shell/DownloadAssetsFromServer.h"
 #include "shell/MainPath.h"
@@ -338,8 +339,7 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     data.setPanel(faunix::MenuSlot::InfoBar, capture.gameObject());
 
     // The AR menu and the library list's click handler. The card targets are the MainScript's
-    // holders, which the menu's turn walks already: given to the menu as well, each card animal
-    // would turn twice (its model root and the animal in it).
+    // holders, which the menu's turn walks already (the main scene gives it their model roots).
     faunix::ARMenu& arMenu = buildArMenu(scene, *scene.findRoot("Canvas"), data, camera, {});
     addInformationMenu(*data.RectObj, data);
     // The library view: the list's grid, the marker, the model manipulators, the series buttons
@@ -397,5 +397,12 @@ void buildMainScene(engine::Scene& scene) {
         buildCardTargets(s, sounds);
         return *s.findRoot("ImageTargets");
     });
+    // The menu's holders are the cards' model roots: the quarter turn goes to the animal in each,
+    // which a card's found report (it resets the model root's angle) leaves turned; the card
+    // targets in the MainScript's list defer to them, so each animal turns once.
+    auto& menu = *scene.findRoot("ARMenu")->getComponent<faunix::ARMenu>();
+    for (const engine::Ref<GameObject>& target :
+         scene.findRoot("ImageTargets")->getComponent<faunix::MainScript>()->_AnimalObject)
+        menu.animalobject.emplace_back(target->child(0));
     buildNewCards(scene);
 }

@@ -1,6 +1,7 @@
 #include "games/quiz/GameController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "games/quiz/BasicUIObject.h"
 #include "games/quiz/GameScore.h"
@@ -50,7 +51,8 @@ void GameController::start() {
 }
 
 void GameController::SetGrade() {
-    log().info("Grade : " + engine().prefs().getString("labeled"));
+    // "labeled" is stored as an integer (0 when never chosen).
+    log().info("Grade : " + std::to_string(engine().prefs().getInt("labeled", 0)));
     if (_GradeData.size() > 1) _CurrentGrade = _GradeData[1];
     if (_QuestionController) _QuestionsData = _QuestionController->QuestionsDataGrade1_3();
 }

@@ -129,13 +129,18 @@ engine::Routine restartRoutine(checkSpelling& game) {
     game.getAnimalImage();
 }
 
-// The flash of an incomplete row: its empty slots turn light red one after another, then all white.
+// The flash of an incomplete row: its empty slots turn light red one after another, then back to
+// their own colour (white; the space piece, which is never flashed, stays invisible).
 engine::Routine checkSlot(checkSpelling& game) {
     engine::GameObject& row = game.slots.require();
     if (auto* sound = row.getComponent<engine::AudioSource>()) sound->play();
     std::vector<engine::Ref<engine::Image>> pieces;
+    std::vector<engine::Color> own;
     for (std::size_t i = 0; i + 1 < row.childCount(); ++i)
-        if (auto* image = row.child(i).getComponent<engine::Image>()) pieces.push_back(*image);
+        if (auto* image = row.child(i).getComponent<engine::Image>()) {
+            pieces.push_back(*image);
+            own.push_back(image->color);
+        }
     for (const engine::Ref<engine::Image>& piece : pieces) {
         engine::Image* image = piece.get();
         if (!image || image->gameObject().childCount() > 0) continue;
@@ -143,10 +148,8 @@ engine::Routine checkSlot(checkSpelling& game) {
         co_await engine::seconds(checkSpelling::flashStep);
     }
     co_await engine::seconds(checkSpelling::flashHold);
-    engine::GameObject* now = game.slots.get();
-    if (!now) co_return;
-    for (std::size_t i = 0; i + 1 < now->childCount(); ++i)
-        if (auto* image = now->child(i).getComponent<engine::Image>()) image->color = engine::Color::white();
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (engine::Image* image = pieces[i].get()) image->color = own[i];
 }
 
 // Takes every piece out of `holder` at once (so the new row is alone in it) and destroys them.

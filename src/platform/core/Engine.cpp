@@ -115,7 +115,7 @@ void Engine::syncComponent(Component& c) {
         removeFromUpdates(c);
         guard(c, "onDisable", [&] { c.onDisable(); });
     }
-    if (!object.hierarchyActive && c.routineCount > 0) schedulerValue.stopAll(c);
+    if (!object.hierarchyActive && c.routineCount > 0) schedulerValue.stopOnDeactivation(c);
 }
 
 void Engine::addToUpdates(Component& c) {

@@ -70,6 +70,10 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     t.condition = std::move(condition);
 }
 
+RoutineHandle startLastingRoutine(Component& owner, Routine routine, std::string name) {
+    return owner.engine().scheduler().start(owner, std::move(routine), std::move(name), true);
+}
+
 WaitUntil finished(const Component& owner, RoutineHandle routine) {
     Scheduler* scheduler = &owner.engine().scheduler();
     return {[scheduler, id = routine.id] { return !scheduler->isRunning(id); }};
@@ -90,7 +94,7 @@ Scheduler::~Scheduler() {
         if (!task->finished && task->top) task->top.destroy();
 }
 
-RoutineHandle Scheduler::start(Component& owner, Routine routine, std::string name) {
+RoutineHandle Scheduler::start(Component& owner, Routine routine, std::string name, bool lasting) {
     // A component already torn down (its object is being destroyed) gets no new routines: it is
     // freed at the end of the frame and its routines would outlive it.
     if (!routine.valid() || owner.destroying) return {};
@@ -101,6 +105,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine, std::string na
     task->top = routine.release();
     task->leaf = task->top;
     task->scheduler = this;
+    task->lasting = lasting;
     task->top.promise().task = task.get();
     ++owner.routineCount;
     RoutineTask& t = *task;
@@ -168,12 +173,12 @@ void Scheduler::stop(std::uint64_t id) {
         }
 }
 
-void Scheduler::stopWhere(const Component& owner, const std::string_view* name) {
+void Scheduler::stopWhere(const Component& owner, const std::string_view* name, bool keepLasting) {
     if (!owner.routineCount) return;
     ++depth;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         RoutineTask& t = *tasks[i];
-        if (t.owner != &owner || t.finished || (name && t.name != *name)) continue;
+        if (t.owner != &owner || t.finished || (name && t.name != *name) || (keepLasting && t.lasting)) continue;
         if (t.running)
             t.stopRequested = true;  // it is on the stack: end it once its step returns
         else
@@ -186,6 +191,8 @@ void Scheduler::stopWhere(const Component& owner, const std::string_view* name) 
 void Scheduler::stop(const Component& owner, std::string_view name) { stopWhere(owner, &name); }
 
 void Scheduler::stopAll(const Component& owner) { stopWhere(owner, nullptr); }
+
+void Scheduler::stopOnDeactivation(const Component& owner) { stopWhere(owner, nullptr, true); }
 
 bool Scheduler::isRunning(std::uint64_t id) const {
     for (const auto& task : tasks)

@@ -15,7 +15,8 @@
 // Routines are lazy: nothing runs until startRoutine, which runs the first step at once. Waiting
 // routines resume in the order they were started, in the frame's routine step (after update);
 // end-of-frame waits resume after the interface pass. A routine stops when its object is
-// deactivated or destroyed, with its scene, or by stopRoutine; a step that throws stops the whole
+// deactivated or destroyed, with its scene, or by stopRoutine (a lasting one, started by
+// startLastingRoutine, not on deactivation: it may even start on an inactive object); a step that throws stops the whole
 // routine and is logged in its component's name.
 
 #include <coroutine>
@@ -110,6 +111,11 @@ inline WaitUntil until(std::function<bool()> condition) { return {std::move(cond
 inline WaitUntil whileTrue(std::function<bool()> condition) {
     return {[c = std::move(condition)] { return !c(); }};
 }
+// A routine that must run to its end (finishing a file, saving it) even when its owner's object is
+// hidden meanwhile, or was hidden by the same call that starts it: a deactivation does not stop
+// it (nor refuse to start it); destruction, the scene's end and stopRoutine do.
+RoutineHandle startLastingRoutine(Component& owner, Routine routine, std::string name = {});
+
 // Waits until a routine started elsewhere has ended.
 WaitUntil finished(const Component& owner, RoutineHandle routine);
 

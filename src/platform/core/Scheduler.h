@@ -36,6 +36,7 @@ struct RoutineTask {
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
+    bool lasting = false;  // not stopped when its owner's object is deactivated
 
     Scheduler* scheduler = nullptr;
 };
@@ -45,10 +46,11 @@ public:
     explicit Scheduler(Engine& engine) : engine(engine) {}
     ~Scheduler();
 
-    RoutineHandle start(Component& owner, Routine routine, std::string name);
+    RoutineHandle start(Component& owner, Routine routine, std::string name, bool lasting = false);
     void stop(std::uint64_t id);
     void stop(const Component& owner, std::string_view name);
     void stopAll(const Component& owner);
+    void stopOnDeactivation(const Component& owner);  // all but its lasting routines
     bool isRunning(std::uint64_t id) const;
     std::size_t routineCount() const;
 
@@ -77,7 +79,7 @@ private:
     };
 
     void resume(RoutineTask& task);
-    void stopWhere(const Component& owner, const std::string_view* name);
+    void stopWhere(const Component& owner, const std::string_view* name, bool keepLasting = false);
     void finish(RoutineTask& task);
     void afterStep(RoutineTask& task);
     void compact();

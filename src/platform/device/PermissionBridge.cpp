@@ -1,8 +1,13 @@
 #include "platform/device/PermissionBridge.h"
 
 #include <exception>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/io/Files.h"
 
 namespace engine {
 
@@ -36,6 +41,7 @@ bool PermissionBridge::answer(PermissionAnswer reply) {
         case PermissionAnswer::Allow:
             granted.insert(dialog.permission);
             forbidden.erase(dialog.permission);
+            store();
             run(dialog.onAllow, dialog.permission);
             break;
         case PermissionAnswer::Deny: run(dialog.onDeny, dialog.permission); break;
@@ -69,7 +75,45 @@ std::vector<std::string> PermissionBridge::openDialogs() const {
 void PermissionBridge::grant(std::string permission) {
     forbidden.erase(permission);
     granted.insert(std::move(permission));
+    store();
     closeSettled();
+}
+
+namespace {
+
+constexpr std::uintmax_t maxMemorySize = 16 * 1024;
+constexpr std::size_t maxPermissionName = 200;
+
+bool isPermissionName(const std::string& line) {
+    if (line.empty() || line.size() > maxPermissionName) return false;
+    for (const char c : line)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void PermissionBridge::remember(std::filesystem::path file) {
+    memory = std::move(file);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(memory, ec);
+    if (ec || size > maxMemorySize) return;
+    const std::optional<std::string> text = files::readText(memory);
+    if (!text) return;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);)
+        if (isPermissionName(line)) granted.insert(line);
+    closeSettled();
+}
+
+void PermissionBridge::store() const {
+    if (memory.empty()) return;
+    std::string text;
+    for (const std::string& permission : granted) text += permission + "\n";
+    std::string error;
+    if (!files::writeAtomic(memory, text, &error))
+        engine.log().warning("The granted permissions could not be kept: " + error);
 }
 
 void PermissionBridge::run(const std::function<void()>& callback, const std::string& permission) {

@@ -12,6 +12,7 @@
 // permission, the other open dialogs for it close the same way, oldest first.
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -54,6 +55,12 @@ public:
     // Set-ups: a permission the user granted before.
     void grant(std::string permission);
 
+    // Remembers the grants in `file` between launches, as a phone's system does: the permissions
+    // listed there (one name a line) are granted at once, and every later grant rewrites the file
+    // whole. A missing, oversized or unreadable file grants nothing; lines that are not a
+    // permission name are skipped.
+    void remember(std::filesystem::path file);
+
 private:
     struct Dialog {
         std::string permission;
@@ -64,11 +71,13 @@ private:
 
     void run(const std::function<void()>& callback, const std::string& permission);
     void closeSettled();
+    void store() const;
 
     Engine& engine;
     std::set<std::string, std::less<>> granted;
     std::set<std::string, std::less<>> forbidden;
     std::deque<Dialog> dialogs;
+    std::filesystem::path memory;  // empty: grants last for this run only
 };
 
 }  // namespace engine

@@ -18,9 +18,11 @@ constexpr int maxSide = 8192;
 // Pictures decoded ahead of the one the app shows: enough to cover a slow decode, little memory.
 constexpr std::size_t decodeAhead = 2;
 
-// Our own videos are Motion JPEG, which OpenCV reads itself; anything else goes to FFmpeg.
+// FFmpeg first: with OpenCV's own Motion JPEG reader libjpeg finds some pictures of our card
+// videos cut short ("Corrupt JPEG data: premature end of data segment" on the terminal about once
+// a second), where FFmpeg decodes the same files cleanly. OpenCV's reader is the fallback.
 bool openCapture(cv::VideoCapture& capture, const std::filesystem::path& file) {
-    return capture.open(file.string(), cv::CAP_OPENCV_MJPEG) || capture.open(file.string(), cv::CAP_FFMPEG);
+    return capture.open(file.string(), cv::CAP_FFMPEG) || capture.open(file.string(), cv::CAP_OPENCV_MJPEG);
 }
 
 bool usable(const cv::Mat& bgr) {

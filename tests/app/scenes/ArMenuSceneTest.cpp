@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/RectTransform.h"
+
 #include <filesystem>
 #include <string>
 
@@ -83,6 +85,23 @@ TEST_F(ArMenuSceneTest, MenuStartsWithoutErrors) {
     EXPECT_TRUE(e.service<engine::EventSystem>().raycastAll({960, 540}).empty());
 }
 
+TEST_F(ArMenuSceneTest, TheToolsPanelsButtonsDoNotCoverOneAnother) {
+    for (const char* panel : {"Canvas/ARTools/ARTools1", "Canvas/ARTools/ARTools2"}) {
+        object(panel).setActive(true);
+        e.step();
+        std::vector<engine::GameObject*> buttons;
+        for (std::size_t i = 0; i < object(panel).childCount(); ++i)
+            if (object(panel).child(i).getComponent<engine::Button>()) buttons.push_back(&object(panel).child(i));
+        EXPECT_GE(buttons.size(), 2u) << panel;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const engine::Rect a = buttons[i]->getComponent<engine::RectTransform>()->screenRect();
+                const engine::Rect b = buttons[j]->getComponent<engine::RectTransform>()->screenRect();
+                EXPECT_FALSE(a.overlaps(b)) << buttons[i]->path() << " and " << buttons[j]->path();
+            }
+    }
+}
+
 TEST_F(ArMenuSceneTest, ModeButtonsOpenTheirScenes) {
     tap("Canvas/AROverlay/Quiz");
     e.step();
@@ -115,11 +134,12 @@ TEST_F(ArMenuSceneTest, RotateTurnsTheCardAnimals) {
     tap("Canvas/ARTools/ARToolsBar/Tools1Button");
     tap("Canvas/ARTools/ARTools1/Rotate");
     EXPECT_TRUE(menu->rotate90);
-    // A quarter turn, once: the card's model root turns and the animal in it keeps its angle.
+    // A quarter turn, once: the animal turns in the card's model root, whose angle a found
+    // report resets.
     const engine::Transform& lion = object("ImageTargets/Lion/Model/Lion").transform();
     const engine::Transform& target = object("ImageTargets/Lion").transform();
-    EXPECT_NEAR(object("ImageTargets/Lion/Model").transform().localEulerAngles().x, 90, 0.01);
-    EXPECT_NEAR(lion.localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(object("ImageTargets/Lion/Model").transform().localEulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(lion.localEulerAngles().x, 90, 0.01);
     EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 90, 0.01);
     tap("Canvas/ARTools/ARTools1/Rotate");
     EXPECT_NEAR(engine::Quaternion::angle(target.rotation(), lion.rotation()), 0, 0.01);

@@ -75,11 +75,29 @@ TEST_F(LanguagePanelTest, TheMenuButtonShowsTheStoredFlagBeforeThePanelIsOpened)
         e.step();
         const std::string expected = std::string(*language ? language : "english") + "Flag";
         EXPECT_EQ(object("Canvas/LanguageMenuButton").getComponent<engine::Image>()->sprite->name(), expected);
-        EXPECT_EQ(object("Canvas/Flag/Picture").getComponent<engine::Image>()->sprite->name(), expected);
+        EXPECT_EQ(object("Canvas/LanguagePanel/Flag/Picture").getComponent<engine::Image>()->sprite->name(), expected);
         EXPECT_EQ(object("Canvas/LanguagePanel/ListLanguage").childCount(), 0u);
         for (engine::GameObject* root : e.roots()) root->destroy();
         e.step();
     }
+}
+
+TEST_F(LanguagePanelTest, OneFlagShowsOnTheScreenItOpensTheOpaquePanel) {
+    build();
+    e.step();
+    // Every flag picture shown while the panel is closed is one that opens it.
+    int shown = 0;
+    for (engine::Image* image : object("Canvas").getComponentsInChildren<engine::Image>()) {
+        if (!image->sprite || !image->gameObject().activeInHierarchy()) continue;
+        const std::string& name = image->sprite->name();
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, "Flag") != 0) continue;
+        ++shown;
+        EXPECT_NE(image->gameObject().getComponent<engine::Button>(), nullptr) << image->gameObject().path();
+    }
+    EXPECT_EQ(shown, 1);
+    openPanel();
+    EXPECT_TRUE(object("Canvas/LanguagePanel").activeInHierarchy());
+    EXPECT_EQ(object("Canvas/LanguagePanel").getComponent<engine::Image>()->color.a, 1.0f);
 }
 
 TEST_F(LanguagePanelTest, AnEmptyStoredLanguageStartsInEnglishAndStoresIt) {
@@ -162,7 +180,7 @@ TEST_F(LanguagePanelTest, ConfirmingAnotherLanguageStoresItAndReloadsTitlesTexts
     data->reloadInterfaceTexts();
     data->GetResetFlag();
     EXPECT_EQ(heading(), shaper().convert("اختر لغة"));
-    EXPECT_EQ(object("Canvas/Flag/Picture").getComponent<engine::Image>()->sprite->name(), "arabicFlag");
+    EXPECT_EQ(object("Canvas/LanguagePanel/Flag/Picture").getComponent<engine::Image>()->sprite->name(), "arabicFlag");
     EXPECT_EQ(object("Canvas/LanguageMenuButton").getComponent<engine::Image>()->sprite->name(), "arabicFlag");
 
     // Thai labels take the Thai font; back in English the default font returns.
@@ -173,7 +191,7 @@ TEST_F(LanguagePanelTest, ConfirmingAnotherLanguageStoresItAndReloadsTitlesTexts
     EXPECT_EQ(heading(), "เลือกภาษา");
     EXPECT_EQ(object("Canvas/Heading").getComponent<engine::Text>()->font, "Loma");
     data->resetLanguage();
-    EXPECT_EQ(object("Canvas/Flag/Picture").getComponent<engine::Image>()->sprite->name(), "englishFlag");
+    EXPECT_EQ(object("Canvas/LanguagePanel/Flag/Picture").getComponent<engine::Image>()->sprite->name(), "englishFlag");
     EXPECT_EQ(heading(), "เลือกภาษา");  // the texts follow at the next reload
     data->reloadInterfaceTexts();
     EXPECT_EQ(heading(), "Choose a language");

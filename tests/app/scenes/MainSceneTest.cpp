@@ -178,6 +178,24 @@ TEST_F(MainSceneTest, ACardScanShowsItsAnimalSwitchesTheDeckAndIsReported) {
     EXPECT_EQ(errors(), "");
 }
 
+TEST_F(MainSceneTest, TheQuarterTurnStaysOnCardsFoundAfterItAndTurnsEachAnimalOnce) {
+    faunix::ARMenu& menu = *faunix::ARMenu::curr;
+    const auto angleX = [this](const std::string& path) { return object(path).transform().localEulerAngles().x; };
+    menu.rotateObj();
+    // Found after the turn: the report resets the model root, the animal in it stays turned.
+    report("Lion", true);
+    report("EduDog", true);
+    e.step();
+    for (const char* card : {"ImageTargets/Lion/Model", "ImageTargets/EduDog/Model"})
+        EXPECT_NEAR(angleX(card), 0, 0.01);
+    EXPECT_NEAR(angleX("ImageTargets/Lion/Model/Lion"), 90, 0.01);
+    EXPECT_NEAR(angleX("ImageTargets/EduDog/Model/Dog2"), 90, 0.01);
+    menu.rotateObj();
+    for (const char* animal : {"ImageTargets/Lion/Model/Lion", "ImageTargets/EduDog/Model/Dog2",
+                               "ImageTargets/Lion/Model", "ImageTargets/EduDog/Model"})
+        EXPECT_NEAR(angleX(animal), 0, 0.01) << animal;
+}
+
 TEST_F(MainSceneTest, TheFileAddressClientsAreInTheScene) {
     ASSERT_TRUE(faunix::GetTokenURL::getTokenURL);
     EXPECT_EQ(faunix::GetTokenURL::getTokenURL->gameObject().path(), "GetTokenURL");

@@ -46,6 +46,12 @@ TEST_F(Quiz, TheDefaultGameAsksNineteenQuestionsForOneHundredNinetyPoints) {
     EXPECT_EQ(text("Canvas/EndPanel/Title"), "Your score");
 }
 
+TEST_F(Quiz, TheStoredSeriesNumberIsLoggedAsTheGrade) {
+    e.prefs().setInt("labeled", 1);
+    open();
+    EXPECT_TRUE(e.log().contains("Grade : 1"));
+}
+
 TEST_F(Quiz, ARightCardScoresShowsItsPanelAndMarkerThenTheNextQuestionComes) {
     GameController& game = start();
     const std::string answer = game._CurrentQuestion.Answer;

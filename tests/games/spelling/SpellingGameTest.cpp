@@ -150,6 +150,22 @@ TEST_F(SpellingGameTest, AnIncompleteRowFlashesItsEmptySlotsAndIsNotJudged) {
     EXPECT_EQ(g.score, 0);
 }
 
+TEST_F(SpellingGameTest, TheFlashOfAnIncompleteRowLeavesTheSpacePieceInvisible) {
+    writeLanguage("english", {"Jelly Fish"});
+    checkSpelling& g = open();
+    engine::Image& space = *row().child(5).getComponent<engine::Image>();
+    const Color before = space.color;
+    ASSERT_LT(before.a, 0.01f);
+    drag(tray().child(0), row().child(0));
+    g.checkAnswer();
+    e.runFor(0.1);
+    EXPECT_EQ(space.color, before);
+    e.runFor(3.5);
+    EXPECT_EQ(space.color, before);
+    for (std::size_t i : {0u, 1u, 4u, 6u, 9u})
+        EXPECT_EQ(row().child(i).getComponent<engine::Image>()->color, Color::white());
+}
+
 TEST_F(SpellingGameTest, TheFirstWordIsTheFirstNameUnderTwelveCharacters) {
     // Twelve code points (more bytes) is too long; eleven code points in fourteen bytes plays.
     writeLanguage("french", {"Hippopotames", "Éléphanteau", "", "Rhinocéroses"});

@@ -357,6 +357,38 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAnErrorAndDoesNothing) {
     EXPECT_EQ(e.scheduler().routineCount(), 0u);
 }
 
+TEST_F(RoutineTest, ALastingRoutineOutlivesDeactivationButNotDestroyOrAStop) {
+    // Started while hidden (a parent hid the object in the same call), it runs on; an ordinary
+    // routine beside it stops with the deactivation.
+    std::vector<std::string> lasting, plain;
+    GameObject& parent = e.activeScene().createObject("Bar");
+    GameObject& child = parent.createChild("Saver");
+    Host& saver = child.addComponent<Host>();
+    e.step();
+    saver.startRoutine(ticking(plain));
+    e.step();
+    parent.setActive(false);
+    EXPECT_TRUE(startLastingRoutine(saver, ticking(lasting), "Save"));
+    EXPECT_FALSE(e.log().contains("couldn't be started"));
+    e.runFrames(2);
+    EXPECT_EQ(lasting.size(), 2u);
+    EXPECT_EQ(plain.size(), 1u);
+    parent.setActive(true);
+    parent.setActive(false);  // a second deactivation leaves it running too
+    e.step();
+    EXPECT_EQ(lasting.size(), 3u);
+
+    saver.stopRoutine("Save");
+    e.step();
+    EXPECT_EQ(lasting.size(), 3u);
+
+    startLastingRoutine(saver, ticking(lasting));
+    child.destroy();
+    e.runFrames(2);
+    EXPECT_EQ(lasting.size(), 4u);  // a step in the frame of the destroy, none after
+    EXPECT_EQ(e.scheduler().routineCount(), 0u);
+}
+
 Routine waitsFor(Component& owner, RoutineHandle other, Engine& e, Frames& at) {
     co_await finished(owner, other);
     at.push_back(e.frameCount());

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "TempFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/io/Files.h"
 
 namespace engine {
 namespace {
@@ -107,6 +109,63 @@ TEST_F(PermissionTest, AFailingCallbackIsLoggedAndTheQueueCarriesOn) {
     EXPECT_TRUE(bridge.answer(PermissionAnswer::Deny));
     EXPECT_TRUE(bridge.answer(PermissionAnswer::Deny));
     EXPECT_EQ(calls, Names{"write deny"});
+}
+
+TEST(PermissionMemory, AGrantLastsIntoTheNextLaunchADenialDoesNot) {
+    faunix::testing::TempFolder dir("permissions");
+    const std::filesystem::path file = dir.path / "granted";
+    {
+        Engine first;
+        PermissionBridge& bridge = first.service<PermissionBridge>();
+        bridge.remember(file);  // nothing stored yet
+        bridge.requestUserPermission(permissions::camera);
+        bridge.requestUserPermission(permissions::writeExternalStorage);
+        bridge.requestUserPermission(permissions::recordAudio);
+        ASSERT_TRUE(bridge.answer(PermissionAnswer::Allow));
+        ASSERT_TRUE(bridge.answer(PermissionAnswer::Deny));
+        ASSERT_TRUE(bridge.answer(PermissionAnswer::DenyForGood));
+    }
+    Engine second;
+    PermissionBridge& bridge = second.service<PermissionBridge>();
+    bridge.remember(file);
+    EXPECT_TRUE(bridge.isPermitted(permissions::camera));
+    bool allowed = false;
+    bridge.request(permissions::camera, [&] { allowed = true; }, {}, {});
+    EXPECT_TRUE(allowed);  // no dialog: granted before
+    bridge.requestUserPermission(permissions::writeExternalStorage);
+    bridge.requestUserPermission(permissions::recordAudio);
+    EXPECT_EQ(bridge.openDialogs(), (Names{permissions::writeExternalStorage, permissions::recordAudio}));
+    // A grant in this launch is added to the kept ones.
+    ASSERT_TRUE(bridge.answer(PermissionAnswer::Allow));
+    Engine third;
+    third.service<PermissionBridge>().remember(file);
+    EXPECT_TRUE(third.service<PermissionBridge>().isPermitted(permissions::camera));
+    EXPECT_TRUE(third.service<PermissionBridge>().isPermitted(permissions::writeExternalStorage));
+    EXPECT_FALSE(third.service<PermissionBridge>().isPermitted(permissions::recordAudio));
+}
+
+TEST(PermissionMemory, AFileThatIsNotAListOfNamesGrantsOnlyItsNames) {
+    faunix::testing::TempFolder dir("permissions");
+    struct Case {
+        const char* name;
+        std::string content;
+        bool camera;
+    };
+    const Case cases[] = {
+        {"names among junk", "garbage line with spaces\n\x01\x02\nandroid.permission.CAMERA\n", true},
+        {"a name too long", std::string(300, 'a') + "\n", false},
+        {"oversized", "android.permission.CAMERA\n" + std::string(20000, 'x'), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir.path / c.name;
+        ASSERT_TRUE(files::writeAtomic(file, c.content));
+        Engine e;
+        PermissionBridge& bridge = e.service<PermissionBridge>();
+        bridge.remember(file);
+        EXPECT_EQ(bridge.isPermitted(permissions::camera), c.camera) << c.name;
+        EXPECT_FALSE(bridge.isPermitted("garbage line with spaces")) << c.name;
+    }
 }
 
 }  // namespace
