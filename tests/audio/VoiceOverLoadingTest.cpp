@@ -315,6 +315,7 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
         s.module->_LoadDataFile();
         s.settle();
         ASSERT_TRUE(s.sets->thrdGrade);
+        ASSERT_FALSE(s.sets->thrdGrade->empty());  // a pack without its list would leave no titles
         EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), c.replaces ? 0.5f : 0.3f);
         EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
         EXPECT_FALSE(s.module->downloading);
