@@ -489,6 +489,20 @@ std::optional<MeshData> loadModel(std::span<const std::uint8_t> bytes, std::size
         return std::nullopt;
     };
     if (bytes.size() > std::numeric_limits<unsigned>::max()) return fail("the file is too large");
+    // The container's chunk lengths are checked here: the glTF library's own check of the binary
+    // chunk forgets that chunk's 8-byte header and would read past the end of the bytes.
+    auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    if (bytes.size() >= 20 && std::memcmp(bytes.data(), "glTF", 4) == 0) {
+        const std::uint64_t jsonEnd = 20 + std::uint64_t{u32(12)};
+        if (jsonEnd > bytes.size()) return fail("the JSON chunk runs past the end of the file");
+        if (jsonEnd + 8 <= bytes.size() &&
+            jsonEnd + 8 + std::uint64_t{u32(static_cast<std::size_t>(jsonEnd))} > bytes.size())
+            return fail("the binary chunk runs past the end of the file");
+    }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
     // A binary file carries its buffers: a model never reads another file by a name it gives.

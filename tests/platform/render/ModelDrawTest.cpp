@@ -412,5 +412,22 @@ TEST(ModelLoadTest, AModelNeverReadsAnOutsideFileItNames) {
     fs::remove_all(folder);
 }
 
+TEST(ModelLoadTest, ABinaryChunkLongerThanTheFileIsRefused) {
+    // The triangle's file cut by up to its binary chunk's 8-byte header, the total length put right:
+    // the chunk claims bytes the file does not have.
+    for (std::size_t cut : {1u, 4u, 8u}) {
+        SCOPED_TRACE(cut);
+        std::string file = triangle();
+        file.resize(file.size() - cut);
+        const auto total = static_cast<std::uint32_t>(file.size());
+        std::memcpy(file.data() + 8, &total, 4);
+        std::string error;
+        EXPECT_FALSE(
+            loadModel(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                      1000, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
