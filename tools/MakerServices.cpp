@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/io/Crypto.h"
+
 namespace faunix {
 
 namespace fs = std::filesystem;
@@ -148,7 +150,7 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
                                 {"metadata",
                                  {{"Key", file},
                                   {"LastModified", httpDate(modified)},
-                                  {"ETag", "\"" + hex(std::hash<std::string>{}(file + std::to_string(size))) + "\""},
+                                  {"ETag", "\"" + engine::crypto::md5HexOfFile(path).value_or("") + "\""},
                                   {"Size", static_cast<std::int64_t>(size)},
                                   {"StorageClass", "STANDARD"},
                                   {"Owner", {{"DisplayName", "faunix-content"}, {"ID", "0"}}}}}});

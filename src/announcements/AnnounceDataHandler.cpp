@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "announcements/AnnouncementManager.h"
@@ -102,20 +104,23 @@ std::optional<std::string> AnnounceDataHandler::pictureName(const std::string& a
 
 std::vector<NotifData> AnnounceDataHandler::merge(const std::vector<NotifData>& fresh,
                                                   const std::vector<NotifData>& cached) {
+    // One pass over each list: the first cached entry of an id gives its state.
+    std::unordered_map<std::string_view, const NotifData*> before;
+    before.reserve(cached.size());
+    for (const NotifData& old : cached) before.emplace(textOf(old.id), &old);
     std::vector<NotifData> merged;
     merged.reserve(fresh.size());
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(fresh.size());
     for (const NotifData& entry : fresh) {
         const std::string& id = textOf(entry.id);
         if (!seen.insert(id).second) continue;
         NotifData out = entry;
         out.alreadySpawned = false;
         out.first_spawn_at.reset();
-        for (const NotifData& old : cached) {
-            if (textOf(old.id) != id) continue;
-            out.alreadySpawned = old.alreadySpawned;
-            out.first_spawn_at = old.first_spawn_at;
-            break;
+        if (auto it = before.find(id); it != before.end()) {
+            out.alreadySpawned = it->second->alreadySpawned;
+            out.first_spawn_at = it->second->first_spawn_at;
         }
         merged.push_back(std::move(out));
     }

@@ -6,6 +6,7 @@
 #include "announcements/AnnouncementManager.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Prefs.h"
+#include "platform/io/Uri.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Tween.h"
@@ -79,7 +80,7 @@ engine::Routine AnnouncementUIHandler::ShowNotifs() {
         // nothing more is shown.
         const AnnouncementManager* manager = AnnouncementManager::Instance.get();
         if (!manager || !manager->Data() || !manager->Data()->data) co_return;
-        if (index >= manager->Data()->data->size()) break;
+        if (index >= manager->Data()->data->size() || _UIContents.size() >= maxPages) break;
         if ((*manager->Data()->data)[index].alreadySpawned) continue;
         AssignNotifData(static_cast<int>(index));
         co_await engine::seconds(0.1);
@@ -188,7 +189,13 @@ void AnnouncementUIHandler::OpenNotifURL() {
     const AnnouncementUIContent* selected = page(_CurrentSelectedItem);
     if (!selected) return;
     const std::string& url = textOf(selected->notifData().url);
-    if (!url.empty()) engine().application().openURL(url);
+    if (url.empty()) return;
+    // The address is the service's: only a web page opens, never another app or a file.
+    if (!engine::uri::isWebAddress(url)) {
+        log().warning("Announcements: not opening an address that is not http or https");
+        return;
+    }
+    engine().application().openURL(url);
 }
 
 void AnnouncementUIHandler::CloseNotif() {

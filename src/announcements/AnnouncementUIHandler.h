@@ -9,7 +9,8 @@
 //   ShowPopUp()      with a list holding an entry not yet retired, (re)starts ShowNotifs: a
 //                    running one is stopped first.
 //   ShowNotifs       clears the pages and the selection, shows the pop-up with the pager off, makes
-//                    a page and a dot per entry not retired (0.1 s apart), turns the pager on and,
+//                    a page and a dot per entry not retired (0.1 s apart, at most
+//                    maxPages), turns the pager on and,
 //                    with a page, snaps to page 0, shows its texts and selects it.
 //   OnSelectItem(i)  the old dot greys and shrinks to 1, the new one whitens and grows to 1.1
 //                    (0.3 s); the page shows its texts and notes its first showing; logs
@@ -17,7 +18,8 @@
 //                    it was first shown 24 hours ago or more. Ids that are not pages, and the page already
 //                    selected, are ignored.
 //   SeeNextAnnouncement()   on the last (or only) page closes, else pages forward; nothing
-//                    without a selected page. OpenNotifURL() opens the selected page's link.
+//                    without a selected page. OpenNotifURL() opens the selected page's link
+//                    when it is an http or https address.
 //   CloseNotif()     hides the pop-up; the manager forgets its list for this run.
 //   CounterScanner() counts; on the tenth call only, with the box not ticked, ShowData().
 
@@ -43,6 +45,9 @@ class AnnouncementUIHandler : public engine::Component {
 
 public:
     static constexpr const char* PLAYERPREF_TOGGLE = "CheckboxToggle";
+    // The most pages one showing makes: a long list from the service shows its first entries not
+    // yet retired, and the rest wait for a later showing.
+    static constexpr std::size_t maxPages = 30;
 
     // The handler created last; empty once its scene is gone.
     static engine::ClassInstance<AnnouncementUIHandler> Instance;

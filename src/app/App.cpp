@@ -178,6 +178,7 @@ App::App(AppOptions options)
     application.screenHeight = settings.screenHeight;
     if (settings.utcStart) engineValue.time().unixStart = *settings.utcStart;
     engineValue.web().setPackageAssetsFolder(assets / "StreamingAssets");
+    clearLeftovers();
     preparePrefs();
     prepareDataFolder();
     registerServices();
@@ -249,6 +250,39 @@ void App::prepareDataFolder() {
     const engine::files::TreeCopy copy = engine::files::copyTree(from, to);
     for (const std::string& error : copy.errors)
         engineValue.log().error("The data folder " + to.string() + " could not be prepared: " + error);
+}
+
+// What a run killed while it wrote leaves behind, removed before anything reads the folders: the
+// temporary files of whole writes, copies and downloads (".NAME.tmp.XXXXXX", ".NAME.part.XXXXXX")
+// under the persistent and data folders, a voice-over pack's unfinished "NAME.download" beside the
+// stored packs, and the recordings of the temporary folder (the gallery holds its own copy of
+// each finished one; any other is a stub of a recording cut off). Only these names, only in these
+// folders.
+void App::clearLeftovers() {
+    const engine::Application& application = engineValue.application();
+    std::size_t removed = 0;
+    for (const std::string& folder : {application.persistentDataPath, application.dataPath})
+        removed += engine::files::removeTemporaries(folder);
+    std::error_code ec;
+    const std::filesystem::path packs =
+        std::filesystem::path(application.dataPath) / "StreamingAssets" / "Resources" / "sound";
+    for (std::filesystem::directory_iterator it(packs, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("vo_") && name.ends_with(".download") && it->is_regular_file(entryError) &&
+            !it->is_symlink(entryError) && std::filesystem::remove(it->path(), entryError))
+            ++removed;
+    }
+    const std::filesystem::path recordings = std::filesystem::path(application.temporaryCachePath) / "recordings";
+    for (std::filesystem::directory_iterator it(recordings, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        const std::string name = it->path().filename().string();
+        const bool recording = name.starts_with("recording_") && name.ends_with(".mp4");
+        if ((recording || engine::files::isTemporaryName(name)) && it->is_regular_file(entryError) &&
+            !it->is_symlink(entryError) && std::filesystem::remove(it->path(), entryError))
+            ++removed;
+    }
+    if (removed) engineValue.log().info("Removed " + std::to_string(removed) + " files an earlier run left unfinished");
 }
 
 void App::preparePrefs() {

@@ -92,6 +92,7 @@ private:
 
     void preparePrefs();
     void prepareDataFolder();
+    void clearLeftovers();
     void registerServices();
     void prepareServices();
 

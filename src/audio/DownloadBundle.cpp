@@ -13,6 +13,7 @@
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Crypto.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Strings.h"
 #include "platform/io/Uri.h"
@@ -39,6 +40,17 @@ void showTransfer(engine::GameObject& button, bool transferring) {
 }
 
 }  // namespace
+
+std::string DownloadBundle::plainMd5(std::string_view etag) {
+    if (etag.size() == 34 && etag.front() == '"' && etag.back() == '"') etag = etag.substr(1, 32);
+    if (etag.size() != 32) return {};
+    std::string digest;
+    for (const char c : etag) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+        digest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return digest;
+}
 
 void DownloadBundle::DownloadBundleAction(std::string url) {
     startRoutine(DownloadBundleRunning(std::move(url)), "DownloadBundleRunning");
@@ -69,6 +81,10 @@ engine::Routine DownloadBundle::DownloadBundleRunning(std::string url) {
         } else if (expectedSize > 0 && arrived != static_cast<std::uint64_t>(expectedSize)) {
             log().warning("The voice-over pack " + name() + " arrived with " + std::to_string(arrived) +
                           " bytes, the service announced " + std::to_string(expectedSize));
+        } else if (const std::string md5 = plainMd5(expectedETag);
+                   !md5.empty() && engine::crypto::md5HexOfFile(downloaded) != md5) {
+            log().warning("The voice-over pack " + name() + " arrived with other bytes than the service's digest " +
+                          md5 + " states");
         } else {
             saved = module.saveDownloaded(downloaded, stored);
         }

@@ -7,10 +7,13 @@
 //                              language button's badge shows the transfer; the body streams to a
 //                              temporary file beside the stored pack (http or https only, at most
 //                              DownloadLimits::packBytes), and one of more than 10 bytes, of the
-//                              size the signed-URL answer gave (expectedSize, when known), goes
+//                              size the signed-URL answer gave (expectedSize, when known) and, when
+//                              the answer's ETag is a plain MD5 (32 hex digits, quotes aside, as
+//                              object stores give for single-part uploads), of that digest, goes
 //                              through the module's saveDownloaded() (kept only when it opens as
-//                              this pack and every clip it lists decodes). A failed transfer, 10
-//                              bytes or fewer, another size, or a body that is not the pack leaves
+//                              this pack, every clip it lists decodes and it has every entry the
+//                              stored pack has). A failed transfer, 10 bytes or fewer, another size
+//                              or digest, or a body that is not the pack leaves
 //                              the stored copy as it was and puts the badge back. In every case
 //                              (also for "null") LoadDataFile(the copy's name) runs next.
 //   LoadDataFile(name)         installs the stored pack `name` into its set (fill table in
@@ -21,6 +24,7 @@
 //                              hidden; the copy destroys itself 2.0 s later.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Actions.h"
 #include "platform/core/Component.h"
@@ -37,6 +41,12 @@ public:
 
     // The pack's size in bytes as the signed-URL answer gave it; 0 or less: unknown.
     long long expectedSize = 0;
+    // The pack's ETag as the signed-URL answer gave it; checked only when it is a plain MD5.
+    std::string expectedETag;
+
+    // The MD5 an ETag states, lower-cased, when it is a plain one ("\"<32 hex digits>\"" or the digits
+    // alone); empty for any other ETag (a multipart upload's "<digest>-<parts>", a made-up tag).
+    static std::string plainMd5(std::string_view etag);
 
     void DownloadBundleAction(std::string url);
     engine::Routine LoadDataFile(std::string filename);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "audio/CardAnimalList.h"
 #include "audio/DataVo.h"
@@ -171,6 +172,33 @@ bool everyListedClipDecodes(const engine::AssetBundle& bundle, const std::string
             if (why) *why = fault;
             return false;
         }
+    return true;
+}
+
+bool coversEveryEntryOf(const engine::Json& candidate, const engine::Json& reference, std::string* why) {
+    auto named = [](const engine::Json& field) { return field.isString() && !field.asString().empty(); };
+    std::unordered_map<std::string, engine::Json> byName;
+    for (std::size_t i = 0; i < candidate.size(); ++i)
+        if (const engine::Json entry = candidate[i]; named(entry["Name"]))
+            byName.emplace(entry["Name"].asString(), entry);
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const engine::Json wanted = reference[i];
+        if (!named(wanted["Name"])) continue;
+        const std::string name = wanted["Name"].asString();
+        const auto found = byName.find(name);
+        std::string fault;
+        if (found == byName.end())
+            fault = "the pack has no entry " + name;
+        else
+            for (const char* field : {"TitleName_AC", "Desc_AC"})
+                if (named(wanted[field]) && !named(found->second[field])) {
+                    fault = "the entry " + name + " names no " + field;
+                    break;
+                }
+        if (fault.empty()) continue;
+        if (why) *why = fault;
+        return false;
+    }
     return true;
 }
 

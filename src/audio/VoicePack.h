@@ -24,6 +24,7 @@
 
 namespace engine {
 class AssetBundle;
+class Json;
 class BundleTemplates;
 class Engine;
 class Log;
@@ -65,5 +66,11 @@ bool isVoicePack(const engine::AssetBundle& bundle, const std::string& asset, st
 // The check a downloaded pack passes before it replaces the stored one: every clip its voice-over
 // data names is an audio asset of the bundle and decodes. *why names the first clip that does not.
 bool everyListedClipDecodes(const engine::AssetBundle& bundle, const std::string& asset, std::string* why = nullptr);
+
+// The check against the pack it would replace: every entry of `reference` (a pack's "VoData") that
+// has a name has an entry of that name in `candidate`, with a title clip and a description clip
+// named wherever the reference names one. A manifest whose list, names or clip keys were damaged
+// thus never takes the place of a good pack. *why names the first entry missing.
+bool coversEveryEntryOf(const engine::Json& candidate, const engine::Json& reference, std::string* why = nullptr);
 
 }  // namespace faunix

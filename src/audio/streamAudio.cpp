@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/Web.h"
 #include "platform/media/AudioSource.h"
+#include "services/DownloadLimits.h"
 
 namespace faunix {
 
@@ -86,7 +87,7 @@ engine::Routine streamAudio::check() {
     if (address.empty()) {
         why = "no read-out service is set";
     } else {
-        www = engine().web().get(address);
+        www = engine().web().get(address, {engine().service<DownloadLimits>().answerBytes});
         co_await www;
         why = linkFrom(*www, link);
         if (why.empty()) {

@@ -155,8 +155,9 @@ bool voiceover_Module_Script::saveDownloaded(const std::string& downloaded, cons
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
 
-    // The body replaces the stored pack only once it opens as this pack and every clip it lists
-    // decodes, so an error page, a cut-off transfer or a damaged clip never costs the copy we have.
+    // The body replaces the stored pack only once it opens as this pack, every clip it lists
+    // decodes and it has every entry the stored pack has, so an error page, a cut-off transfer, a
+    // damaged clip or manifest never costs the copy we have.
     const std::string asset = target.filename().string();
     std::string error;
     engine::AssetBundleLoad load = engine::AssetBundle::loadFromFile(downloaded);
@@ -164,6 +165,15 @@ bool voiceover_Module_Script::saveDownloaded(const std::string& downloaded, cons
     if (!ok) error = load.error;
     if (ok) ok = isVoicePack(*load.bundle, asset, &error);
     if (ok) ok = everyListedClipDecodes(*load.bundle, asset, &error);
+    if (ok) {
+        std::error_code missing;
+        if (fs::is_regular_file(target, missing)) {
+            engine::AssetBundleLoad stored = engine::AssetBundle::loadFromFile(target);
+            if (stored && isVoicePack(*stored.bundle, asset))
+                ok = coversEveryEntryOf(load.bundle->prefabData(asset)["VoData"],
+                                        stored.bundle->prefabData(asset)["VoData"], &error);
+        }
+    }
     load.bundle.reset();
     if (ok) ok = engine::files::moveIntoPlace(downloaded, target, &error);
     if (!ok) {

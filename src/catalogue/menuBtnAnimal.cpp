@@ -11,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/io/Json.h"
 #include "platform/io/Prefs.h"
+#include "platform/io/Utf8.h"
 #include "platform/io/Web.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Canvas.h"
@@ -35,12 +36,7 @@ engine::RectTransform& rectOf(const engine::Text& label) {
 }
 
 // Characters (code points) of a UTF-8 text.
-std::size_t characters(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+std::size_t characters(const std::string& text) { return engine::utf8::length(text); }
 
 // Gives the rectangle a height, keeping its anchors (and so its width).
 void setHeight(engine::RectTransform& rect, float height) { rect.sizeDelta.y += height - rect.rect().height; }

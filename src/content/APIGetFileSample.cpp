@@ -7,6 +7,7 @@
 #include "content/MakerServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/Uri.h"
 #include "platform/io/Web.h"
 #include "services/DownloadLimits.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 void fillIfEmpty(std::string& field, const std::string& value) {
     if (field.empty()) field = value;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
-bool isWebAddress(std::string_view address) {
-    return startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://");
 }
 
 }  // namespace
@@ -58,6 +48,27 @@ std::string APIGetFileSample::storageAddress(std::string signedUrl, const std::s
     return signedUrl;
 }
 
+std::optional<APIGetFileSample::SignedFile> APIGetFileSample::fileFromAnswer(const std::string& body,
+                                                                             const std::string& cdnBase,
+                                                                             const std::string& storageBase,
+                                                                             std::string* failure, Response* response) {
+    auto refuse = [failure](std::string why) -> std::optional<SignedFile> {
+        if (failure) *failure = std::move(why);
+        return std::nullopt;
+    };
+    engine::JsonResult<Response> parsed = engine::fromJson<Response>(body);
+    if (!parsed.ok) return refuse("the answer is not a response record (" + parsed.error + ")");
+    if (response) *response = parsed.value;
+    if (parsed.value.code != 200) return refuse("the service answered code " + std::to_string(parsed.value.code));
+    if (parsed.value.data.empty()) return refuse("the service listed no file");
+    const Data& first = parsed.value.data.front();
+    SignedFile file{storageAddress(first.url, cdnBase, storageBase), first.metadata.Size, first.metadata.ETag};
+    // An address from the answer may only point at the web, never at this device's files.
+    if (!engine::uri::isWebAddress(file.address))
+        return refuse("the service gave an address that is not http or https");
+    return file;
+}
+
 void APIGetFileSample::GetAPI(std::string filename) {
     if (_IsRunning) return;
     _IsRunning = true;
@@ -74,27 +85,17 @@ engine::Routine APIGetFileSample::requestRoutine(std::string filename) {
     co_await request;
 
     std::string failure;
+    std::optional<SignedFile> file;
     if (!request->succeeded()) {
         failure = request->error();
     } else {
-        engine::JsonResult<Response> parsed = engine::fromJson<Response>(request->text());
-        if (!parsed.ok) {
-            failure = "the answer is not a response record (" + parsed.error + ")";
-        } else {
-            _Response = std::move(parsed.value);
-            if (_Response.code != 200)
-                failure = "the service answered code " + std::to_string(_Response.code);
-            else if (_Response.data.empty())
-                failure = "the service listed no file";
-        }
+        file = fileFromAnswer(request->text(), contentCdnBase, storageBase, &failure, &_Response);
     }
-    if (failure.empty()) {
-        datas = storageAddress(_Response.data.front().url, contentCdnBase, storageBase);
-        // An address from the answer may only point at the web, never at this device's files.
-        if (!isWebAddress(datas)) failure = "the service gave an address that is not http or https";
-    }
-    if (failure.empty()) {
-        expectedSize = _Response.data.front().metadata.Size;
+    std::string etag;
+    if (file) {
+        datas = file->address;
+        expectedSize = file->size;
+        etag = file->etag;
     } else {
         datas = "null";
         expectedSize = 0;
@@ -105,6 +106,7 @@ engine::Routine APIGetFileSample::requestRoutine(std::string filename) {
     copy.setName(_FileName);
     if (DownloadBundle* downloader = copy.getComponent<DownloadBundle>()) {
         downloader->expectedSize = expectedSize;
+        downloader->expectedETag = etag;
         downloader->DownloadBundleAction(datas);
     } else {
         log().error("The download object for " + _FileName + " has no DownloadBundle");

@@ -12,7 +12,7 @@
 //                  is not http or https, an answer over DownloadLimits::answerBytes); then a copy of
 //                  voiceover_Module_Script::Instance->DownloadHandle named `name` gets
 //                  DownloadBundleAction(datas) (on failure too) with the answer's Size as its
-//                  expectedSize, ResponseRunning is raised and the
+//                  expectedSize and its ETag as its expectedETag, ResponseRunning is raised and the
 //                  client is idle again.
 //
 // It is the audio folder's FileAddressClient, through which the voice-over loader reaches it.
@@ -22,6 +22,7 @@
 // written to the log.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,19 @@ public:
     // the first "?".
     static std::string storageAddress(std::string signedUrl, const std::string& cdnBase,
                                       const std::string& storageBase);
+
+    // What an answer says of the file asked for: the storage address of its first "data" entry
+    // (storageAddress), its Size and ETag. nullopt and *failure for a body that is not a Response,
+    // a code other than 200, an empty list or an address that is not http or https. *response,
+    // when given, gets the parsed answer as soon as it is one.
+    struct SignedFile {
+        std::string address;
+        long long size = 0;
+        std::string etag;
+    };
+    static std::optional<SignedFile> fileFromAnswer(const std::string& body, const std::string& cdnBase,
+                                                    const std::string& storageBase, std::string* failure,
+                                                    Response* response = nullptr);
 
 private:
     engine::Routine requestRoutine(std::string filename);

@@ -11,6 +11,7 @@
 #include "platform/core/Routine.h"
 #include "platform/io/Files.h"
 #include "platform/io/Uri.h"
+#include "platform/io/Utf8.h"
 #include "platform/io/Web.h"
 #include "platform/ui/Image.h"
 
@@ -20,10 +21,7 @@ ENGINE_NO_ACTIONS(createjason)
 
 namespace {
 
-std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+std::size_t characterCount(const std::string& text) { return engine::utf8::length(text); }
 
 bool plainIdentifier(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {

@@ -1,33 +1,13 @@
 #include "services/CryptographManager.h"
 
 #include "platform/io/Crypto.h"
+#include "platform/io/Utf8.h"
 
 #ifndef FAUNIX_CRYPTOGRAPH_KEY
 #error "FAUNIX_CRYPTOGRAPH_KEY (the build's 32-character cipher key) is not set"
 #endif
 
 namespace faunix {
-
-namespace {
-
-bool validUtf8(const std::vector<std::uint8_t>& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t c = bytes[i];
-        std::size_t extra = c < 0x80   ? 0
-            : (c >= 0xC2 && c <= 0xDF) ? 1
-            : (c >= 0xE0 && c <= 0xEF) ? 2
-            : (c >= 0xF0 && c <= 0xF4) ? 3
-                                       : 9;
-        if (extra == 9 || bytes.size() - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-}  // namespace
 
 CryptographManager::CryptographManager() : CryptographManager(FAUNIX_CRYPTOGRAPH_KEY) {}
 
@@ -58,7 +38,8 @@ std::string CryptographManager::Decrypt(const std::string& stringToDecrypt) {
     _toEncryptArr = std::move(*bytes);
     auto out = engine::crypto::aes256EcbDecrypt(_key, _toEncryptArr, &error);
     if (!out) throw CryptoError("cannot decrypt: " + error);
-    if (!validUtf8(*out)) throw CryptoError("cannot decrypt: the result is not UTF-8 text");
+    if (!engine::utf8::valid(std::string_view(reinterpret_cast<const char*>(out->data()), out->size())))
+        throw CryptoError("cannot decrypt: the result is not UTF-8 text");
     _resultArr = std::move(*out);
     return std::string(_resultArr.begin(), _resultArr.end());
 }

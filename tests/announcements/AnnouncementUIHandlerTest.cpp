@@ -193,5 +193,46 @@ TEST_F(PopUpTest, TimeStampsAre64Bits) {
     EXPECT_EQ(list()[0].first_spawn_at, "2147483658");
 }
 
+TEST_F(PopUpTest, OnlyWebLinksOpen) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"https://faunix.example/a", true},
+        {"HTTP://faunix.example/b", true},
+        {"file:///data/data/app/shared_prefs/prefs.xml", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"  https://faunix.example/leading-space", false},
+        {"httpx://faunix.example/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        NotifData entry = announcement("A");
+        entry.url = c.url;
+        open({entry});
+        ASSERT_TRUE(shown());
+        popUp().OpenNotifURL();
+        EXPECT_EQ(r->e.application().openedURLs().size(), c.opens ? 1u : 0u);
+        r.reset();
+    }
+}
+
+TEST_F(PopUpTest, ABoundedNumberOfPagesIsMade) {
+    std::vector<NotifData> many;
+    for (std::size_t k = 0; k < AnnouncementUIHandler::maxPages + 40; ++k)
+        many.push_back(announcement(std::to_string(k)));
+    many[0].alreadySpawned = true;  // retired ones take no page and do not count
+    open(std::move(many));
+    r->e.runFrames(static_cast<int>(AnnouncementUIHandler::maxPages) * 8);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(popUp().contents().size(), AnnouncementUIHandler::maxPages);
+    EXPECT_EQ(popUp().dots().size(), AnnouncementUIHandler::maxPages);
+    EXPECT_EQ(r->title(0), "1");
+    EXPECT_EQ(popUp().currentSelectedItem(), 0);
+}
+
 }  // namespace
 }  // namespace faunix

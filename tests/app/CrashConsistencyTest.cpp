@@ -78,6 +78,42 @@ TEST_F(DataFolderTest, AStartRepairsTheCopiesAnInterruptedFirstStartCutOff) {
     expectWholeCopies(resources(), copies);
 }
 
+TEST_F(DataFolderTest, AStartRemovesWhatKilledRunsLeftAndNothingElse) {
+    const fs::path sound = dir / "data" / "StreamingAssets" / "Resources" / "sound";
+    const fs::path recordings = dir / "cache" / "recordings";
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    fs::create_directories(outside);
+    for (const fs::path& folder : {sound, recordings, dir / "persistent" / "notif"}) fs::create_directories(folder);
+    const std::vector<fs::path> leftovers{
+        dir / "persistent" / "notif" / ".not.mb.tmp.a1B2c3",
+        dir / "persistent" / ".prefs.json.tmp.Zz9Yy8",
+        sound / ".vo_korean_3rdgrade.download.part.Q1w2E3",
+        sound / "vo_korean_pre-school.download",
+        recordings / "recording_12.mp4",
+        recordings / ".recording_40.mp4.tmp.AbCdEf",
+    };
+    const std::vector<fs::path> kept{
+        dir / "persistent" / "notif" / "not.mb",
+        dir / "persistent" / ".tmp.",             // too short for one of our temporary names
+        dir / "persistent" / "notes.tmp.a1B2c3",  // no leading dot
+        sound / "vo_korean_3rdgrade",
+        sound / "other.download",
+        recordings / "notes.txt",
+        outside / ".secret.tmp.a1B2c3",  // reached only through a link
+    };
+    for (const fs::path& file : leftovers) ASSERT_TRUE(engine::files::writeAtomic(file, std::string_view("x"))) << file;
+    for (const fs::path& file : kept) ASSERT_TRUE(engine::files::writeAtomic(file, std::string_view("x"))) << file;
+    fs::create_directory_symlink(outside, dir / "persistent" / "linked");
+    {
+        AppOptions options;
+        options.dataFolder = dir;
+        App restarted(options);
+    }
+    for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    fs::remove_all(outside);
+}
+
 // The child's work: copy the resources, committing one preference per file copied and then more,
 // writing one byte to `report` after each commit. Never returns.
 [[noreturn]] void childRun(const fs::path& database, const fs::path& copies, int report, int firstValue) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include "audio/CheckSeries.h"
 #include "content/ScriptedService.h"
 #include "content/VoiceOverScene.h"
 #include "localisation/languageData.h"
+#include "platform/io/Crypto.h"
 
 namespace faunix {
 namespace {
@@ -35,6 +39,18 @@ std::vector<std::uint8_t> damagedClip(std::vector<std::uint8_t> pack, int clip, 
         }
     }
     ADD_FAILURE() << "no clip " << clip << " in the pack";
+    return pack;
+}
+
+// The pack with the first `from` in its bytes overwritten by `to`, of the same length: the file
+// keeps its size and opens, only what the text said changes.
+std::vector<std::uint8_t> renamed(std::vector<std::uint8_t> pack, const std::string& from, const std::string& to) {
+    const auto at = std::search(pack.begin(), pack.end(), from.begin(), from.end());
+    if (at == pack.end() || from.size() != to.size()) {
+        ADD_FAILURE() << "no " << from << " in the pack";
+        return pack;
+    }
+    std::copy(to.begin(), to.end(), at);
     return pack;
 }
 
@@ -276,6 +292,10 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
         {"a clip header overwritten", damagedClip(real, 0, "RIFF"), false},
         {"bytes overwritten in the middle of the file", damagedClip(real, 35, "fmt "), false},
         {"a manifest nested 50,000 levels deep", nestedManifest("vo_korean_3rdgrade", 50'000), false},
+        {"the list's key renamed", renamed(real, "\"VoData\"", "\"VoDatb\""), false},
+        {"an entry's title key renamed", renamed(real, "\"TitleName_AC\"", "\"TitleName_AD\""), false},
+        {"an entry's description key renamed", renamed(real, "\"Desc_AC\"", "\"Desc_AD\""), false},
+        {"an entry's name key renamed", renamed(real, "\"Name\"", "\"Nome\""), false},
         {"10 bytes", std::vector<std::uint8_t>(10, 'x'), false},
         {"11 bytes, not a pack", std::vector<std::uint8_t>(11, 'x'), false},
         {"an error page",
@@ -295,6 +315,7 @@ TEST(VoiceOverLoading, ShortAndBrokenBodiesNeverReplaceTheStoredPack) {
         s.module->_LoadDataFile();
         s.settle();
         ASSERT_TRUE(s.sets->thrdGrade);
+        ASSERT_FALSE(s.sets->thrdGrade->empty());  // a pack without its list would leave no titles
         EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), c.replaces ? 0.5f : 0.3f);
         EXPECT_EQ(s.e.prefs().getInt("labeled"), 1);
         EXPECT_FALSE(s.module->downloading);
@@ -334,6 +355,62 @@ TEST(VoiceOverLoading, ABodyOfAnotherSizeThanTheAnswerGaveIsNotSaved) {
         ASSERT_TRUE(s.sets->thrdGrade);
         EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), announced == 0 ? 0.5f : 0.3f);
         EXPECT_EQ(s.e.log().containsPart("the service announced " + std::to_string(size)), announced != 0);
+        EXPECT_FALSE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade.download"));
+    }
+}
+
+// An object store's ETag of a single-part upload is the body's MD5: a body of the right size whose
+// sample bytes were damaged on the way is not kept. Other ETags say nothing about the bytes.
+TEST(VoiceOverLoading, ABodyThatDoesNotMatchAPlainMd5ETagIsNotSaved) {
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::vector<std::uint8_t> body =
+        testing::packBytes("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.5f, 0.9f));
+    const std::string digest = engine::crypto::md5Hex(body);
+    // The first clip's samples: a few bytes past its "data" chunk header, still a valid clip.
+    std::vector<std::uint8_t> damaged = body;
+    const std::string format = "fmt ", marker = "data";
+    const auto clip = std::search(damaged.begin(), damaged.end(), format.begin(), format.end());
+    const auto at = std::search(clip, damaged.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, damaged.end());
+    at[20] = static_cast<std::uint8_t>(at[20] ^ 0x55);
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>* served;
+        std::string etag;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"damaged samples, the MD5 of the pack", &damaged, "\"" + digest + "\"", false},
+        {"damaged samples, the MD5 in capitals without quotes", &damaged, upper(digest), false},
+        {"the pack, its MD5", &body, "\"" + digest + "\"", true},
+        {"the pack, a multipart ETag", &body, "\"" + digest + "-3\"", true},
+        {"damaged samples, a tag that is no digest", &damaged, "\"v7\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceOverScene s;
+        s.e.step();
+        s.module->NameGradeContain = {"3rdGrade"};
+        s.storePack("vo_korean_3rdgrade", VoiceOverScene::catalogueEntries(0.3f, 0.6f));
+        testing::writeFile(s.storage.path / "vo_korean_3rdgrade", *c.served);
+        const std::string storage = s.services.storageBase();
+        const std::string size = std::to_string(c.served->size());
+        const std::string etag = c.etag;
+        testing::ScriptedService answers([&](const httplib::Request&, httplib::Response& res) {
+            nlohmann::json metadata{{"Size", std::stoll(size)}, {"ETag", etag}};
+            nlohmann::json entry{{"url", storage + "/vo_korean_3rdgrade"}, {"metadata", metadata}};
+            nlohmann::json answer{{"code", 200}, {"data", nlohmann::json::array({entry})}};
+            res.set_content(answer.dump(), "application/json");
+        });
+        s.client->serviceBase = answers.address();
+        s.module->_LoadDataFile();
+        s.settle();
+        ASSERT_TRUE(s.sets->thrdGrade);
+        EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[0].TitleName_ThrdGrade), c.replaces ? 0.5f : 0.3f);
+        EXPECT_EQ(s.e.log().containsPart("other bytes than the service's digest"), !c.replaces);
         EXPECT_FALSE(fs::exists(s.soundFolder() / "vo_korean_3rdgrade.download"));
     }
 }

@@ -195,6 +195,9 @@ TEST(streamAudioTest, EveryFailureShowsNoControlAndSaysWhy) {
         {"empty link", answer(200, R"({"link": ""})"), "holds no link"},
         {"local file", answer(200, R"({"link": "file:///etc/hostname"})"), "is not an http or https address"},
         {"package file", answer(200, R"({"link": "jar:file:///app.apk!/assets/a.wav"})"), "is not an http or https"},
+        {"an answer over the answer cap",
+         answer(200, R"({"link": "http://127.0.0.1:9/a.wav", "pad": ")" + std::string(1100000, 'x') + R"("})"),
+         "larger than 1048576 bytes"},
         {"missing recording",
          [](ReadOutScene& s) {
              s.services.setReadOutAnswer(200, R"({"link": ")" + s.services.storageBase() + R"(/gone.wav"})");

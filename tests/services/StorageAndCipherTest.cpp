@@ -49,6 +49,48 @@ TEST(CryptographManagerTest, BadInputFailsAndAWrongKeyIsRefused) {
     }
 }
 
+// Each input is refused by one rule alone, and the error names that rule.
+TEST(CryptographManagerTest, EachRefusalSaysWhichCheckRefused) {
+    CryptographManager cipher;
+    const std::string good = cipher.Encrypt("hello");  // 24 characters: one block
+    CryptographManager other("abcdefghijklmnopqrstuvwxyz012345");
+    const std::string overlong = other.Encrypt("\xC0\xAF");       // decrypts under `other` to an overlong '/'
+    const std::string surrogate = other.Encrypt("\xED\xA0\x80");  // and to a UTF-16 surrogate
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Base64 of length 4k+1", good + "A", "not a multiple of 4"},
+        {"a character outside the alphabet", "QUJD" + std::string(19, 'A') + "!", "not Base64"},
+        {"whole Base64 but not whole blocks", "QUJDRA==", "whole number of 16-byte blocks"},
+        {"a block under another key", good, "padding"},
+        {"an overlong form in the result", overlong, "not UTF-8"},
+        {"a surrogate in the result", surrogate, "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)other.Decrypt(c.text);
+            ADD_FAILURE() << "not refused";
+        } catch (const CryptoError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.reason), std::string::npos) << refused.what();
+        }
+    }
+    for (const std::size_t length : {0u, 16u, 31u, 33u, 64u}) {
+        SCOPED_TRACE(length);
+        try {
+            CryptographManager refused(std::string(length, 'k'));
+            ADD_FAILURE() << "a key of " << length << " bytes was taken";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_NE(std::string(refused.what()).find("must be 32 bytes"), std::string::npos) << refused.what();
+        }
+    }
+    // A key of 32 bytes that is 30 characters of text (two of them two bytes each) is one.
+    EXPECT_NO_THROW(CryptographManager(std::string(28, 'k') + "\xC3\xA9\xC3\xA9"));
+}
+
 class SaveLoadManagerTest : public ::testing::Test {
 protected:
     fs::path folder = fs::temp_directory_path() /

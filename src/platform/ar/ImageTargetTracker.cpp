@@ -1,5 +1,7 @@
 #include "platform/ar/ImageTargetTracker.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Files.h"
+#include "platform/io/Utf8.h"
 
 namespace engine {
 
@@ -20,179 +23,89 @@ bool fail(std::string* error, std::string message) {
     return false;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
+    const std::size_t end = offset < 0 ? 0 : std::min(static_cast<std::size_t>(offset), text.size());
+    return 1 +
+        static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-// A reader for the one shape our dataset descriptions have: elements with quoted attributes,
-// comments, processing instructions and text between them. Nothing is expanded but the five
-// predefined entities and character references, and a document type declaration is refused, so
-// a description cannot pull in anything from outside or grow while it is read.
-class DatasetXmlReader {
-public:
-    explicit DatasetXmlReader(std::string_view text) : text(text) {}
-
-    bool read(std::vector<std::string>& targets, std::string& error) {
-        while (true) {
-            const std::size_t open = text.find('<', at);
-            if (open == std::string_view::npos) return true;
-            at = open;
-            if (!readMarkup(targets)) {
-                error = "line " + std::to_string(lineAt(failedAt)) + ": " + problem;
-                return false;
-            }
+// An attribute value as pugixml leaves it with escapes off: the five predefined entities and
+// character references are expanded here, and any other entity (or a bare '<') is refused, so a description can
+// neither pull in anything nor grow while it is read.
+bool expandReferences(std::string_view raw, std::string& value, std::string& problem) {
+    value.clear();
+    for (std::size_t at = 0; at < raw.size();) {
+        if (raw[at] == '<') {
+            problem = "'<' in an attribute value";
+            return false;
         }
-    }
-
-private:
-    bool startsWith(std::string_view prefix) const { return text.substr(at, prefix.size()) == prefix; }
-
-    bool skipPast(std::string_view end, std::string what) {
-        const std::size_t found = text.find(end, at);
-        if (found == std::string_view::npos) return failHere("unterminated " + what);
-        at = found + end.size();
-        return true;
-    }
-
-    bool failHere(std::string message) {
-        problem = std::move(message);
-        failedAt = at;
-        return false;
-    }
-
-    std::size_t lineAt(std::size_t position) const {
-        return 1 +
-            static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(position, text.size()), '\n'));
-    }
-
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool isNameChar(char c) {
-        return !isSpace(c) && c != '/' && c != '>' && c != '<' && c != '=' && c != '"' && c != '\'';
-    }
-    void skipSpace() {
-        while (at < text.size() && isSpace(text[at])) ++at;
-    }
-    std::string_view readName() {
-        const std::size_t start = at;
-        while (at < text.size() && isNameChar(text[at])) ++at;
-        return text.substr(start, at - start);
-    }
-
-    bool readMarkup(std::vector<std::string>& targets) {
-        if (startsWith("<!--")) return skipPast("-->", "comment");
-        if (startsWith("<![CDATA[")) return skipPast("]]>", "character data section");
-        if (startsWith("<!")) return failHere("document type declarations are not accepted");
-        if (startsWith("<?")) return skipPast("?>", "processing instruction");
-        if (startsWith("</")) return skipPast(">", "closing tag");
-        return readStartTag(targets);
-    }
-
-    bool readStartTag(std::vector<std::string>& targets) {
-        const std::size_t tagStart = at;
-        ++at;  // '<'
-        const std::string_view element = readName();
-        if (element.empty()) return failHere("malformed tag");
-        std::optional<std::string> targetName;
-        while (true) {
-            skipSpace();
-            if (at >= text.size()) {
-                at = tagStart;
-                return failHere("unterminated tag <" + std::string(element) + ">");
-            }
-            if (text[at] == '>') {
-                ++at;
-                break;
-            }
-            if (startsWith("/>")) {
-                at += 2;
-                break;
-            }
-            const std::string_view attribute = readName();
-            if (attribute.empty()) return failHere("malformed attribute in <" + std::string(element) + ">");
-            skipSpace();
-            if (at >= text.size() || text[at] != '=')
-                return failHere("attribute " + std::string(attribute) + " has no value");
-            ++at;
-            skipSpace();
-            std::string value;
-            if (!readQuoted(value)) return false;
-            if (element == "ImageTarget" && attribute == "name") targetName = std::move(value);
+        if (raw[at] != '&') {
+            value.push_back(raw[at++]);
+            continue;
         }
-        if (element != "ImageTarget") return true;
-        if (!targetName || targetName->empty()) {
-            at = tagStart;
-            return failHere("an ImageTarget has no name");
+        const std::size_t end = raw.find(';', at);
+        if (end == std::string_view::npos || end - at > 12) {
+            problem = "malformed entity reference";
+            return false;
         }
-        targets.push_back(std::move(*targetName));
-        return true;
-    }
-
-    bool readQuoted(std::string& value) {
-        if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
-            return failHere("attribute value is not quoted");
-        const char quote = text[at++];
-        while (true) {
-            if (at >= text.size()) return failHere("unterminated attribute value");
-            const char c = text[at];
-            if (c == quote) {
-                ++at;
-                return true;
-            }
-            if (c == '<') return failHere("'<' in an attribute value");
-            if (c == '&') {
-                if (!readReference(value)) return false;
-                continue;
-            }
-            value.push_back(c);
-            ++at;
-        }
-    }
-
-    bool readReference(std::string& value) {
-        const std::size_t end = text.find(';', at);
-        if (end == std::string_view::npos || end - at > 12) return failHere("malformed entity reference");
-        const std::string_view entity = text.substr(at + 1, end - at - 1);
+        const std::string_view entity = raw.substr(at + 1, end - at - 1);
+        at = end + 1;
         static constexpr std::pair<std::string_view, char> predefined[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-        for (const auto& [entityName, character] : predefined)
-            if (entity == entityName) {
-                value.push_back(character);
-                at = end + 1;
-                return true;
-            }
+        const auto known = std::find_if(std::begin(predefined), std::end(predefined),
+                                        [entity](const auto& p) { return p.first == entity; });
+        if (known != std::end(predefined)) {
+            value.push_back(known->second);
+            continue;
+        }
         if (entity.size() >= 2 && entity[0] == '#') {
             const bool hex = entity[1] == 'x';
             const std::string_view digits = entity.substr(hex ? 2 : 1);
             std::uint32_t code = 0;
             const auto [last, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            const bool valid = ec == std::errc() && last == digits.data() + digits.size() && !digits.empty() &&
+            const bool validCode = ec == std::errc() && last == digits.data() + digits.size() && !digits.empty() &&
                 code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-            if (!valid) return failHere("bad character reference &" + std::string(entity) + ";");
-            appendUtf8(value, code);
-            at = end + 1;
-            return true;
+            if (!validCode) {
+                problem = "bad character reference &" + std::string(entity) + ";";
+                return false;
+            }
+            value += utf8::encode(static_cast<char32_t>(code));
+            continue;
         }
-        return failHere("unknown entity &" + std::string(entity) + ";");
+        problem = "unknown entity &" + std::string(entity) + ";";
+        return false;
+    }
+    return true;
+}
+
+// Every <ImageTarget name="..."/> of a parsed description, in document order (pugixml walks the
+// tree without recursion, however deep it nests).
+class TargetCollector : public pugi::xml_tree_walker {
+public:
+    explicit TargetCollector(std::string_view text) : text(text) {}
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_doctype) return stop(node, "document type declarations are not accepted");
+        if (node.type() != pugi::node_element || std::string_view(node.name()) != "ImageTarget") return true;
+        const pugi::xml_attribute attribute = node.attribute("name");
+        std::string name;
+        if (!expandReferences(attribute.value(), name, problem)) return stop(node, problem);
+        if (name.empty()) return stop(node, "an ImageTarget has no name");
+        targets.push_back(std::move(name));
+        return true;
+    }
+
+    std::vector<std::string> targets;
+    std::string error;  // empty while every node was fine
+
+private:
+    bool stop(const pugi::xml_node& node, std::string message) {
+        error = "line " + std::to_string(lineAt(text, node.offset_debug())) + ": " + std::move(message);
+        return false;
     }
 
     std::string_view text;
-    std::size_t at = 0;
     std::string problem;
-    std::size_t failedAt = 0;
 };
 
 }  // namespace
@@ -219,13 +132,22 @@ std::optional<Dataset> Dataset::fromList(std::string name, std::vector<std::stri
 }
 
 std::optional<Dataset> Dataset::fromXml(std::string name, std::string_view xml, std::string* error) {
-    std::vector<std::string> targets;
-    std::string problem;
-    if (!DatasetXmlReader(xml).read(targets, problem)) {
-        fail(error, "dataset " + name + ": " + problem);
+    // Escapes stay as written (expanded above, where an unknown one is refused); a document type
+    // declaration is kept as a node so that it can be refused.
+    const unsigned options = pugi::parse_minimal | pugi::parse_doctype | pugi::parse_eol;
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    if (!parsed) {
+        fail(error,
+             "dataset " + name + ": line " + std::to_string(lineAt(xml, parsed.offset)) + ": " + parsed.description());
         return std::nullopt;
     }
-    return fromList(std::move(name), std::move(targets), error);
+    TargetCollector collector(xml);
+    if (!document.traverse(collector) || !collector.error.empty()) {
+        fail(error, "dataset " + name + ": " + collector.error);
+        return std::nullopt;
+    }
+    return fromList(std::move(name), std::move(collector.targets), error);
 }
 
 std::optional<Dataset> Dataset::loadXmlFile(const std::filesystem::path& file, std::string* error) {

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-void CameraFrame::submit(CameraPicture& picture, double time) {
+bool CameraFrame::submit(CameraPicture& picture, double time) {
+    if (!CameraPicture::withinLimits(picture.width, picture.height)) return false;
     std::swap(current, picture);
     ++count;
     at = time;
+    return true;
 }
 
 void CameraFrame::clear() {

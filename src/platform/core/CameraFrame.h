@@ -12,6 +12,15 @@
 namespace engine {
 
 struct CameraPicture {
+    // The largest picture a camera may deliver, bounded as decoded pictures are: a side of 4096
+    // pixels and 12.6 MPixel (4096 x 3072), so a misbehaving source cannot take gigabytes.
+    static constexpr int maxSide = 4096;
+    static constexpr std::uint64_t maxPixels = 4096ull * 3072ull;
+    static bool withinLimits(std::int64_t width, std::int64_t height) {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
+            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= maxPixels;
+    }
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
@@ -24,8 +33,9 @@ struct CameraPicture {
 class CameraFrame {
 public:
     // Takes the picture; `picture` gets the previous one's buffer back, so a steady producer does
-    // not allocate per frame.
-    void submit(CameraPicture& picture, double time);
+    // not allocate per frame. A picture beyond CameraPicture's limits is refused (false) and the
+    // previous one stays.
+    bool submit(CameraPicture& picture, double time);
     // No camera: nothing to show or track.
     void clear();
 

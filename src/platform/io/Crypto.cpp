@@ -1,6 +1,7 @@
 #include "platform/io/Crypto.h"
 
 #include <climits>
+#include <fstream>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -118,6 +119,56 @@ std::optional<std::vector<std::uint8_t>> aes256EcbDecrypt(std::span<const std::u
         return std::nullopt;
     }
     return run(false, key, cipher, error);
+}
+
+namespace {
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+std::string hexOf(const unsigned char* digest, unsigned length) {
+    constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string md5Hex(std::span<const std::uint8_t> bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    return hexOf(digest, length);
+}
+
+std::optional<std::string> md5HexOfFile(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) {
+        if (error) *error = "no MD5 digest";
+        return std::nullopt;
+    }
+    std::vector<char> slice(1 << 16);
+    while (in) {
+        in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0) EVP_DigestUpdate(ctx.get(), slice.data(), static_cast<std::size_t>(got));
+    }
+    if (in.bad()) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &length);
+    return hexOf(digest, length);
 }
 
 }  // namespace engine::crypto

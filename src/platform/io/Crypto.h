@@ -1,7 +1,9 @@
 #pragma once
-// Base64 and AES-256 in ECB mode with PKCS #7 padding, on OpenSSL's EVP interface.
+// Base64, AES-256 in ECB mode with PKCS #7 padding, and MD5 digests (to compare a download with the
+// ETag an object store gives it), on OpenSSL's EVP interface.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,5 +30,10 @@ std::optional<std::vector<std::uint8_t>> aes256EcbEncrypt(std::span<const std::u
 std::optional<std::vector<std::uint8_t>> aes256EcbDecrypt(std::span<const std::uint8_t> key,
                                                           std::span<const std::uint8_t> cipher,
                                                           std::string* error = nullptr);
+
+// The MD5 digest of a file's bytes as 32 lower-case hex digits, read in slices (a file of any size
+// takes little memory). Nothing and *error when the file cannot be read.
+std::optional<std::string> md5HexOfFile(const std::filesystem::path& file, std::string* error = nullptr);
+std::string md5Hex(std::span<const std::uint8_t> bytes);
 
 }  // namespace engine::crypto

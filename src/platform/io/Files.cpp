@@ -163,6 +163,19 @@ bool isTemporaryName(std::string_view name) {
     return stem.ends_with(".tmp.") || stem.ends_with(".part.");
 }
 
+std::size_t removeTemporaries(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    // The iterator does not follow links to folders, so nothing outside `folder` is touched.
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+        if (!isTemporaryName(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    return removed;
+}
+
 TreeCopy copyTree(const fs::path& from, const fs::path& to, const std::function<void(const fs::path&)>& copied) {
     TreeCopy result;
     std::error_code ec;

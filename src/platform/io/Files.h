@@ -48,6 +48,10 @@ TreeCopy copyTree(const std::filesystem::path& from, const std::filesystem::path
 // downloads give their files while they are written (".NAME.tmp.XXXXXX", ".NAME.part.XXXXXX").
 bool isTemporaryName(std::string_view name);
 
+// Removes every regular file with a temporary name (isTemporaryName) under `folder`, through its
+// subfolders but never through a link out of it. Returns how many were removed.
+std::size_t removeTemporaries(const std::filesystem::path& folder);
+
 // The whole content of a regular file; nullopt if it cannot be opened or read (or is not a file).
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& file);
 std::optional<std::string> readText(const std::filesystem::path& file);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "platform/io/Utf8.h"
+
 namespace engine::nrbf {
 
 namespace {
@@ -54,43 +56,6 @@ std::string memberClassName(const MemberSchema& member) {
     return member.type == MemberType::RecordArray ? member.record->name + "[]" : member.record->name;
 }
 
-bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        std::uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            code = (code << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 struct Bad {
     std::string why;
 };
@@ -137,7 +102,7 @@ public:
         need(length);
         std::string s(reinterpret_cast<const char*>(data.data() + pos), length);
         pos += length;
-        if (!validUtf8(s)) throw Bad{"a string is not valid UTF-8"};
+        if (!utf8::valid(s)) throw Bad{"a string is not valid UTF-8"};
         return s;
     }
 
@@ -162,7 +127,7 @@ private:
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ClassSchema* root, Graph& graph)
-        : in(bytes), rootSchema(root), graph(graph) {
+        : in(bytes), totalBytes(bytes.size()), rootSchema(root), graph(graph) {
         collectKnown(root);
     }
 
@@ -405,6 +370,17 @@ private:
         newObject(id, std::move(object));
     }
 
+    // The length an array declares, bounded on its own and together with every array before it: a
+    // run of nulls fills many elements from a few bytes, so the bytes left alone do not bound what
+    // the arrays of one file would build.
+    std::size_t arrayLength(std::int32_t declared) {
+        const std::size_t length = in.count(declared, 1, maxArrayLength, "array elements");
+        declaredElements += length;
+        if (declaredElements > totalBytes || declaredElements > maxTotalElements)
+            throw Bad{"the arrays declare more elements than the data can hold"};
+        return length;
+    }
+
     // Elements of an array: `one` reads a non-null element; null runs fill with Null values.
     template <class One>
     void elements(Object& array, std::size_t length, One&& one) {
@@ -429,7 +405,7 @@ private:
 
     void stringArray() {
         const std::int32_t id = in.i32();
-        const std::size_t length = in.count(in.i32(), 1, maxArrayLength, "array elements");
+        const std::size_t length = arrayLength(in.i32());
         Object array;
         array.kind = Object::Kind::StringArray;
         elements(array, length, [this](std::uint8_t type) {
@@ -458,7 +434,7 @@ private:
         const std::int32_t id = in.i32();
         if (in.u8() != 0) throw Bad{"an array that is not single"};
         if (in.i32() != 1) throw Bad{"an array of another rank than 1"};
-        const std::size_t length = in.count(in.i32(), 1, maxArrayLength, "array elements");
+        const std::size_t length = arrayLength(in.i32());
         if (in.u8() != BinaryClass) throw Bad{"an array of something other than records"};
         const ClassSchema& element = knownClass(in.text());
         expectLibrary(in.i32(), element.library);
@@ -529,6 +505,8 @@ private:
     }
 
     Input in;
+    std::size_t totalBytes;
+    std::size_t declaredElements = 0;
     const ClassSchema* rootSchema;
     Graph& graph;
     std::int32_t rootId = 0;

@@ -106,6 +106,9 @@ ParseResult parse(std::span<const std::uint8_t> bytes, const ClassSchema* root, 
 
 // Largest array (elements) and string (bytes) a graph may hold.
 inline constexpr std::size_t maxArrayLength = 1u << 20;
+// Largest number of array elements all the arrays of one graph may declare together (and never
+// more than the graph has bytes).
+inline constexpr std::size_t maxTotalElements = 1u << 20;
 
 // ---- writing -----------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "platform/io/Uri.h"
 
+#include <cctype>
+
 namespace engine::uri {
 namespace {
 
@@ -74,6 +76,16 @@ std::string fileUrl(std::string_view path) {
             appendEscaped(out, c);
     }
     return out;
+}
+
+bool isWebAddress(std::string_view address) {
+    auto startsWithNoCase = [address](std::string_view prefix) {
+        if (address.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
 
 }  // namespace engine::uri

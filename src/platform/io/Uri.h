@@ -22,4 +22,9 @@ std::string escapeSegment(std::string_view text);
 // already has a scheme ("file://...", "jar:file://...!/assets/...") is returned as it is.
 std::string fileUrl(std::string_view path);
 
+// Whether an address points at the web: it starts with "http://" or "https://" (the scheme in any
+// case). Every address that comes from outside (a service's answer, a cache) must pass this before
+// it is opened or fetched, so no file:, javascript:, intent: or market: address gets through.
+bool isWebAddress(std::string_view address);
+
 }  // namespace engine::uri

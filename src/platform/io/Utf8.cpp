@@ -61,6 +61,10 @@ std::size_t length(std::string_view text) {
     return n;
 }
 
+bool valid(std::string_view text) {
+    return u8_check(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) == nullptr;
+}
+
 char32_t toUpper(char32_t codePoint) {
     if (!isCodePoint(codePoint)) return codePoint;
     return static_cast<char32_t>(uc_toupper(static_cast<ucs4_t>(codePoint)));

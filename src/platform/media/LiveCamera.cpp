@@ -12,10 +12,9 @@
 namespace engine {
 
 namespace {
-constexpr int maxSide = 8192;
 
 bool usable(const cv::Mat& bgr) {
-    return !bgr.empty() && bgr.type() == CV_8UC3 && bgr.cols <= maxSide && bgr.rows <= maxSide;
+    return !bgr.empty() && bgr.type() == CV_8UC3 && CameraPicture::withinLimits(bgr.cols, bgr.rows);
 }
 }  // namespace
 

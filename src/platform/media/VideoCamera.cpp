@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-constexpr int maxSide = 8192;
 // Pictures decoded ahead of the one the app shows: enough to cover a slow decode, little memory.
 constexpr std::size_t decodeAhead = 2;
 
@@ -26,7 +25,7 @@ bool openCapture(cv::VideoCapture& capture, const std::filesystem::path& file) {
 }
 
 bool usable(const cv::Mat& bgr) {
-    return !bgr.empty() && bgr.type() == CV_8UC3 && bgr.cols <= maxSide && bgr.rows <= maxSide;
+    return !bgr.empty() && bgr.type() == CV_8UC3 && CameraPicture::withinLimits(bgr.cols, bgr.rows);
 }
 }  // namespace
 
@@ -187,7 +186,12 @@ bool VideoCamera::play(const std::filesystem::path& file, std::string* error) {
     }
     const double width = opened->capture.get(cv::CAP_PROP_FRAME_WIDTH),
                  height = opened->capture.get(cv::CAP_PROP_FRAME_HEIGHT);
-    if (width > maxSide || height > maxSide) return fail(file.string() + ": frames larger than 8192 pixels a side");
+    // (A size the container does not state reads as 0; each picture is checked again as it is decoded.)
+    if (width > CameraPicture::maxSide || height > CameraPicture::maxSide ||
+        width * height > static_cast<double>(CameraPicture::maxPixels))
+        return fail(file.string() + ": frames larger than a camera picture may be (" +
+                    std::to_string(CameraPicture::maxSide) + " pixels a side, " +
+                    std::to_string(CameraPicture::maxPixels) + " pixels)");
     const double rate = opened->capture.get(cv::CAP_PROP_FPS);
     if (decoder) decoder->finish();
     opened->file = file;

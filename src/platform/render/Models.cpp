@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include <tiny_gltf.h>
 
 #include "platform/core/Math.h"
+#include "platform/io/Files.h"
 #include "platform/world/Animator.h"
 
 namespace engine {
@@ -374,20 +376,40 @@ void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::s
     ModelRig& rig = data.rig;
     std::vector<int> rigIndex(model.nodes.size(), -1);
     std::vector<int> order;  // glTF node of each rig node
-    std::function<void(int, int)> visit = [&](int index, int parent) {
+    // Parents first, children in their order, walked with a stack of our own.
+    struct Frame {
+        int index;
+        int self;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](int index, int parent) {
         if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size())
             throw ModelError("a node that does not exist");
         if (rigIndex[static_cast<std::size_t>(index)] >= 0)
             throw ModelError("a node placed twice or containing itself");
+        if (stack.size() >= maxNodeDepth) throw ModelError("nodes nested deeper than " + std::to_string(maxNodeDepth));
         const int self = static_cast<int>(rig.nodes.size());
         rigIndex[static_cast<std::size_t>(index)] = self;
         ModelNode node = nodeParts(model.nodes[static_cast<std::size_t>(index)]);
         node.parent = parent;
         rig.nodes.push_back(node);
         order.push_back(index);
-        for (int child : model.nodes[static_cast<std::size_t>(index)].children) visit(child, self);
+        stack.push_back({index, self, 0});
     };
-    for (int root : roots) visit(root, -1);
+    for (int root : roots) {
+        enter(root, -1);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const std::vector<int>& children = model.nodes[static_cast<std::size_t>(top.index)].children;
+            if (top.next == children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const int child = children[top.next++];
+            enter(child, top.self);
+        }
+    }
 
     readClips(model, rigIndex, rig);
 
@@ -453,15 +475,51 @@ void loadRig(const tinygltf::Model& model, const std::vector<int>& roots, std::s
 }  // namespace
 
 std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t vertexBudget, std::string* error) {
+    const std::optional<std::vector<std::uint8_t>> bytes = files::readAll(file);
+    if (!bytes) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return loadModel(std::span<const std::uint8_t>(*bytes), vertexBudget, error);
+}
+
+std::optional<MeshData> loadModel(std::span<const std::uint8_t> bytes, std::size_t vertexBudget, std::string* error) {
     auto fail = [&](const std::string& message) -> std::optional<MeshData> {
         if (error) *error = message;
         return std::nullopt;
     };
+    if (bytes.size() > std::numeric_limits<unsigned>::max()) return fail("the file is too large");
+    // The container's chunk lengths are checked here: the glTF library's own check of the binary
+    // chunk forgets that chunk's 8-byte header and would read past the end of the bytes.
+    auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    if (bytes.size() >= 20 && std::memcmp(bytes.data(), "glTF", 4) == 0) {
+        const std::uint64_t jsonEnd = 20 + std::uint64_t{u32(12)};
+        if (jsonEnd > bytes.size()) return fail("the JSON chunk runs past the end of the file");
+        if (jsonEnd + 8 <= bytes.size() &&
+            jsonEnd + 8 + std::uint64_t{u32(static_cast<std::size_t>(jsonEnd))} > bytes.size())
+            return fail("the binary chunk runs past the end of the file");
+    }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
+    // A binary file carries its buffers: a model never reads another file by a name it gives.
+    tinygltf::FsCallbacks noFiles{};
+    noFiles.FileExists = [](const std::string&, void*) { return true; };  // so that reading it is refused below
+    noFiles.ExpandFilePath = [](const std::string& path, void*) { return path; };
+    noFiles.ReadWholeFile = [](std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+        if (err) *err += "the model names the outside file " + path + "\n";
+        return false;
+    };
+    noFiles.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+        return false;
+    };
+    loader.SetFsCallbacks(noFiles);
     tinygltf::Model model;
     std::string err, warn;
-    if (!loader.LoadBinaryFromFile(&model, &err, &warn, file.string())) {
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         return fail(err.empty() ? "not a glTF binary file" : err);
     }
@@ -477,11 +535,20 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
         if (!roots.empty() && (!model.skins.empty() || !model.animations.empty())) {
             loadRig(model, roots, vertexBudget, data, triangles);
         } else if (!model.scenes.empty()) {
+            // Depth first with a stack of our own; `visiting` marks the nodes on the stack.
             std::vector<bool> visiting(model.nodes.size(), false);
-            std::function<void(int, const Matrix4x4&)> visit = [&](int index, const Matrix4x4& parent) {
+            struct Frame {
+                int index;
+                Matrix4x4 transform;
+                std::size_t next;
+            };
+            std::vector<Frame> stack;
+            auto enter = [&](int index, Matrix4x4 parent) {
                 if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size())
                     throw ModelError("a node that does not exist");
                 if (visiting[static_cast<std::size_t>(index)]) throw ModelError("a node that contains itself");
+                if (stack.size() >= maxNodeDepth)
+                    throw ModelError("nodes nested deeper than " + std::to_string(maxNodeDepth));
                 visiting[static_cast<std::size_t>(index)] = true;
                 const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
                 const Matrix4x4 transform = parent * nodeMatrix(node);
@@ -491,10 +558,22 @@ std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t
                     for (const tinygltf::Primitive& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
                         addPrimitive(model, p, transform, vertexBudget, data, triangles);
                 }
-                for (int child : node.children) visit(child, transform);
-                visiting[static_cast<std::size_t>(index)] = false;
+                stack.push_back({index, transform, 0});
             };
-            for (int node : roots) visit(node, Matrix4x4::identity());
+            for (int root : roots) {
+                enter(root, Matrix4x4::identity());
+                while (!stack.empty()) {
+                    Frame& top = stack.back();
+                    const std::vector<int>& children = model.nodes[static_cast<std::size_t>(top.index)].children;
+                    if (top.next == children.size()) {
+                        visiting[static_cast<std::size_t>(top.index)] = false;
+                        stack.pop_back();
+                        continue;
+                    }
+                    const int child = children[top.next++];
+                    enter(child, top.transform);  // a copy: entering may move the stack
+                }
+            }
         } else {
             for (const tinygltf::Mesh& mesh : model.meshes)
                 for (const tinygltf::Primitive& p : mesh.primitives)

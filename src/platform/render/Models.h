@@ -6,7 +6,8 @@
 //
 //   loadModel(file, vertexBudget)  the file's triangles, or nullopt and *error for a file that
 //                                  does not parse, has no mesh, names missing buffers or data
-//                                  past them, or holds more vertices than the budget.
+//                                  past them, nests nodes deeper than maxNodeDepth, or holds more
+//                                  vertices than the budget.
 //   placeholderBox()               a unit box standing on y = 0 (x and z from -0.5 to 0.5).
 //
 // A model with skins or animations keeps its nodes, its skins' joints and its clips (ModelRig):
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,14 @@ struct MeshData {
 // model), as the shader holds it.
 constexpr std::size_t maxPaletteSize = 128;
 
+// The deepest a model's nodes may nest (a root is at depth 1); a deeper file is refused.
+constexpr std::size_t maxNodeDepth = 256;
+
 std::optional<MeshData> loadModel(const std::filesystem::path& file, std::size_t vertexBudget,
+                                  std::string* error = nullptr);
+// The same from the file's bytes. A model's buffers and pictures come from its own binary chunk
+// only: a name of an outside file in it is never opened.
+std::optional<MeshData> loadModel(std::span<const std::uint8_t> bytes, std::size_t vertexBudget,
                                   std::string* error = nullptr);
 const MeshData& placeholderBox();
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/io/Utf8.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TextLayout.h"
 
@@ -22,68 +23,13 @@ using Chars = std::vector<FriBidiChar>;
 constexpr FriBidiChar replacementChar = 0xFFFD;
 constexpr FriBidiFlags shapeFlags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
 
-// UTF-8 to code points; a malformed or truncated sequence, an overlong form, a surrogate or a value
-// past U+10FFFF becomes one U+FFFD per offending byte.
+// UTF-8 to code points (engine::utf8: each malformed sequence becomes one U+FFFD).
 Chars decodeUtf8(std::string_view text) {
-    Chars out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        FriBidiChar cp = 0;
-        FriBidiChar least = 0;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, least = 0x10000;
-        } else {
-            out.push_back(replacementChar);
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(replacementChar);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+    const std::u32string points = engine::utf8::decode(text);
+    return Chars(points.begin(), points.end());
 }
 
-void appendUtf8(std::string& out, FriBidiChar cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+void appendUtf8(std::string& out, FriBidiChar cp) { out += engine::utf8::encode(static_cast<char32_t>(cp)); }
 
 bool isAsciiDigit(FriBidiChar c) { return c >= '0' && c <= '9'; }
 bool isArabicIndicDigit(FriBidiChar c) { return c >= 0x0660 && c <= 0x0669; }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -46,6 +51,30 @@ TEST(Aes256Ecb, KnownVectorAndPadding) {
     Bytes tampered = *out;
     tampered.back() ^= 1;
     EXPECT_FALSE(engine::crypto::aes256EcbDecrypt(key, tampered, &error));
+}
+
+TEST(Md5, KnownDigestsOfBytesAndFilesAgree) {
+    const fs::path file = faunix::testing::freshTestFolder("md5") / "body";
+    struct Case {
+        std::string bytes;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {std::string(200000, 'a'), nullptr},  // over several read slices: the file and the bytes agree
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                                  c.bytes.size());
+        if (c.digest) EXPECT_EQ(engine::crypto::md5Hex(bytes), c.digest);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(engine::crypto::md5HexOfFile(file), engine::crypto::md5Hex(bytes));
+    }
+    std::string error;
+    EXPECT_FALSE(engine::crypto::md5HexOfFile(file.parent_path() / "missing", &error));
+    EXPECT_FALSE(error.empty());
+    faunix::testing::removeTestFolder(file.parent_path());
 }
 
 }  // namespace

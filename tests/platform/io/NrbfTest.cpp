@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -110,81 +113,80 @@ TEST(Nrbf, WritesTheRecordLayout) {
     EXPECT_EQ(names, 5);
 }
 
-TEST(Nrbf, RefusesWhatItDoesNotWrite) {
+// The bytes of a Note whose members are written by `members` (a hand-made graph).
+Bytes handMadeNote(const std::function<void(engine::nrbf::Writer&)>& members) {
+    engine::nrbf::Writer w;
+    return w.finish([&members](engine::nrbf::Writer& out, std::int32_t root) {
+        Note n;
+        out.classHeader(engineNrbfSchema(&n), root);
+        members(out);
+    });
+}
+
+// `bytes` with the first occurrence of `from` replaced by `to` (of the same length).
+Bytes patched(Bytes bytes, std::string_view from, std::string_view to) {
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos || from.size() != to.size()) return {};
+    std::copy(to.begin(), to.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+}
+
+Bytes noteTitled(const std::string& title) {
+    Note n;
+    n.title = title;
+    return engine::nrbf::write(n);
+}
+
+TEST(Nrbf, RefusesWhatItDoesNotWriteAndSaysWhy) {
     const Bytes good = engine::nrbf::write(sample());
     struct Case {
         const char* what;
         Bytes bytes;
         engine::nrbf::ErrorKind kind;
+        const char* reason;  // a part of the error text, naming the check that refused
     };
     Bytes truncated(good.begin(), good.end() - 1);
     Bytes trailing = good;
     trailing.push_back(0);
     Bytes unknownRecord = good;
     unknownRecord.insert(unknownRecord.end() - 1, 21);
-    Bytes badUtf8 = engine::nrbf::write(Other{});
-    Bytes noteWithBadTitle = [] {
-        Note n;
-        n.title = "AB";
-        Bytes b = engine::nrbf::write(n);
-        const std::string s(b.begin(), b.end());
-        b[s.find("AB")] = 0xC3;  // a lead byte without its follower
-        return b;
-    }();
-    Bytes hugeArray = [] {
+    // The string array's declared length (ArraySingleString: id, then length 1) set to `length`.
+    auto arrayDeclaring = [](std::uint32_t length) {
         Note n;
         n.lines = std::vector<std::string>{"x"};
         Bytes b = engine::nrbf::write(n);
-        for (std::size_t i = 0; i + 5 < b.size(); ++i)
-            if (b[i] == 17 && b[i + 5] == 1) {  // ArraySingleString: id, length 1
-                b[i + 5] = 0xFF;
-                b[i + 6] = 0xFF;
-                b[i + 7] = 0xFF;
-                b[i + 8] = 0x7F;
+        for (std::size_t i = 0; i + 8 < b.size(); ++i)
+            if (b[i] == 17 && b[i + 5] == 1) {
+                for (int k = 0; k < 4; ++k)
+                    b[i + 5 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(length >> (8 * k));
                 return b;
             }
         return Bytes{};
-    }();
-    Bytes dangling = [] {
-        Note n;
-        n.main = Tag{};
-        Bytes b = engine::nrbf::write(n);
-        // Point the member reference past every object.
-        for (std::size_t i = 0; i + 4 < b.size(); ++i)
-            if (b[i] == 9) {
-                b[i + 1] = 0x70;
-                return b;
-            }
-        return Bytes{};
-    }();
-    const std::vector<Case> cases{
-        {"empty", {}, engine::nrbf::ErrorKind::Format},
-        {"no header", Bytes(good.begin() + 1, good.end()), engine::nrbf::ErrorKind::Format},
-        {"truncated", truncated, engine::nrbf::ErrorKind::Format},
-        {"bytes after the end", trailing, engine::nrbf::ErrorKind::Format},
-        {"unknown record type", unknownRecord, engine::nrbf::ErrorKind::Format},
-        {"unknown class", engine::nrbf::write(Other{}), engine::nrbf::ErrorKind::Format},
-        {"other members", engine::nrbf::write(NoteLookalike{}), engine::nrbf::ErrorKind::Format},
-        {"bad UTF-8", noteWithBadTitle, engine::nrbf::ErrorKind::Format},
-        {"array longer than the bytes", hugeArray, engine::nrbf::ErrorKind::Format},
-        {"dangling reference", dangling, engine::nrbf::ErrorKind::Format},
-        {"a string root", engine::nrbf::writeString("text"), engine::nrbf::ErrorKind::Type},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_FALSE(c.bytes.empty() && std::string(c.what) != "empty");
-        auto r = engine::nrbf::read<Note>(c.bytes);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.kind, c.kind) << r.error;
-    }
-}
-
-TEST(Nrbf, RefusesACycle) {
-    // Note.main -> Tag is fine; a hand-made graph whose array holds itself is not.
-    engine::nrbf::Writer w;
-    const Bytes bytes = w.finish([](engine::nrbf::Writer& out, std::int32_t root) {
-        Note n;
-        out.classHeader(engineNrbfSchema(&n), root);
+    // The title's inline string record: type 6, then its id; an id of 0 is no object's.
+    Bytes idZero = [] {
+        Bytes b = noteTitled("AB");
+        const std::string text(b.begin(), b.end());
+        const std::size_t at = text.find("AB");  // 6, id (4 bytes), length, "AB"
+        if (at < 6 || b[at - 6] != 6) return Bytes{};
+        std::fill(b.begin() + static_cast<std::ptrdiff_t>(at - 5), b.begin() + static_cast<std::ptrdiff_t>(at - 1), 0);
+        return b;
+    }();
+    // Every member as a Note has it, main referring to an object the graph does not hold.
+    Bytes dangling = handMadeNote([](engine::nrbf::Writer& out) {
+        out.null();  // title
+        out.null();  // body
+        out.int32(0);
+        out.int64(0);
+        out.float32(0);
+        out.boolean(false);
+        out.null();          // lines
+        out.null();          // tags
+        out.reference(999);  // main
+        out.null();          // extra
+    });
+    Bytes otherKind = handMadeNote([](engine::nrbf::Writer& out) {
         out.null();
         out.null();
         out.int32(0);
@@ -193,25 +195,152 @@ TEST(Nrbf, RefusesACycle) {
         out.boolean(false);
         out.null();
         const std::int32_t array = out.newId();
-        out.reference(array);
+        out.reference(array);  // tags
         out.null();
         out.null();
         out.recordArrayHeader(engineNrbfSchema(static_cast<const Tag*>(nullptr)), array, 1);
-        out.reference(array);
+        out.reference(array);  // a Tag slot holding the array itself
     });
-    auto r = engine::nrbf::read<Note>(bytes);
-    EXPECT_FALSE(r.ok);
+    Bytes badBool = handMadeNote([](engine::nrbf::Writer& out) {
+        out.null();
+        out.null();
+        out.int32(0);
+        out.int64(0);
+        out.float32(0);
+        out.null();  // done: the byte 10 where a bool stands
+        out.null();
+        out.null();
+        out.null();
+        out.null();
+    });
+    Bytes prefixOverFive = [] {
+        Bytes b = noteTitled("AB");
+        const std::string text(b.begin(), b.end());
+        const std::size_t at = text.find("AB");
+        if (at == 0 || b[at - 1] != 2) return Bytes{};
+        const Bytes run{0x82, 0x80, 0x80, 0x80, 0x80, 0x00};
+        b.erase(b.begin() + static_cast<std::ptrdiff_t>(at - 1));
+        b.insert(b.begin() + static_cast<std::ptrdiff_t>(at - 1), run.begin(), run.end());
+        return b;
+    }();
+    const std::vector<Case> cases{
+        {"empty", {}, engine::nrbf::ErrorKind::Format, "ends inside a record"},
+        {"no header", Bytes(good.begin() + 1, good.end()), engine::nrbf::ErrorKind::Format, "no header record"},
+        {"truncated", truncated, engine::nrbf::ErrorKind::Format, "no closing record"},
+        {"bytes after the end", trailing, engine::nrbf::ErrorKind::Format, "bytes after the closing record"},
+        {"unknown record type", unknownRecord, engine::nrbf::ErrorKind::Format, "record type 21"},
+        {"unknown class", engine::nrbf::write(Other{}), engine::nrbf::ErrorKind::Format, "the class 'Test.Other'"},
+        {"other members", engine::nrbf::write(NoteLookalike{}), engine::nrbf::ErrorKind::Format, "other members"},
+        {"a lead byte without its follower",
+         patched(noteTitled("AB"), "AB",
+                 "\xC3"
+                 "B"),
+         engine::nrbf::ErrorKind::Format, "not valid UTF-8"},
+        {"overlong UTF-8", patched(noteTitled("AB"), "AB", "\xC0\x80"), engine::nrbf::ErrorKind::Format,
+         "not valid UTF-8"},
+        {"a UTF-16 surrogate in UTF-8", patched(noteTitled("ABC"), "ABC", "\xED\xA0\x80"),
+         engine::nrbf::ErrorKind::Format, "not valid UTF-8"},
+        {"an array longer than the bytes left", arrayDeclaring(65536), engine::nrbf::ErrorKind::Format,
+         "more array elements than bytes left"},
+        {"an array over the cap", arrayDeclaring(0x7FFFFFFF), engine::nrbf::ErrorKind::Format,
+         "too many array elements"},
+        {"object id 0", idZero, engine::nrbf::ErrorKind::Format, "an object id of 0"},
+        {"dangling reference", dangling, engine::nrbf::ErrorKind::Format, "the missing object 999"},
+        {"reference of another kind", otherKind, engine::nrbf::ErrorKind::Format, "of another kind"},
+        {"a bool other than 0 and 1", badBool, engine::nrbf::ErrorKind::Format, "a bool member holds 10"},
+        {"a length prefix past 32 bits", prefixOverFive, engine::nrbf::ErrorKind::Format, "length is out of range"},
+        {"a string root", engine::nrbf::writeString("text"), engine::nrbf::ErrorKind::Type, "holds a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty() && std::string(c.what) != "empty");
+        auto r = engine::nrbf::read<Note>(c.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.kind, c.kind) << r.error;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
 }
 
-TEST(Nrbf, StringGraphs) {
-    engine::nrbf::ParseResult result;
-    EXPECT_EQ(engine::nrbf::readString(engine::nrbf::writeString("héllo"), &result), "héllo");
-    EXPECT_EQ(engine::nrbf::readString(engine::nrbf::writeString(std::string()), &result), "");
-    EXPECT_FALSE(engine::nrbf::readString(engine::nrbf::writeString(std::nullopt), &result));
-    EXPECT_FALSE(engine::nrbf::readString(engine::nrbf::write(sample()), &result));
-    EXPECT_EQ(result.kind, engine::nrbf::ErrorKind::Type);
-    EXPECT_FALSE(engine::nrbf::readString(Bytes{1, 2, 3}, &result));
-    EXPECT_EQ(result.kind, engine::nrbf::ErrorKind::Format);
+TEST(Nrbf, StringsOfEveryPrefixLengthReadBack) {
+    // Lengths from 128 on take a second prefix byte (7 bits each); 255 is the last of two bytes' low run.
+    for (std::size_t length : {0u, 1u, 127u, 128u, 200u, 255u, 256u, 16383u, 16384u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'q');
+        auto back = engine::nrbf::read<Note>(noteTitled(text));
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_EQ(back.value->title, text);
+    }
+}
+
+TEST(Nrbf, RefusesACycle) {
+    // A class whose records hold a list of records of the same class (written by hand: a mapped
+    // record cannot hold its own kind), so a graph of it can loop.
+    engine::nrbf::ClassSchema node{"Test.Node", "TestLib", {}};
+    node.members.push_back({"value", engine::nrbf::MemberType::Int32, nullptr});
+    node.members.push_back({"children", engine::nrbf::MemberType::RecordArray, &node});
+    auto graphOf = [&node](bool loop) {
+        engine::nrbf::Writer w;
+        return w.finish([&node, loop](engine::nrbf::Writer& out, std::int32_t root) {
+            out.classHeader(node, root);
+            out.int32(1);
+            const std::int32_t array = out.newId();
+            out.reference(array);
+            out.recordArrayHeader(node, array, 1);
+            if (loop) {
+                out.reference(root);  // the list holds the node itself
+                return;
+            }
+            const std::int32_t child = out.newId();
+            out.reference(child);
+            out.classHeader(node, child);
+            out.int32(2);
+            out.null();
+        });
+    };
+    // Every reference resolves, of the kind its slot needs: only the cycle check can refuse it.
+    engine::nrbf::Graph graph;
+    const engine::nrbf::ParseResult looped = engine::nrbf::parse(graphOf(true), &node, graph);
+    EXPECT_FALSE(looped.ok());
+    EXPECT_NE(looped.error.find("holds itself"), std::string::npos) << looped.error;
+    const engine::nrbf::ParseResult tree = engine::nrbf::parse(graphOf(false), &node, graph);
+    EXPECT_TRUE(tree.ok()) << tree.error;
+}
+
+// A Note followed by `arrays` string arrays of `length` elements, each filled by one run of nulls,
+// and an unreferenced string of `length` bytes that the lengths are checked against.
+Bytes noteWithNullArrays(std::uint32_t arrays, std::uint32_t length) {
+    Bytes bytes = engine::nrbf::write(Note{});
+    bytes.pop_back();  // the closing record comes last
+    auto int32 = [&bytes](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    };
+    for (std::uint32_t a = 0; a < arrays; ++a) {
+        bytes.push_back(17);  // ArraySingleString
+        int32(1000 + a);
+        int32(length);
+        bytes.push_back(14);  // ObjectNullMultiple
+        int32(length);
+    }
+    bytes.push_back(6);
+    int32(5000);
+    for (std::uint32_t n = length;; n >>= 7) {
+        bytes.push_back(static_cast<std::uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
+        if (n <= 0x7F) break;
+    }
+    bytes.insert(bytes.end(), length, 'x');
+    bytes.push_back(11);
+    return bytes;
+}
+
+TEST(Nrbf, BoundsTheElementsAllArraysDeclareTogether) {
+    // Each array fits the bytes left on its own, but thirty together declare far more elements
+    // than the file holds bytes.
+    auto r = engine::nrbf::read<Note>(noteWithNullArrays(30, 2000));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("more elements than the data can hold"), std::string::npos) << r.error;
+
+    auto one = engine::nrbf::read<Note>(noteWithNullArrays(1, 2000));
+    EXPECT_TRUE(one.ok) << one.error;
 }
 
 }  // namespace

@@ -48,4 +48,27 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(utf8::toUpper(U'ı'), U'I');
 }
 
+TEST(Utf8Test, ValidRefusesEveryMalformedForm) {
+    struct Case {
+        const char* what;
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ASCII, Latin, CJK and an emoji", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+        {"the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"a lone continuation byte", "\x80", false},
+        {"a lead byte cut off", "a\xC3", false},
+        {"overlong NUL", "\xC0\x80", false},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", false},
+        {"overlong in four bytes", "\xF0\x80\x80\x80", false},
+        {"a high surrogate", "\xED\xA0\x80", false},
+        {"a low surrogate", "\xED\xBF\xBF", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a byte never in UTF-8", "\xFF", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8::valid(c.text), c.valid) << c.what;
+}
+
 }  // namespace

@@ -340,5 +340,94 @@ TEST(ModelLoadTest, SkinsThatNameWhatIsNotThereAreRefused) {
     fs::remove(file);
 }
 
+// The triangle's node at the end of a chain of `depth` nodes, each the only child of the one
+// before and moved 1 along x; with `animated`, a clip on the first node (so the rig keeps them).
+std::string chainedTriangle(std::size_t depth, bool animated) {
+    std::string nodes;
+    for (std::size_t k = 0; k + 1 < depth; ++k)
+        nodes += R"({"translation":[1,0,0],"children":[)" + std::to_string(k + 1) + "]},";
+    nodes += R"({"mesh":0})";
+    std::string animation;
+    if (animated)
+        animation = R"(,"animations":[{"name":"a","samplers":[{"input":1,"output":2}],
+            "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}]}])";
+    std::string bin;
+    append<float>(bin, {-3, -3, 0, 0, 3, 0, 3, -3, 0});  // positions: 36
+    append<float>(bin, {0});                             // key: 4
+    append<float>(bin, {0, 0, 0});                       // value: 12
+    return glbOf(R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[)" + nodes + R"(],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},
+                     {"bufferView":1,"componentType":5126,"count":1,"type":"SCALAR"},
+                     {"bufferView":2,"componentType":5126,"count":1,"type":"VEC3"}],
+        "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":4},
+                       {"buffer":0,"byteOffset":40,"byteLength":12}],
+        "buffers":[{"byteLength":52}])" +
+                     animation + "}",
+                 bin);
+}
+
+TEST(ModelLoadTest, NodesNestedBeyondTheBoundAreRefusedWithoutRecursion) {
+    const fs::path file = fs::temp_directory_path() / ("faunix-chain-" + std::to_string(::getpid()) + ".glb");
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "kept as a rig" : "flattened");
+        // One chain of 50,000 nodes: refused, without the walk running out of stack.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << chainedTriangle(50000, animated);
+        std::string error;
+        EXPECT_FALSE(loadModel(file, 1000, &error));
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+
+        // At the bound the chain reads, each node placed under the one before.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << chainedTriangle(maxNodeDepth, animated);
+        const auto deep = loadModel(file, 1000, &error);
+        ASSERT_TRUE(deep) << error;
+        if (animated) {
+            ASSERT_EQ(deep->rig.nodes.size(), maxNodeDepth);
+            EXPECT_EQ(deep->rig.nodes.back().parent, static_cast<int>(maxNodeDepth) - 2);
+        } else {
+            EXPECT_FLOAT_EQ(deep->vertices[0].position[0], -3.0f + static_cast<float>(maxNodeDepth - 1));
+        }
+    }
+    fs::remove(file);
+}
+
+TEST(ModelLoadTest, AModelNeverReadsAnOutsideFileItNames) {
+    const fs::path folder = fs::temp_directory_path() / ("faunix-outside-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string floats;
+    append<float>(floats, {-3, -3, 0, 0, 3, 0, 3, -3, 0});
+    std::ofstream(folder / "triangle.bin", std::ios::binary) << floats;
+    // A binary file without its own buffer, naming the outside one beside it.
+    const std::string model = glbOf(R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}],
+        "bufferViews":[{"buffer":0,"byteLength":36}],
+        "buffers":[{"byteLength":36,"uri":")" +
+                                        (folder / "triangle.bin").string() + R"("}]})",
+                                    "");
+    std::ofstream(folder / "outside.glb", std::ios::binary) << model;
+    std::string error;
+    EXPECT_FALSE(loadModel(folder / "outside.glb", 1000, &error));
+    EXPECT_NE(error.find("triangle.bin"), std::string::npos) << error;
+    fs::remove_all(folder);
+}
+
+TEST(ModelLoadTest, ABinaryChunkLongerThanTheFileIsRefused) {
+    // The triangle's file cut by up to its binary chunk's 8-byte header, the total length put right:
+    // the chunk claims bytes the file does not have.
+    for (std::size_t cut : {1u, 4u, 8u}) {
+        SCOPED_TRACE(cut);
+        std::string file = triangle();
+        file.resize(file.size() - cut);
+        const auto total = static_cast<std::uint32_t>(file.size());
+        std::memcpy(file.data() + 8, &total, 4);
+        std::string error;
+        EXPECT_FALSE(
+            loadModel(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                      1000, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -79,9 +79,10 @@ TEST_F(RtlShaperTest, LeftToRightContextKeepsLatinFirst) {
 }
 
 TEST_F(RtlShaperTest, MalformedUtf8BecomesReplacementCharacters) {
-    const std::string truncated = std::string("ab") + "\xE0\xA4";  // a three-byte sequence cut short
-    EXPECT_EQ(shaper.convert(truncated, NumberFormat::Context, true), "ab\uFFFD\uFFFD");
+    const std::string truncated = std::string("ab") + "\xE0\xA4";                   // a three-byte sequence cut short
+    EXPECT_EQ(shaper.convert(truncated, NumberFormat::Context, true), "ab\uFFFD");  // one per cut-off sequence
     EXPECT_EQ(shaper.convert("\xC0\xAF", NumberFormat::Context, true), "\uFFFD\uFFFD");  // overlong '/'
+    EXPECT_EQ(shaper.convert("a\xED\xA0\x80", NumberFormat::Context, true), "a\uFFFD");  // a surrogate
 }
 
 TEST_F(RtlShaperTest, WordWrapBreaksAtSpacesWithinTheWidth) {
