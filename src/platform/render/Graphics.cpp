@@ -326,7 +326,7 @@ struct Graphics::Impl {
     std::int64_t screenReadFrame = -1;
     std::int64_t drawnFrame = -1;
 
-    Impl(Engine& engine, const Graphics& settings) : engine(engine), settings(settings) {}
+    Impl(Engine& owner, const Graphics& config) : engine(owner), settings(config) {}
 
     ~Impl() {
         if (!context) return;
@@ -548,11 +548,12 @@ struct Graphics::Impl {
                 const float tw = static_cast<float>(s.texture()->width()),
                             th = static_cast<float>(s.texture()->height());
                 item.texture = s.texture();
-                item.uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+                item.uv = {static_cast<float>(s.x()) / tw, static_cast<float>(s.y()) / th,
+                           static_cast<float>(s.width()) / tw, static_cast<float>(s.height()) / th};
                 if (sprite->flipX) item.uv.x += item.uv.width, item.uv.width = -item.uv.width;
                 if (sprite->flipY) item.uv.y += item.uv.height, item.uv.height = -item.uv.height;
                 // 100 texture pixels to a world unit; the pivot sits on the object's position.
-                const float w = s.width() / 100.f, h = s.height() / 100.f;
+                const float w = static_cast<float>(s.width()) / 100.f, h = static_cast<float>(s.height()) / 100.f;
                 Matrix4x4 size = Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0},
                                                 Quaternion::identity(), {w, h, 1});
                 item.model = world * size;
@@ -765,7 +766,8 @@ struct Graphics::Impl {
                 const Sprite& s = *image->sprite;
                 const float tw = static_cast<float>(s.texture()->width()),
                             th = static_cast<float>(s.texture()->height());
-                uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+                uv = {static_cast<float>(s.x()) / tw, static_cast<float>(s.y()) / th,
+                      static_cast<float>(s.width()) / tw, static_cast<float>(s.height()) / th};
                 texture = &s.texture();
                 if (image->preserveAspect && s.width() > 0 && s.height() > 0 && r.width > 0 && r.height > 0) {
                     const float aspect = static_cast<float>(s.width()) / static_cast<float>(s.height());
@@ -805,7 +807,8 @@ struct Graphics::Impl {
         if (const Text* label = object.getComponent<Text>(); label && label->enabled()) {
             Color c = label->color;
             c.a *= alpha;
-            const int size = static_cast<int>(std::lround(label->fontSize * std::fabs(frameHere.scale.y)));
+            const int size =
+                static_cast<int>(std::lround(static_cast<float>(label->fontSize) * std::fabs(frameHere.scale.y)));
             text(label, frame, label->text, label->font, size, r, label->alignment, c, mask ? stencil + 1 : stencil);
         }
         const std::size_t maskBatch = firstBatch;

@@ -78,7 +78,7 @@ struct TextAtlas::Impl {
     static constexpr int solidSize = 4, firstShelf = solidSize + 1;
     int shelfX = 1, shelfY = firstShelf, shelfHeight = 0;
 
-    explicit Impl(const Fonts& fonts) : fonts(fonts) {
+    explicit Impl(const Fonts& fontSet) : fonts(fontSet) {
         FT_Init_FreeType(&library);
         buffer = hb_buffer_create();
     }
@@ -194,10 +194,10 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
                     std::memcpy(to, from, static_cast<std::size_t>(w));
                 }
                 const float s = static_cast<float>(atlasSize);
-                slot = {d.shelfX / s,
-                        d.shelfY / s,
-                        (d.shelfX + w) / s,
-                        (d.shelfY + h) / s,
+                slot = {static_cast<float>(d.shelfX) / s,
+                        static_cast<float>(d.shelfY) / s,
+                        static_cast<float>(d.shelfX + w) / s,
+                        static_cast<float>(d.shelfY + h) / s,
                         w,
                         h,
                         face->face->glyph->bitmap_left,
@@ -236,8 +236,9 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, int pixelSi
             const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(d.buffer, &count);
             d.pending.clear();
             for (unsigned i = 0; i < count; ++i)
-                d.pending.push_back({slotOf(info[i].codepoint), position[i].x_offset / 64.f,
-                                     position[i].y_offset / 64.f, position[i].x_advance / 64.f,
+                d.pending.push_back({slotOf(info[i].codepoint), static_cast<float>(position[i].x_offset) / 64.f,
+                                     static_cast<float>(position[i].y_offset) / 64.f,
+                                     static_cast<float>(position[i].x_advance) / 64.f,
                                      paragraph[info[i].cluster] == ' '});
             if (clears != generationBefore) {
                 restart = true;

@@ -269,7 +269,7 @@ struct RtlShaper::Impl {
     }
 };
 
-RtlShaper::RtlShaper(Engine& engine) : engine(engine), impl(std::make_unique<Impl>()) {}
+RtlShaper::RtlShaper(Engine& owner) : engine(owner), impl(std::make_unique<Impl>()) {}
 
 RtlShaper::~RtlShaper() = default;
 
