@@ -44,7 +44,7 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 // a description cannot pull in anything from outside or grow while it is read.
 class DatasetXmlReader {
 public:
-    explicit DatasetXmlReader(std::string_view text) : text(text) {}
+    explicit DatasetXmlReader(std::string_view xml) : text(xml) {}
 
     bool read(std::vector<std::string>& targets, std::string& error) {
         while (true) {
@@ -247,7 +247,7 @@ void ImageTarget::onDestroy() {
 
 // ---- ImageTargetTracker ------------------------------------------------------------------------
 
-ImageTargetTracker::ImageTargetTracker(Engine& engine) : engine(engine) {}
+ImageTargetTracker::ImageTargetTracker(Engine& owner) : engine(owner) {}
 
 void ImageTargetTracker::report(std::string targetName, bool found) {
     if (!enabled) return;

@@ -66,7 +66,7 @@ struct Analytics::EventLogFile {
     bool reportedFailure = false;
 };
 
-Analytics::Analytics(Engine& engine) : engine(engine), shared(std::make_unique<Shared>()) {
+Analytics::Analytics(Engine& owner) : engine(owner), shared(std::make_unique<Shared>()) {
     setDependencyOutcome(DependencyStatus::Available);
 }
 
