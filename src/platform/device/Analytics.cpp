@@ -160,7 +160,7 @@ void Analytics::setTokenRegistrationOnInitEnabled(bool enabled) {
 
 void Analytics::setSink(std::function<void(const AnalyticsReport&)> sink) { customSink = std::move(sink); }
 
-void Analytics::emit(AnalyticsReport report) {
+void Analytics::emit(const AnalyticsReport& report) {
     if (customSink)
         customSink(report);
     else
