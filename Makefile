@@ -2,10 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build demo play test bench fuzz cards sounds clean
+.PHONY: deps build demo play test tsan tidy bench fuzz cards sounds clean
 
 deps:
 	./scripts/install-deps
@@ -15,6 +16,9 @@ $(BUILD)/build.ninja: | deps
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAUNIX_SANITIZE=ON -DFAUNIX_BENCH=OFF
+
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAUNIX_TSAN=ON -DFAUNIX_BENCH=OFF
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,10 +51,21 @@ play: build
 	cmake --build $(BUILD) --target card_video
 	./$(BUILD)/faunix play --camera auto --data $(BUILD)/play-data
 
-# The whole suite, built once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite, built once with AddressSanitizer and UndefinedBehaviorSanitizer. One ctest
+# entry per test suite; a single test: ./$(ASAN_BUILD)/faunix_tests --gtest_filter=SUITE.TEST
 test: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests of the code that starts threads (camera devices, video files, the recogniser's worker,
+# the MP4 writer, the gallery, analytics, faunix play), built with ThreadSanitizer in $(TSAN_BUILD).
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target faunix_tests faunix
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy (checks in .clang-tidy) over every source of the build in $(BUILD).
+tidy: deps $(BUILD)/build.ninja
+	run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '^$(CURDIR)/(src|tests|tools|bench|fuzz)/'
 
 # Printable sheets of all 52 cards (A4, 300 dpi) in $(BUILD)/cards.
 cards: deps $(BUILD)/build.ninja
@@ -77,4 +92,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

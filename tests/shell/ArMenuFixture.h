@@ -86,10 +86,10 @@ protected:
         menu->arvrCamera = *rig;
     }
 
-    engine::GameObject& panel(int slot) const { return *menu->panelAR.at(slot); }
-    engine::GameObject& notice(int slot) const { return *menu->panelNotif.at(slot); }
-    engine::GameObject& marker(int which) const { return panel(4).child(which); }
-    engine::Transform& animal(int holder) const { return menu->animalobject.at(holder)->child(0).transform(); }
+    engine::GameObject& panel(std::size_t slot) const { return *menu->panelAR.at(slot); }
+    engine::GameObject& notice(std::size_t slot) const { return *menu->panelNotif.at(slot); }
+    engine::GameObject& marker(std::size_t which) const { return panel(4).child(which); }
+    engine::Transform& animal(std::size_t holder) const { return menu->animalobject.at(holder)->child(0).transform(); }
     const std::string& sceneName() { return e.activeScene().name(); }
 
     engine::Engine e;

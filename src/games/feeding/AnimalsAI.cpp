@@ -98,9 +98,9 @@ void FeedingAnimal::lateUpdate() {
 void FeedingAnimal::lookAndMove(engine::Transform& foodItem) {
     engine::Transform& mover = transform();
     engine::Transform& marker = target.require().transform();
-    const engine::Vector3 food = foodItem.position();
-    marker.setPosition(food);
-    if (engine::Vector3::distance(mover.position(), food) >= distance) {
+    const engine::Vector3 foodAt = foodItem.position();
+    marker.setPosition(foodAt);
+    if (engine::Vector3::distance(mover.position(), foodAt) >= distance) {
         setPosture(Posture::walking);
         if (sensor().frontEnemy) {
             const float side = mover.inverseTransformPoint(marker.position()).x;

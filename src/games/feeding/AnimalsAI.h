@@ -91,8 +91,8 @@ public:
     virtual ForwardSensor& sensor() const = 0;
 
 protected:
-    FeedingAnimal(const char* registryObject, bool turnsTowardsHome)
-        : registryObject(registryObject), turnsTowardsHome(turnsTowardsHome) {}
+    FeedingAnimal(const char* registryName, bool turnsHome)
+        : registryObject(registryName), turnsTowardsHome(turnsHome) {}
 
     virtual void takeRegistry(engine::GameObject& holder) = 0;
     virtual void takeSensor(engine::GameObject& model) = 0;

@@ -81,7 +81,7 @@ struct CameraTracker::Worker {
     }
 };
 
-CameraTracker::CameraTracker(Engine& engine) : engine(engine), cards(std::make_unique<CardRecognizer>()) {}
+CameraTracker::CameraTracker(Engine& owner) : engine(owner), cards(std::make_unique<CardRecognizer>()) {}
 
 CameraTracker::~CameraTracker() = default;
 

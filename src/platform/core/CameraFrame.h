@@ -26,7 +26,8 @@ struct CameraPicture {
     std::vector<std::uint8_t> rgb;
 
     bool empty() const {
-        return width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3;
+        return width <= 0 || height <= 0 ||
+            rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     }
 };
 

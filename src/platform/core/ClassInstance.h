@@ -53,7 +53,7 @@ private:
 template <class V>
 class ClassValue : private detail::ClassWideSlot {
 public:
-    explicit ClassValue(V initial = V{}) : value(initial), initial(std::move(initial)) {}
+    explicit ClassValue(V start = V{}) : value(start), initial(std::move(start)) {}
 
     operator const V&() const { return value; }
     const V& get() const { return value; }

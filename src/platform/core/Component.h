@@ -148,10 +148,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() { wants &= ~WantsUpdate; }
-    virtual void lateUpdate() { wants &= ~WantsLateUpdate; }
-    virtual void fixedUpdate() { wants &= ~WantsFixedUpdate; }
-    virtual void onGUI() { wants &= ~WantsGUI; }
+    virtual void update() { wants = static_cast<std::uint8_t>(wants & ~WantsUpdate); }
+    virtual void lateUpdate() { wants = static_cast<std::uint8_t>(wants & ~WantsLateUpdate); }
+    virtual void fixedUpdate() { wants = static_cast<std::uint8_t>(wants & ~WantsFixedUpdate); }
+    virtual void onGUI() { wants = static_cast<std::uint8_t>(wants & ~WantsGUI); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

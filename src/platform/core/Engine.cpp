@@ -74,7 +74,7 @@ void Engine::addService(std::type_index type, std::shared_ptr<void> service, Eng
 
 // ---- lifecycle ---------------------------------------------------------------------------------
 
-Engine::BuildScope::BuildScope(Engine& engine) : engine(engine) { ++engine.buildDepth; }
+Engine::BuildScope::BuildScope(Engine& owner) : engine(owner) { ++engine.buildDepth; }
 
 Engine::BuildScope::~BuildScope() {
     if (--engine.buildDepth > 0) return;

@@ -71,12 +71,12 @@ void Input::mouseMove(Vector2 position) { queue.push_back({Kind::MouseMove, 0, p
 void Input::mouseUp(int button, Vector2 position) { queue.push_back({Kind::MouseUp, button, position}); }
 
 bool Input::fingerHeld(int finger) const {
-    bool held = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
+    bool isHeld = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
         return t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     });
     for (const Pending& e : queue)
-        if (e.id == finger && (e.kind == Kind::Begin || e.kind == Kind::End)) held = e.kind == Kind::Begin;
-    return held;
+        if (e.id == finger && (e.kind == Kind::Begin || e.kind == Kind::End)) isHeld = e.kind == Kind::Begin;
+    return isHeld;
 }
 
 std::optional<Vector2> Input::fingerPosition(int finger) const {

@@ -31,7 +31,7 @@ bool isSafeName(std::string_view name) {
 
 }  // namespace
 
-Resources::Resources(Engine& engine) : engine(engine) {}
+Resources::Resources(Engine& owner) : engine(owner) {}
 
 std::optional<std::filesystem::path> Resources::find(std::string_view name,
                                                      std::span<const std::string_view> extensions) const {

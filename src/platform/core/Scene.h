@@ -27,7 +27,7 @@ public:
     // A new root object (active).
     GameObject& createObject(std::string name);
     std::size_t rootCount() const { return roots.size(); }
-    GameObject& root(std::size_t index) const { return *roots.at(index); }
+    GameObject& root(std::size_t position) const { return *roots.at(position); }
     GameObject* findRoot(std::string_view name) const;
     // An object by path from a root ("Canvas/Panel/Button"), inactive ones included.
     GameObject* find(std::string_view path) const;

@@ -39,7 +39,7 @@ private:
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine) : engine(engine) {}
+    explicit SceneManager(Engine& owner) : engine(owner) {}
 
     // Adds a scene to the catalogue; its build index is its position.
     void add(std::string name, SceneBuilder builder);

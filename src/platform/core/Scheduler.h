@@ -43,7 +43,7 @@ struct RoutineTask {
 
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine) : engine(engine) {}
+    explicit Scheduler(Engine& owner) : engine(owner) {}
     ~Scheduler();
 
     RoutineHandle start(Component& owner, Routine routine, std::string name, bool lasting = false);

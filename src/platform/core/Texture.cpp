@@ -93,14 +93,16 @@ std::shared_ptr<Texture> Texture::loadImage(std::span<const std::uint8_t> bytes,
 
 std::uint32_t Texture::pixel(int x, int y) const {
     if (!contains(x, y)) return 0;
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
+    const std::uint8_t* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
 void Texture::setPixel(int x, int y, std::uint32_t rgba) {
     ++changes;
     if (!contains(x, y)) return;
-    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
+    std::uint8_t* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
     p[0] = static_cast<std::uint8_t>(rgba >> 24);
     p[1] = static_cast<std::uint8_t>(rgba >> 16);
     p[2] = static_cast<std::uint8_t>(rgba >> 8);
@@ -127,14 +129,14 @@ std::vector<std::uint8_t> Texture::topRowFirst() const {
 
 std::vector<std::uint8_t> Texture::encodePng() const {
     std::vector<std::uint8_t> out;
-    if (w == 0 || h == 0 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return out;
+    if (w == 0 || h == 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return out;
     std::vector<std::uint8_t> image = topRowFirst();
     int channels = 4;
     if (pixelFormat == TextureFormat::RGB24) {  // drop the alpha bytes in place
         channels = 3;
-        const std::size_t count = static_cast<std::size_t>(w) * h;
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         for (std::size_t i = 0; i < count; ++i)
-            for (int c = 0; c < 3; ++c) image[i * 3 + c] = image[i * 4 + c];
+            for (std::size_t c = 0; c < 3; ++c) image[i * 3 + c] = image[i * 4 + c];
         image.resize(count * 3);
     }
     if (stbi_write_png_to_func(&appendBytes, &out, w, h, channels, image.data(), w * channels) == 0) out.clear();
@@ -143,7 +145,7 @@ std::vector<std::uint8_t> Texture::encodePng() const {
 
 std::vector<std::uint8_t> Texture::encodeJpg(int quality) const {
     std::vector<std::uint8_t> out;
-    if (w == 0 || h == 0 || pixels.size() != static_cast<std::size_t>(w) * h * 4) return out;
+    if (w == 0 || h == 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return out;
     std::vector<std::uint8_t> image = topRowFirst();
     if (stbi_write_jpg_to_func(&appendBytes, &out, w, h, 4, image.data(), mathf::clamp(quality, 1, 100)) == 0)
         out.clear();

@@ -66,7 +66,7 @@ struct Analytics::EventLogFile {
     bool reportedFailure = false;
 };
 
-Analytics::Analytics(Engine& engine) : engine(engine), shared(std::make_unique<Shared>()) {
+Analytics::Analytics(Engine& owner) : engine(owner), shared(std::make_unique<Shared>()) {
     setDependencyOutcome(DependencyStatus::Available);
 }
 
@@ -160,7 +160,7 @@ void Analytics::setTokenRegistrationOnInitEnabled(bool enabled) {
 
 void Analytics::setSink(std::function<void(const AnalyticsReport&)> sink) { customSink = std::move(sink); }
 
-void Analytics::emit(AnalyticsReport report) {
+void Analytics::emit(const AnalyticsReport& report) {
     if (customSink)
         customSink(report);
     else

@@ -97,7 +97,7 @@ public:
 private:
     struct Shared;
 
-    void emit(AnalyticsReport report);
+    void emit(const AnalyticsReport& report);
     void writeToEventLog(const AnalyticsReport& report);
 
     Engine& engine;

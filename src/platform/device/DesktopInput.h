@@ -36,7 +36,7 @@ struct DesktopEvent {
 
 class DesktopInput {
 public:
-    explicit DesktopInput(Input& input) : input(input) {}
+    explicit DesktopInput(Input& target) : input(target) {}
 
     void handle(const DesktopEvent& event);
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-PermissionBridge::PermissionBridge(Engine& engine) : engine(engine) {}
+PermissionBridge::PermissionBridge(Engine& owner) : engine(owner) {}
 
 bool PermissionBridge::isPermitted(const std::string& permission) const { return granted.contains(permission); }
 

@@ -52,7 +52,7 @@ bool integerOf(const Node* n, Int& out) {
 
 Json::Json() = default;
 
-Json::Json(std::shared_ptr<const void> node, bool valid) : node(std::move(node)), valid(valid) {}
+Json::Json(std::shared_ptr<const void> root, bool isValid) : node(std::move(root)), valid(isValid) {}
 
 Json Json::child(const void* childNode) const {
     if (childNode == nullptr) return Json(nullptr, valid);

@@ -73,7 +73,7 @@ public:
     std::string dump() const;  // compact text ("null" for a null view)
 
 private:
-    Json(std::shared_ptr<const void> node, bool valid);
+    Json(std::shared_ptr<const void> root, bool isValid);
     Json child(const void* node) const;
 
     // Points at one value of the document and owns the whole document (an aliasing pointer).

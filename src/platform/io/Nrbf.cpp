@@ -76,14 +76,14 @@ public:
     std::int32_t i32() {
         need(4);
         std::uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v |= std::uint32_t{data[pos + k]} << (8 * k);
+        for (std::size_t k = 0; k < 4; ++k) v |= std::uint32_t{data[pos + k]} << (8 * k);
         pos += 4;
         return static_cast<std::int32_t>(v);
     }
     std::int64_t i64() {
         need(8);
         std::uint64_t v = 0;
-        for (int k = 0; k < 8; ++k) v |= std::uint64_t{data[pos + k]} << (8 * k);
+        for (std::size_t k = 0; k < 8; ++k) v |= std::uint64_t{data[pos + k]} << (8 * k);
         pos += 8;
         return static_cast<std::int64_t>(v);
     }
@@ -126,8 +126,8 @@ private:
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const ClassSchema* root, Graph& graph)
-        : in(bytes), totalBytes(bytes.size()), rootSchema(root), graph(graph) {
+    Parser(std::span<const std::uint8_t> bytes, const ClassSchema* root, Graph& into)
+        : in(bytes), totalBytes(bytes.size()), rootSchema(root), graph(into) {
         collectKnown(root);
     }
 

@@ -196,7 +196,7 @@ struct SqlitePrefs::Connection {
     }
 };
 
-SqlitePrefs::SqlitePrefs(std::unique_ptr<Connection> connection) : connection(std::move(connection)) {}
+SqlitePrefs::SqlitePrefs(std::unique_ptr<Connection> open) : connection(std::move(open)) {}
 
 SqlitePrefs::~SqlitePrefs() = default;
 

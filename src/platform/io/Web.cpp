@@ -197,7 +197,9 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
         relative = relative.substr(0, relative.find_first_of("?#"));
         int decodedLength = 0;
         char* decoded = curl_easy_unescape(easy, relative.data(), static_cast<int>(relative.size()), &decodedLength);
-        fs::path inside = fs::path(std::string(decoded ? decoded : "", decoded ? decodedLength : 0)).lexically_normal();
+        fs::path inside =
+            fs::path(std::string(decoded ? decoded : "", decoded ? static_cast<std::size_t>(decodedLength) : 0))
+                .lexically_normal();
         curl_free(decoded);
         if (inside.empty() || inside.is_absolute() || *inside.begin() == "..") {
             error = "Cannot read file";

@@ -16,7 +16,7 @@ std::int64_t framesAt(double seconds, int rate) { return static_cast<std::int64_
 
 }  // namespace
 
-AudioMixer::AudioMixer(Engine& engine) : engine(engine) { produced = framesAt(engine.time().time, config.sampleRate); }
+AudioMixer::AudioMixer(Engine& owner) : engine(owner) { produced = framesAt(engine.time().time, config.sampleRate); }
 
 void AudioMixer::setSettings(AudioSettings settings) {
     if (settings.sampleRate < 1) settings.sampleRate = 1;
@@ -24,7 +24,9 @@ void AudioMixer::setSettings(AudioSettings settings) {
     produced = framesAt(engine.time().time, config.sampleRate);
 }
 
-AudioMixer::Tap::Tap(AudioMixer& mixer, Sink sink) : mixer(mixer), sink(std::move(sink)) { mixer.taps.push_back(this); }
+AudioMixer::Tap::Tap(AudioMixer& source, Sink receiver) : mixer(source), sink(std::move(receiver)) {
+    mixer.taps.push_back(this);
+}
 
 AudioMixer::Tap::~Tap() { std::erase(mixer.taps, this); }
 
@@ -54,7 +56,7 @@ void AudioMixer::mixSource(const AudioSource& source, std::int64_t firstFrame, i
         const float frac = static_cast<float>(at - static_cast<double>(i0));
         std::int64_t i1 = i0 + 1;
         if (i1 >= clipFrames) i1 = source.loop ? 0 : i0;
-        float* frame = out.data() + static_cast<std::size_t>(k) * channels;
+        float* frame = out.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(channels);
         for (int c = 0; c < channels; ++c) {
             const int from = std::min(c, clipChannels - 1);
             const float a = samples[static_cast<std::size_t>(i0 * clipChannels + from)];
@@ -65,7 +67,7 @@ void AudioMixer::mixSource(const AudioSource& source, std::int64_t firstFrame, i
 }
 
 void AudioMixer::mix(std::int64_t firstFrame, int frames, std::vector<float>& out) {
-    out.assign(static_cast<std::size_t>(std::max(frames, 0)) * config.channels(), 0.f);
+    out.assign(static_cast<std::size_t>(std::max(frames, 0)) * static_cast<std::size_t>(config.channels()), 0.f);
     std::erase_if(sources, [](const Ref<AudioSource>& s) { return !s || !s->currentClip(); });  // stopped
     for (const Ref<AudioSource>& s : sources) mixSource(*s, firstFrame, frames, out);
 }
@@ -84,8 +86,8 @@ void AudioMixer::beginFrame() {
         if (std::find(taps.begin(), taps.end(), tap) != taps.end()) tap->sink(block);
 }
 
-MixCapture::MixCapture(AudioMixer& mixer)
-    : mixer(mixer), tap(mixer, [this](std::span<const float> block) {
+MixCapture::MixCapture(AudioMixer& source)
+    : mixer(source), tap(source, [this](std::span<const float> block) {
           collected.insert(collected.end(), block.begin(), block.end());
       }) {}
 

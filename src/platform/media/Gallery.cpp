@@ -88,7 +88,7 @@ bool writeTemp(const fs::path& folder, const std::vector<std::uint8_t>* bytes, c
 
 }  // namespace
 
-Gallery::Gallery(Engine& engine) : engine(engine) {}
+Gallery::Gallery(Engine& owner) : engine(owner) {}
 
 Gallery::~Gallery() {
     for (auto& job : jobs)

@@ -47,7 +47,7 @@ struct LiveCamera::Worker {
     }
 };
 
-LiveCamera::LiveCamera(Engine& engine) : engine(engine) {}
+LiveCamera::LiveCamera(Engine& owner) : engine(owner) {}
 
 LiveCamera::~LiveCamera() { stop(); }
 

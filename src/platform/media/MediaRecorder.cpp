@@ -36,8 +36,8 @@ Texture screenPicture(Engine& engine) {
     return picture;
 }
 
-MediaRecorder::MediaRecorder(Engine& engine, VideoSettings settings, std::filesystem::path file)
-    : engine(engine), config(settings), path(std::move(file)), picture(settings.width, settings.height) {}
+MediaRecorder::MediaRecorder(Engine& owner, VideoSettings settings, std::filesystem::path file)
+    : engine(owner), config(settings), path(std::move(file)), picture(settings.width, settings.height) {}
 
 MediaRecorder::~MediaRecorder() { endCamera(); }  // an unfinished writer finishes its file as it goes
 
@@ -78,12 +78,14 @@ void MediaRecorder::attachAudio(AudioListener* l) {
         if (!writer || finishRequested) return;
         const bool on = wholeMix || (listener && listener->isActiveAndEnabled());
         const float gain = !on ? 0.f : wholeMix ? 1.f : std::clamp(listener->volume, 0.f, 1.f);
-        const int mixChannels = engine.service<AudioMixer>().settings().channels();
-        const std::size_t frames = block.size() / static_cast<std::size_t>(std::max(mixChannels, 1));
-        heard.assign(frames * static_cast<std::size_t>(config.audioChannels), 0.f);
+        const auto mixChannels =
+            static_cast<std::size_t>(std::max(engine.service<AudioMixer>().settings().channels(), 1));
+        const std::size_t frames = block.size() / mixChannels;
+        const auto channels = static_cast<std::size_t>(std::max(config.audioChannels, 0));
+        heard.assign(frames * channels, 0.f);
         for (std::size_t f = 0; f < frames; ++f)
-            for (int c = 0; c < config.audioChannels; ++c)
-                heard[f * config.audioChannels + c] = gain * block[f * mixChannels + std::min(c, mixChannels - 1)];
+            for (std::size_t c = 0; c < channels; ++c)
+                heard[f * channels + c] = gain * block[f * mixChannels + std::min(c, mixChannels - 1)];
         writer->addAudio(heard);
     });
 }

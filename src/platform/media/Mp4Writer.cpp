@@ -119,7 +119,8 @@ struct Mp4Writer::State {
 
     void writePicture(const Picture& picture) {
         if (picture.width <= 0 || picture.height <= 0 ||
-            picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+            picture.rgba.size() <
+                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
             return;
         if (av_frame_make_writable(video.frame) < 0) {
             fail("no picture buffer");
@@ -141,7 +142,8 @@ struct Mp4Writer::State {
                 return;
             }
             // Rows come bottom first: start at the last row and walk up with a negative stride.
-            const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(picture.height - 1) * stride;
+            const std::uint8_t* top =
+                picture.rgba.data() + static_cast<std::size_t>(picture.height - 1) * static_cast<std::size_t>(stride);
             const std::uint8_t* planes[1] = {top};
             const int strides[1] = {-stride};
             sws_scale(scaler, planes, strides, 0, picture.height, out->data, out->linesize);
@@ -161,7 +163,7 @@ struct Mp4Writer::State {
             float* plane = reinterpret_cast<float*>(audio.frame->data[c]);
             for (int i = 0; i < size; ++i)
                 plane[i] =
-                    i < count ? std::clamp(interleaved[static_cast<std::size_t>(i) * channels + c], -1.f, 1.f) : 0.f;
+                    i < count ? std::clamp(interleaved[static_cast<std::size_t>(i * channels + c)], -1.f, 1.f) : 0.f;
         }
         audio.frame->pts = audio.nextPts;
         audio.nextPts += size;
@@ -171,7 +173,8 @@ struct Mp4Writer::State {
     void writeSound(const Sound& sound) {
         if (!audio.codec) return;
         pendingAudio.insert(pendingAudio.end(), sound.samples.begin(), sound.samples.end());
-        const std::size_t block = static_cast<std::size_t>(audio.frame->nb_samples) * settings.audioChannels;
+        const std::size_t block =
+            static_cast<std::size_t>(audio.frame->nb_samples) * static_cast<std::size_t>(settings.audioChannels);
         std::size_t used = 0;
         while (pendingAudio.size() - used >= block && !failed()) {
             writeAudioFrame(pendingAudio.data() + used, audio.frame->nb_samples);
@@ -182,7 +185,8 @@ struct Mp4Writer::State {
 
     void end() {
         if (audio.codec && !pendingAudio.empty() && !failed())
-            writeAudioFrame(pendingAudio.data(), static_cast<int>(pendingAudio.size() / settings.audioChannels));
+            writeAudioFrame(pendingAudio.data(),
+                            static_cast<int>(pendingAudio.size() / static_cast<std::size_t>(settings.audioChannels)));
         if (!failed()) encode(video, nullptr);
         if (audio.codec && !failed()) encode(audio, nullptr);
         if (!failed()) {
@@ -379,8 +383,8 @@ std::unique_ptr<Mp4Writer> Mp4Writer::open(const std::filesystem::path& file, co
     return std::unique_ptr<Mp4Writer>(new Mp4Writer(file, settings, std::move(state)));
 }
 
-Mp4Writer::Mp4Writer(std::filesystem::path file, VideoSettings settings, std::unique_ptr<State> state)
-    : path(std::move(file)), config(settings), state(std::move(state)) {}
+Mp4Writer::Mp4Writer(std::filesystem::path file, VideoSettings settings, std::unique_ptr<State> opened)
+    : path(std::move(file)), config(settings), state(std::move(opened)) {}
 
 Mp4Writer::~Mp4Writer() {
     finish();
@@ -496,9 +500,10 @@ std::vector<std::uint8_t> decodeFirstFrame(const std::filesystem::path& file, in
             SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
                                              SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (sws) {
-                rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+                rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
                 // Written bottom row first, as the engine's textures are.
-                std::uint8_t* planes[1] = {rgba.data() + static_cast<std::size_t>(h - 1) * w * 4};
+                std::uint8_t* planes[1] = {rgba.data() +
+                                           static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(w) * 4};
                 const int strides[1] = {-w * 4};
                 sws_scale(sws, frame->data, frame->linesize, 0, h, planes, strides);
                 sws_freeContext(sws);

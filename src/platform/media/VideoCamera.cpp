@@ -165,7 +165,7 @@ struct VideoCamera::Decoder {
     }
 };
 
-VideoCamera::VideoCamera(Engine& engine) : engine(engine) {}
+VideoCamera::VideoCamera(Engine& owner) : engine(owner) {}
 
 VideoCamera::~VideoCamera() {
     if (decoder) decoder->finish();

@@ -17,7 +17,7 @@ namespace {
 
 class HeadlessContext : public GlContext {
 public:
-    HeadlessContext(EGLDisplay display, EGLContext context) : display(display), context(context) {}
+    HeadlessContext(EGLDisplay eglDisplay, EGLContext eglContext) : display(eglDisplay), context(eglContext) {}
     ~HeadlessContext() override {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);

@@ -30,7 +30,7 @@ public:
     SDL_Window* handle() const { return window; }
 
 private:
-    Window(SDL_Window* window, void* context) : window(window), context(context) {}
+    Window(SDL_Window* sdlWindow, void* glContext) : window(sdlWindow), context(glContext) {}
     SDL_Window* window;
     void* context;
 };

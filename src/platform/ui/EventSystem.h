@@ -38,7 +38,7 @@ public:
 
 class EventSystem : public EngineSystem {
 public:
-    explicit EventSystem(Engine& engine) : engine(engine) {}
+    explicit EventSystem(Engine& owner) : engine(owner) {}
 
     std::vector<GameObject*> raycastAll(Vector2 screen) const;
     bool isPointerOverUI(int pointerId = -1) const;

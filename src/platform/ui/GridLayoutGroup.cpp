@@ -14,7 +14,8 @@ ENGINE_NO_ACTIONS(GridLayoutGroup)
 namespace {
 
 int ceilCount(int items, int perLine) {
-    return perLine > 0 ? static_cast<int>(std::ceil(items / static_cast<float>(perLine) - 0.001f)) : 1;
+    return perLine > 0 ? static_cast<int>(std::ceil(static_cast<float>(items) / static_cast<float>(perLine) - 0.001f))
+                       : 1;
 }
 
 int fitCount(float available, float cell, float gap) {
@@ -50,8 +51,8 @@ void GridLayoutGroup::layoutNow() {
             columns = ceilCount(count, rows);
             break;
         case Constraint::Flexible:
-            columns = fitCount(area.width - padding.horizontal(), cellSize.x, spacing.x);
-            rows = fitCount(area.height - padding.vertical(), cellSize.y, spacing.y);
+            columns = fitCount(area.width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x);
+            rows = fitCount(area.height - static_cast<float>(padding.vertical()), cellSize.y, spacing.y);
             break;
     }
 
@@ -65,11 +66,13 @@ void GridLayoutGroup::layoutNow() {
         usedRows = std::clamp(rows, 1, count);
         usedColumns = std::clamp(columns, 1, std::max(1, ceilCount(count, perLine)));
     }
-    const Vector2 needed{usedColumns * cellSize.x + (usedColumns - 1) * spacing.x,
-                         usedRows * cellSize.y + (usedRows - 1) * spacing.y};
+    const auto columnsF = static_cast<float>(usedColumns), rowsF = static_cast<float>(usedRows);
+    const Vector2 needed{columnsF * cellSize.x + (columnsF - 1) * spacing.x,
+                         rowsF * cellSize.y + (rowsF - 1) * spacing.y};
     const Vector2 align = anchorFractions(childAlignment);
-    const Vector2 start{padding.left + (area.width - padding.horizontal() - needed.x) * align.x,
-                        padding.top + (area.height - padding.vertical() - needed.y) * align.y};
+    const Vector2 start{
+        static_cast<float>(padding.left) + (area.width - static_cast<float>(padding.horizontal()) - needed.x) * align.x,
+        static_cast<float>(padding.top) + (area.height - static_cast<float>(padding.vertical()) - needed.y) * align.y};
     const int corner = static_cast<int>(startCorner);
     const bool fromRight = corner % 2 == 1, fromBottom = corner / 2 == 1;
 
@@ -82,8 +85,8 @@ void GridLayoutGroup::layoutNow() {
         if (fromRight) column = usedColumns - 1 - column;
         if (fromBottom) row = usedRows - 1 - row;
         // The cell's top-left corner, measured right and down from the group's top-left corner.
-        const float x = start.x + (cellSize.x + spacing.x) * column;
-        const float y = start.y + (cellSize.y + spacing.y) * row;
+        const float x = start.x + (cellSize.x + spacing.x) * static_cast<float>(column);
+        const float y = start.y + (cellSize.y + spacing.y) * static_cast<float>(row);
         RectTransform& rt = *cell;
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.sizeDelta = cellSize;

@@ -60,7 +60,7 @@ void stripRichText(std::string_view text, RichText& out);
 
 class Gui : public EngineSystem {
 public:
-    explicit Gui(Engine& engine) : engine(engine) {}
+    explicit Gui(Engine& owner) : engine(owner) {}
 
     // Recorded with each call; lower depths are meant to be in front.
     int depth = 0;

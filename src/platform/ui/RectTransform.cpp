@@ -61,7 +61,7 @@ RectFrame rectFrame(const GameObject& object) {
     if (const Canvas* canvas = object.getComponent<Canvas>(); canvas && isRootCanvas(object)) {
         const Application& app = object.engine().application();
         const float factor = canvas->screenScale(app.screenWidth, app.screenHeight);
-        const Vector2 size{app.screenWidth / factor, app.screenHeight / factor};
+        const Vector2 size{static_cast<float>(app.screenWidth) / factor, static_cast<float>(app.screenHeight) / factor};
         const Vector2 pivot = rt ? rt->pivot : Vector2{.5f, .5f};
         return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y},
                 {pivot.x * size.x * factor, pivot.y * size.y * factor},

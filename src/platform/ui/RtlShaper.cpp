@@ -178,7 +178,7 @@ struct RtlShaper::Impl {
     std::vector<std::size_t> charAt;  // byte of utf8 -> its character in the paragraph
 };
 
-RtlShaper::RtlShaper(Engine& engine) : engine(engine), impl(std::make_unique<Impl>()) {}
+RtlShaper::RtlShaper(Engine& owner) : engine(owner), impl(std::make_unique<Impl>()) {}
 
 RtlShaper::~RtlShaper() = default;
 

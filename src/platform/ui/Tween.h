@@ -61,7 +61,7 @@ struct TweenState;
 class TweenHandle {
 public:
     TweenHandle() = default;
-    explicit TweenHandle(std::weak_ptr<detail::TweenState> state) : state(std::move(state)) {}
+    explicit TweenHandle(std::weak_ptr<detail::TweenState> tween) : state(std::move(tween)) {}
 
     // Still running (not completed, cancelled or dropped).
     bool isRunning() const;
@@ -82,7 +82,7 @@ WaitUntil operator co_await(const TweenHandle& tween);
 
 class Tweens : public EngineSystem {
 public:
-    explicit Tweens(Engine& engine) : engine(engine) {}
+    explicit Tweens(Engine& owner) : engine(owner) {}
     ~Tweens() override;
 
     // The object's local scale / local position.

@@ -14,7 +14,7 @@ namespace {
 // Advances every animator that is on, once a frame after the updates.
 class AnimatorDriver : public EngineSystem {
 public:
-    explicit AnimatorDriver(Engine& engine) : engine(engine) {}
+    explicit AnimatorDriver(Engine& owner) : engine(owner) {}
 
     void add(Animator& animator) {
         if (std::none_of(animators.begin(), animators.end(),
@@ -133,8 +133,8 @@ namespace {
 
 // FNV-1a, 32 bits, continued from `h`; feeding a text in pieces gives the hash of the whole.
 std::uint32_t fnv1a(std::uint32_t h, std::string_view text) {
-    for (unsigned char c : text) {
-        h ^= c;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
     return h;
@@ -179,12 +179,12 @@ void Animator::rebind() {
     bindIfNeeded();
 }
 
-const Animator::Value* Animator::findParameter(std::string_view n, AnimatorParameterType type) const {
+const Animator::Value* Animator::findParameter(std::string_view n, AnimatorParameterType wanted) const {
     bindIfNeeded();
     for (const Value& v : values)
         if (v.name == n) {
-            if (v.type == type) return &v;
-            log().warning("Parameter '" + std::string(n) + "' is not of type " + std::string(typeWord(type)) +
+            if (v.type == wanted) return &v;
+            log().warning("Parameter '" + std::string(n) + "' is not of type " + std::string(typeWord(wanted)) +
                           " (on '" + gameObject().path() + "')");
             return nullptr;
         }
@@ -192,8 +192,8 @@ const Animator::Value* Animator::findParameter(std::string_view n, AnimatorParam
     return nullptr;
 }
 
-Animator::Value* Animator::findParameter(std::string_view n, AnimatorParameterType type) {
-    return const_cast<Value*>(std::as_const(*this).findParameter(n, type));
+Animator::Value* Animator::findParameter(std::string_view n, AnimatorParameterType wanted) {
+    return const_cast<Value*>(std::as_const(*this).findParameter(n, wanted));
 }
 
 void Animator::setBool(std::string_view n, bool value) {

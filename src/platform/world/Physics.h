@@ -40,7 +40,7 @@ public:
     static constexpr float infinity = std::numeric_limits<float>::infinity();
     static constexpr int allLayers = -1;
 
-    explicit Physics(Engine& engine) : engine(engine) {}
+    explicit Physics(Engine& owner) : engine(owner) {}
 
     // Ray casts also hit triggers while this is on.
     bool queriesHitTriggers = true;
