@@ -519,7 +519,15 @@ std::optional<MeshData> loadModel(std::span<const std::uint8_t> bytes, std::size
     loader.SetFsCallbacks(noFiles);
     tinygltf::Model model;
     std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))) {
+    // The library throws on some damaged files (a buffer of no bytes meets `vector::at(0)`): such a
+    // file is refused like any other it cannot read.
+    bool read = false;
+    try {
+        read = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()));
+    } catch (const std::exception& thrown) {
+        return fail(std::string("the file cannot be read: ") + thrown.what());
+    }
+    if (!read) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         return fail(err.empty() ? "not a glTF binary file" : err);
     }

@@ -429,5 +429,18 @@ TEST(ModelLoadTest, ABinaryChunkLongerThanTheFileIsRefused) {
     }
 }
 
+TEST(ModelLoadTest, AFileTheLibraryThrowsOnIsRefused) {
+    // Found by the glTF fuzz target: a buffer of no bytes in a file with a binary chunk made the
+    // library throw out of loadModel.
+    std::ifstream in(std::filesystem::path(FAUNIX_SOURCE_DIR) / "tests/fixtures/models/empty-binary-buffer.glb",
+                     std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    std::string error;
+    EXPECT_FALSE(loadModel(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), 1000, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace engine::testing
