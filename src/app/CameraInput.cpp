@@ -28,7 +28,7 @@ bool cameraWanted(engine::Engine& engine) {
 // camera's frame.
 class CameraGate : public engine::EngineSystem {
 public:
-    explicit CameraGate(engine::Engine& engine) : engine(engine) {}
+    explicit CameraGate(engine::Engine& owner) : engine(owner) {}
     void beginFrame() override {
         if (auto* camera = engine.findService<engine::VideoCamera>()) camera->setPaused(!cameraWanted(engine));
     }

@@ -16,7 +16,7 @@ namespace {
 // so its drawFrame comes after the back end's.
 class DemoVideoRecorder : public engine::EngineSystem {
 public:
-    explicit DemoVideoRecorder(engine::Engine& engine) : engine(engine) {}
+    explicit DemoVideoRecorder(engine::Engine& owner) : engine(owner) {}
     void drawFrame() override {
         if (recorder) recorder->captureFrame();
     }

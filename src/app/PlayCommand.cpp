@@ -118,8 +118,8 @@ private:
 // the question and two buttons (Allow, Deny), drawn and clicked through the immediate-mode calls.
 class PermissionPrompt : public engine::EngineSystem {
 public:
-    explicit PermissionPrompt(engine::Engine& engine)
-        : engine(engine),
+    explicit PermissionPrompt(engine::Engine& owner)
+        : engine(owner),
           panel(std::make_shared<engine::Texture>(1, 1, "PermissionPanel")),
           button(std::make_shared<engine::Texture>(1, 1, "PermissionButton")) {
         // Opaque: the app's own texts must not show through the question.
@@ -316,14 +316,14 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
                 if (event.type == SDL_QUIT) running = false;
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(handle, &ww, &wh);
-                const auto& app = engine.application();
+                const auto& screen = engine.application();
                 if (event.type == SDL_KEYDOWN && !event.key.repeat && permissions.hasOpenDialog() &&
                     (event.key.keysym.sym == SDLK_y || event.key.keysym.sym == SDLK_n)) {
                     permissions.answer(event.key.keysym.sym == SDLK_y ? engine::PermissionAnswer::Allow
                                                                       : engine::PermissionAnswer::Deny);
                     continue;
                 }
-                if (auto mapped = engine::DesktopInput::fromSdl(event, ww, wh, app.screenWidth, app.screenHeight))
+                if (auto mapped = engine::DesktopInput::fromSdl(event, ww, wh, screen.screenWidth, screen.screenHeight))
                     desktop.handle(*mapped);
             }
             // The screen follows the window; a minimised or 1x1 window draws nothing.

@@ -243,7 +243,8 @@ struct Runner::State {
     int failures = 0;
     int expectations = 0;
 
-    State(App& app, std::ostream& out, std::ostream& err) : app(app), engine(app.engine()), out(out), err(err) {}
+    State(App& runApp, std::ostream& output, std::ostream& errors)
+        : app(runApp), engine(runApp.engine()), out(output), err(errors) {}
 
     double now() const { return engine.time().time; }
 

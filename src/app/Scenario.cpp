@@ -127,7 +127,7 @@ std::optional<T> number(std::string_view text) {
 
 class LineParser {
 public:
-    explicit LineParser(const Line& line) : line(line) {}
+    explicit LineParser(const Line& parsed) : line(parsed) {}
 
     const Token& word(std::size_t index, std::string_view what) const {
         if (index >= line.tokens.size()) throw LineError("missing " + std::string(what));

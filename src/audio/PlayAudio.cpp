@@ -146,7 +146,7 @@ void PlayAudio::playAudioDesc() {
 
 void PlayAudio::StopAllAction() {
     storyread = false;
-    timeleft = 0;
+    timeleft = 0.0f;
     voiceover_Module_Script& vo = voiceOver();
     vo.AS->stop();
     vo.StopVoiceOver();
@@ -155,7 +155,7 @@ void PlayAudio::StopAllAction() {
 
 void PlayAudio::DelayStop() {
     storyread = false;
-    timeleft = 0;
+    timeleft = 0.0f;
     voiceover_Module_Script& vo = voiceOver();
     vo.AS->clip.reset();
     vo.StopVoiceOver();

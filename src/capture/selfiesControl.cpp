@@ -42,9 +42,9 @@ void selfiesControl::start() {
     typeLib = prefs.hasKey("typeLib") ? prefs.getInt("typeLib") : 1;
 }
 
-void selfiesControl::nextGenerator(int type) {
+void selfiesControl::nextGenerator(int direction) {
     if (typeLib < 0 || typeLib > 2) return;
-    const int step = type == 0 ? 1 : -1;
+    const int step = direction == 0 ? 1 : -1;
     int next = posAnimal + step;
     while (skipped(typeLib, next)) next += step;
     posAnimal = next;
@@ -54,19 +54,19 @@ engine::Transform& selfiesControl::outer() const { return objEdit->transform(); 
 engine::Transform& selfiesControl::middle() const { return objEdit2->transform(); }
 engine::Transform& selfiesControl::inner() const { return objEdit3->transform(); }
 
-void selfiesControl::nextAnimal(int type) {
+void selfiesControl::nextAnimal(int direction) {
     engine::GameObject& holder = *objEdit3;
     const int count = static_cast<int>(holder.childCount());
     if (count == 0) return;
     if (posAnimal >= 0 && posAnimal < count) holder.child(static_cast<std::size_t>(posAnimal)).setActive(false);
-    if (type != 0) {
+    if (direction != 0) {
         if (posAnimal <= 0)
             posAnimal = count - 1;
         else
-            nextGenerator(type);
+            nextGenerator(direction);
     } else {
         if (posAnimal < count - 1)
-            nextGenerator(type);
+            nextGenerator(direction);
         else
             posAnimal = 0;
     }

@@ -50,9 +50,9 @@ public:
     void start() override;
     void update() override;
 
-    void nextAnimal(int type);
+    void nextAnimal(int direction);
     // The stepping rule: forwards (0) or backwards (else) from posAnimal, over the deck's skips.
-    void nextGenerator(int type);
+    void nextGenerator(int direction);
     void backToMainScene();
 
     // Whether the deck skips this child index.

@@ -165,7 +165,7 @@ public:
     void GetPostSelect(int obj);
     engine::Routine SelectItem();
     void destroyGameObject(engine::Ref<engine::GameObject> gm);
-    void openUrlProduct(int type);
+    void openUrlProduct(int product);
 
     // The bar slots shown for a deck (empty for any deck other than 0..3).
     static std::span<const int> deckSlots(int deck);

@@ -157,6 +157,8 @@ void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) {
     required(gm, "the object to destroy").destroy();
 }
 
-void MainDataAnimal::openUrlProduct(int type) { engine().service<ProductStore>().open(type, engine().application()); }
+void MainDataAnimal::openUrlProduct(int product) {
+    engine().service<ProductStore>().open(product, engine().application());
+}
 
 }  // namespace faunix

@@ -143,8 +143,8 @@ void menuBtnAnimal::backToMain() {
     engine().scenes().loadScene(mainScene);
 }
 
-void menuBtnAnimal::toolsbtnfcn(int type) {
-    const std::size_t t = type != 0 ? 2 : 1;
+void menuBtnAnimal::toolsbtnfcn(int which) {
+    const std::size_t t = which != 0 ? 2 : 1;
     const std::size_t o = 3 - t;
     if (panelAR.size() < 3) throw engine::IndexOutOfRange("menuBtnAnimal: panelAR needs the tool bar and two tools");
     engine::GameObject& bar = required(panelAR[0], "panelAR[0]");

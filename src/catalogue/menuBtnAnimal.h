@@ -19,7 +19,7 @@
 //   closePanel(obj)    destroys obj; openMenu / closeMenu show / hide an object.
 //   backToMain         destroys panelChain (if set), shows panelInteraction, opens
 //                      "CardBoardPlusNewAnimal".
-//   toolsbtnfcn(type)  tool t = 2 when type is non-zero, else 1 (panelAR[t], indicator = child t of
+//   toolsbtnfcn(which)  tool t = 2 when which is non-zero, else 1 (panelAR[t], indicator = child t of
 //                      panelAR[0]); the other tool o = 3 - t. An open tool t closes both tools and
 //                      indicators; otherwise tool t opens and tool o closes.
 
@@ -88,7 +88,7 @@ public:
     void openMenu(engine::Ref<engine::GameObject> gm);
     void closeMenu(engine::Ref<engine::GameObject> gm);
     void backToMain();
-    void toolsbtnfcn(int type);
+    void toolsbtnfcn(int which);
 };
 
 }  // namespace faunix

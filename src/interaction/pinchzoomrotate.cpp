@@ -78,7 +78,9 @@ void pinchzoomrotate::PrevObject() {
 
 void pinchzoomrotate::OpenLink() { openUrlProduct(posObject); }
 
-void pinchzoomrotate::openUrlProduct(int type) { engine().service<ProductStore>().open(type, engine().application()); }
+void pinchzoomrotate::openUrlProduct(int product) {
+    engine().service<ProductStore>().open(product, engine().application());
+}
 
 void pinchzoomrotate::update() {
     const engine::Input& in = input();

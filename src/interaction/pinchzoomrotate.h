@@ -66,7 +66,7 @@ public:
     void OpenLink();
     void CheckAvailableTap(int id);
     void CreateObject();
-    void openUrlProduct(int type);
+    void openUrlProduct(int product);
 };
 
 }  // namespace faunix

@@ -13,7 +13,7 @@ namespace faunix {
 class ShapedRtl final : public RtlConverter {
 public:
     // The shaper is an engine service, so it outlives every scene and its components.
-    explicit ShapedRtl(engine::RtlShaper& shaper) : shaper(shaper) {}
+    explicit ShapedRtl(engine::RtlShaper& service) : shaper(service) {}
     std::string convert(std::string_view text) const override { return shaper.convert(text); }
     // Measured with the font the renderer draws these scripts in.
     std::string convertToWidth(std::string_view text, float width, int fontSize) const override {

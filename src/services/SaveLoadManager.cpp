@@ -8,8 +8,8 @@
 
 namespace faunix {
 
-SaveLoadManager::SaveLoadManager(std::string persistentFolder, engine::Log* log)
-    : persistent(std::move(persistentFolder)), log(log) {}
+SaveLoadManager::SaveLoadManager(std::string persistentFolder, engine::Log* logTo)
+    : persistent(std::move(persistentFolder)), log(logTo) {}
 
 void SaveLoadManager::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
     std::string error;

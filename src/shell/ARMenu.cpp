@@ -72,9 +72,9 @@ engine::Routine ARMenu::OnLoadScene(std::string level) {
 
 // ---- panels --------------------------------------------------------------------------------------
 
-void ARMenu::toolsbtnfcn(int type) {
+void ARMenu::toolsbtnfcn(int which) {
     engine::GameObject& bar = panel(ARPanel::ToolsBar);
-    const bool first = type == 0;
+    const bool first = which == 0;
     engine::GameObject& shown = panel(first ? ARPanel::Tools1 : ARPanel::Tools2);
     engine::GameObject& other = panel(first ? ARPanel::Tools2 : ARPanel::Tools1);
     engine::GameObject& marker = bar.child(first ? 1 : 2);

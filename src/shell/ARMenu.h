@@ -18,7 +18,7 @@
 //   openSceneObj(name) shows the loading notice and opens the scene `name` 1.5 s later (an unknown
 //                      name leaves the notice up and the engine logs the error).
 //   openLockSceneObj   the same for "Hollowmode" (the argument is not used).
-//   toolsbtnfcn(type)  toggles tools panel `type` (0 or 1) and closes the other one.
+//   toolsbtnfcn(which)  toggles tools panel `which` (0 or 1) and closes the other one.
 //   rotateObj          turns every card animal (the first child of each holder in animalobject,
 //                      animalobject2 and the MainScript's AnimalObject, when the scene has one) a
 //                      quarter turn about its X axis, or back: X = 90 / back to 0, or for holders
@@ -100,7 +100,7 @@ public:
     engine::Routine OnLoadScene(std::string level);
 
     // Panels and objects.
-    void toolsbtnfcn(int type);
+    void toolsbtnfcn(int which);
     void closeFcn(engine::Ref<engine::GameObject> btn);
     void openBtn(engine::Ref<engine::GameObject> obtn);
     void openPanel(engine::Ref<engine::GameObject> go);

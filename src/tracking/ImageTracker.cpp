@@ -30,7 +30,7 @@ engine::GameObject& ImageTracker::modelRoot() const { return gameObject().child(
 
 engine::GameObject& ImageTracker::animalObject() const { return modelRoot().child(0); }
 
-void ImageTracker::switchContent(bool on) { switchCardContent(gameObject(), on); }
+void ImageTracker::switchContent(bool shown) { switchCardContent(gameObject(), shown); }
 
 void ImageTracker::OnTracked() {
     const std::vector<engine::Ref<engine::GameObject>>& panels = MainDataAnimal::current.require().menu;

@@ -64,7 +64,7 @@ public:
 private:
     engine::GameObject& modelRoot() const;
     engine::GameObject& animalObject() const;
-    void switchContent(bool on);
+    void switchContent(bool shown);
 
     engine::Ref<engine::ImageTarget> _imageTarget;
     bool _isTracked = false;

@@ -14,12 +14,12 @@ void ImageTrackerDetective::awake() {
     OnUntracked();
 }
 
-void ImageTrackerDetective::show(bool on) {
+void ImageTrackerDetective::show(bool shown) {
     engine::GameObject& target = gameObject();
-    switchCardContent(target, on);
+    switchCardContent(target, shown);
     if (target.childCount() == 0)
         throw engine::MissingReference("ImageTrackerDetective: the card '" + target.path() + "' has no child to show");
-    target.child(0).setActive(on);
+    target.child(0).setActive(shown);
 }
 
 void ImageTrackerDetective::OnTracked() { show(true); }

@@ -26,7 +26,7 @@ public:
     void OnUntracked();
 
 private:
-    void show(bool on);
+    void show(bool shown);
 
     engine::Ref<engine::ImageTarget> _imageTarget;
 };

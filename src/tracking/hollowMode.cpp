@@ -31,15 +31,15 @@ engine::GameObject& hollowMode::set(int index) const {
     return sets.child(static_cast<std::size_t>(index));
 }
 
-void hollowMode::changeAnimal(int type) {
+void hollowMode::changeAnimal(int direction) {
     set(posAnimal).setActive(false);
     const int last = static_cast<int>(objEdit3.require().childCount()) - 1;
-    if (type == 1) {
+    if (direction == 1) {
         if (posAnimal <= 0)
             posAnimal = last;
         else
             nextGenerator(1);
-    } else if (type == 0) {
+    } else if (direction == 0) {
         if (posAnimal < last)
             nextGenerator(0);
         else
@@ -56,11 +56,11 @@ void hollowMode::changeAnimal(int type) {
     }
 }
 
-void hollowMode::nextGenerator(int type) {
-    if (type != 0 && type != 1) return;
+void hollowMode::nextGenerator(int direction) {
+    if (direction != 0 && direction != 1) return;
     log().warning("TYPE: " + std::to_string(typeLib));
     log().warning("posanimal: " + std::to_string(posAnimal));
-    posAnimal += type == 1 ? -1 : 1;
+    posAnimal += direction == 1 ? -1 : 1;
 }
 
 void hollowMode::backScene() { engine().scenes().loadScene(feedingSceneName); }

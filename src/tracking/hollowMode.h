@@ -39,8 +39,8 @@ public:
 
     void start() override;
 
-    void changeAnimal(int type);
-    void nextGenerator(int type);
+    void changeAnimal(int direction);
+    void nextGenerator(int direction);
     void backScene();
 
 private:

@@ -132,7 +132,7 @@ std::shared_ptr<engine::Sprite> starPicture() {
     constexpr float pi = 3.14159265f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float u = (x + .5f) / size - .5f, v = (y + .5f) / size - .5f;
+            const float u = (static_cast<float>(x) + .5f) / size - .5f, v = (static_cast<float>(y) + .5f) / size - .5f;
             const float r = std::sqrt(u * u + v * v);
             const float a = std::atan2(u, v);
             // The star's outline: radius between .2 and .48 by the angle within each point.

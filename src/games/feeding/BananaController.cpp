@@ -17,9 +17,9 @@ void BananaController::start() { anim = getComponent<engine::Animator>(); }
 
 void BananaController::onEnable() { switchBananas(false); }
 
-void BananaController::switchBananas(bool on) {
+void BananaController::switchBananas(bool shown) {
     for (engine::Renderer* renderer : gameObject().getComponentsInChildren<engine::Renderer>(true))
-        if (renderer->gameObject().compareTag("banana")) renderer->setEnabled(on);
+        if (renderer->gameObject().compareTag("banana")) renderer->setEnabled(shown);
 }
 
 void BananaController::activebanana() { switchBananas(true); }

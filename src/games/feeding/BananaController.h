@@ -43,7 +43,7 @@ public:
     void disablebanana();
 
 private:
-    void switchBananas(bool on);
+    void switchBananas(bool shown);
 };
 
 }  // namespace faunix

@@ -206,8 +206,8 @@ void GameController::rebuildAreaText() {
     for (const AnswerData& a : _AnswerData) text->text += a.Name + " - " + std::to_string(a.Player) + "\n";
 }
 
-void GameController::setImageDebug(bool on) {
-    if (engine::Image* image = _UIImageDebug.get()) image->gameObject().setActive(on);
+void GameController::setImageDebug(bool shown) {
+    if (engine::Image* image = _UIImageDebug.get()) image->gameObject().setActive(shown);
 }
 
 void GameController::scorePoints() {

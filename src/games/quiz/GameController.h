@@ -104,7 +104,7 @@ private:
     engine::Routine questionRoutine();
     void lightStars();
     void rebuildAreaText();
-    void setImageDebug(bool on);
+    void setImageDebug(bool shown);
     void scorePoints();
 };
 

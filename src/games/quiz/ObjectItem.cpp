@@ -7,8 +7,8 @@ namespace faunix {
 
 ENGINE_ACTIONS(ObjectItem, AnswerQuestion, RemoveThisFromArea)
 
-void ObjectItem::setMarker(bool on) {
-    if (engine::GameObject* marker = _Object.get()) marker->setActive(on);
+void ObjectItem::setMarker(bool shown) {
+    if (engine::GameObject* marker = _Object.get()) marker->setActive(shown);
 }
 
 void ObjectItem::awake() { setMarker(false); }

@@ -35,7 +35,7 @@ public:
     void RemoveThisFromArea();
 
 private:
-    void setMarker(bool on);
+    void setMarker(bool shown);
 };
 
 }  // namespace faunix

@@ -442,7 +442,8 @@ bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::
     // Match the rendering's brightness and contrast to the frame's over the card.
     cv::Mat cardMask = cv::Mat::zeros(roi.size(), CV_8UC1);
     std::vector<cv::Point> quad;
-    for (const cv::Point2f& c : corners) quad.emplace_back(cvRound(c.x - roi.x), cvRound(c.y - roi.y));
+    for (const cv::Point2f& c : corners)
+        quad.emplace_back(cvRound(c.x - static_cast<float>(roi.x)), cvRound(c.y - static_cast<float>(roi.y)));
     cv::fillConvexPoly(cardMask, quad, cv::Scalar(255));
     cv::Scalar renderedMean, renderedDev, seenMean, seenDev;
     cv::meanStdDev(rendering, renderedMean, renderedDev, cardMask);
@@ -459,7 +460,8 @@ bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::
     cv::perspectiveTransform(trackModel, projected, cv::Mat(local));
     for (std::size_t i = 0; i < projected.size(); ++i) {
         const cv::Point2f p = projected[i];
-        if (p.x >= 2 && p.y >= 2 && p.x < roi.width - 2 && p.y < roi.height - 2) {
+        if (p.x >= 2 && p.y >= 2 && p.x < static_cast<float>(roi.width - 2) &&
+            p.y < static_cast<float>(roi.height - 2)) {
             from.push_back(p);
             model.push_back(trackModel[i]);
         }
@@ -549,9 +551,9 @@ bool CardRecognizer::Impl::recover(Card& card, const RecognizerSettings& config)
         bool held = refine(work, card.picture, card.trackModel, h, modelPoints, framePoints);
         if (!held) {
             if (half.empty()) cv::pyrDown(work, half);
-            cv::Matx33d coarse = down * guesses[t];
-            if (!refine(half, card.picture, card.trackModel, coarse, modelPoints, framePoints)) continue;
-            h = up * coarse;
+            cv::Matx33d halfGuess = down * guesses[t];
+            if (!refine(half, card.picture, card.trackModel, halfGuess, modelPoints, framePoints)) continue;
+            h = up * halfGuess;
             for (cv::Point2f& p : framePoints) p = apply(up, p);
             if (refine(work, card.picture, card.trackModel, h, fineModel, fineFrame)) {
                 modelPoints.swap(fineModel);
@@ -682,7 +684,8 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
             frameKept.clear();
             for (std::size_t k = 0; k < to.size(); ++k) {
                 const cv::Point2f p = to[k];
-                if (status[k] && p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height) {
+                if (status[k] && p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(size.width) &&
+                    p.y < static_cast<float>(size.height)) {
                     modelKept.push_back(startModel[k]);
                     frameKept.push_back(p);
                 }
@@ -775,7 +778,8 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
     std::vector<cv::Point2f> modelKept, frameKept;
     for (std::size_t k = 0; k < to.size(); ++k)
-        if (status[k] && to[k].x >= 0 && to[k].y >= 0 && to[k].x < work.cols && to[k].y < work.rows) {
+        if (status[k] && to[k].x >= 0 && to[k].y >= 0 && to[k].x < static_cast<float>(work.cols) &&
+            to[k].y < static_cast<float>(work.rows)) {
             modelKept.push_back(card.modelPoints[k]);
             frameKept.push_back(to[k]);
         }
@@ -793,7 +797,7 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
     for (std::size_t q = 0; q < d.matches.size(); ++q) {
         const HammingMatch& match = d.matches[q];
         if (match.target < 0 || match.distance > config.maxDistance ||
-            match.distance >= config.ratio * match.otherDistance)
+            static_cast<float>(match.distance) >= config.ratio * static_cast<float>(match.otherDistance))
             continue;
         if (cards[static_cast<std::size_t>(match.target)].following) continue;
         votes[static_cast<std::size_t>(match.target)].push_back(static_cast<int>(q));

@@ -82,7 +82,7 @@ bool expandReferences(std::string_view raw, std::string& value, std::string& pro
 // tree without recursion, however deep it nests).
 class TargetCollector : public pugi::xml_tree_walker {
 public:
-    explicit TargetCollector(std::string_view text) : text(text) {}
+    explicit TargetCollector(std::string_view document) : text(document) {}
 
     bool for_each(pugi::xml_node& node) override {
         if (node.type() == pugi::node_doctype) return stop(node, "document type declarations are not accepted");
@@ -169,7 +169,7 @@ void ImageTarget::onDestroy() {
 
 // ---- ImageTargetTracker ------------------------------------------------------------------------
 
-ImageTargetTracker::ImageTargetTracker(Engine& engine) : engine(engine) {}
+ImageTargetTracker::ImageTargetTracker(Engine& owner) : engine(owner) {}
 
 void ImageTargetTracker::report(std::string targetName, bool found) {
     if (!enabled) return;

@@ -46,7 +46,8 @@ struct Reader {
             return 0;
         }
         std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<std::uint64_t>(bytes[at + static_cast<std::size_t>(i)]) << (8 * i);
         at += static_cast<std::size_t>(count);
         return v;
     }
@@ -81,7 +82,8 @@ void addFeatures(const cv::Mat& image, int count, const cv::Mat& back, int width
     const float margin = 2;
     for (std::size_t i = 0; i < mapped.size(); ++i) {
         const cv::Point2f p = mapped[i];
-        if (!(p.x >= -margin && p.y >= -margin && p.x <= width + margin && p.y <= height + margin)) continue;
+        const float right = static_cast<float>(width) + margin, bottom = static_cast<float>(height) + margin;
+        if (!(p.x >= -margin && p.y >= -margin && p.x <= right && p.y <= bottom)) continue;
         TargetModel::Feature f;
         f.x = p.x;
         f.y = p.y;
@@ -188,8 +190,9 @@ std::optional<std::vector<TargetModel>> read(std::span<const std::uint8_t> bytes
         for (TargetModel::Feature& f : t.features) {
             f.x = in.takeF32();
             f.y = in.takeF32();
-            const bool inside = std::isfinite(f.x) && std::isfinite(f.y) && f.x >= -t.width && f.y >= -t.height &&
-                f.x <= 2.0f * t.width && f.y <= 2.0f * t.height;
+            const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+            const bool inside = std::isfinite(f.x) && std::isfinite(f.y) && f.x >= -w && f.y >= -h && f.x <= 2.0f * w &&
+                f.y <= 2.0f * h;
             if (!inside) return bad(error, t.name + ": feature off the card");
             const auto d = in.takeBytes(32);
             std::memcpy(f.descriptor.data(), d.data(), 32);
@@ -235,11 +238,11 @@ TargetModel build(std::string name, int width, int height, std::span<const std::
     const auto soften = [&](cv::Mat& image) {
         if (settings.softening > 0) cv::GaussianBlur(image, image, cv::Size(0, 0), settings.softening);
     };
-    cv::Mat small;
-    cv::warpPerspective(padded, small, shrink, cv::Size(cvRound(padded.cols * s), cvRound(padded.rows * s)),
+    cv::Mat shrunk;
+    cv::warpPerspective(padded, shrunk, shrink, cv::Size(cvRound(padded.cols * s), cvRound(padded.rows * s)),
                         cv::INTER_AREA);
-    soften(small);
-    addFeatures(small, settings.frontalFeatures - settings.frontalFeatures / 2, unpad * shrink.inv(), width, height,
+    soften(shrunk);
+    addFeatures(shrunk, settings.frontalFeatures - settings.frontalFeatures / 2, unpad * shrink.inv(), width, height,
                 model);
 
     for (int view = 0; view < settings.tiltedViews * static_cast<int>(settings.tiltDegrees.size()); ++view) {

@@ -225,7 +225,8 @@ void Graphics::Impl::collectUi(GameObject& object, const RectFrame& frameHere, f
         if (image->sprite && image->sprite->texture()) {
             const Sprite& s = *image->sprite;
             const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
-            uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+            uv = {static_cast<float>(s.x()) / tw, static_cast<float>(s.y()) / th, static_cast<float>(s.width()) / tw,
+                  static_cast<float>(s.height()) / th};
             texture = &s.texture();
             if (image->preserveAspect && s.width() > 0 && s.height() > 0 && r.width > 0 && r.height > 0) {
                 const float aspect = static_cast<float>(s.width()) / static_cast<float>(s.height());

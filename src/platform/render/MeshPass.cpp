@@ -124,11 +124,12 @@ void Graphics::Impl::collectRenderers(GameObject& object) {
             const Sprite& s = *sprite->sprite;
             const float tw = static_cast<float>(s.texture()->width()), th = static_cast<float>(s.texture()->height());
             item.texture = s.texture();
-            item.uv = {s.x() / tw, s.y() / th, s.width() / tw, s.height() / th};
+            item.uv = {static_cast<float>(s.x()) / tw, static_cast<float>(s.y()) / th,
+                       static_cast<float>(s.width()) / tw, static_cast<float>(s.height()) / th};
             if (sprite->flipX) item.uv.x += item.uv.width, item.uv.width = -item.uv.width;
             if (sprite->flipY) item.uv.y += item.uv.height, item.uv.height = -item.uv.height;
             // 100 texture pixels to a world unit; the pivot sits on the object's position.
-            const float w = s.width() / 100.f, h = s.height() / 100.f;
+            const float w = static_cast<float>(s.width()) / 100.f, h = static_cast<float>(s.height()) / 100.f;
             Matrix4x4 size =
                 Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0}, Quaternion::identity(), {w, h, 1});
             item.model = world * size;

@@ -20,7 +20,7 @@ struct TextAtlas::Impl {
     static constexpr int solidSize = 4, firstShelf = solidSize + 1;
     int shelfX = 1, shelfY = firstShelf, shelfHeight = 0;
 
-    explicit Impl(TextLayout& layout) : layout(layout) {}
+    explicit Impl(TextLayout& shaping) : layout(shaping) {}
 };
 
 TextAtlas::TextAtlas(TextLayout& layout, int size)
@@ -77,7 +77,9 @@ bool TextAtlas::layout(std::string_view text, std::string_view font, const TextB
                 std::memcpy(to, from, static_cast<std::size_t>(w));
             }
             const float s = static_cast<float>(atlasSize);
-            slot = {d.shelfX / s, d.shelfY / s, (d.shelfX + w) / s, (d.shelfY + h) / s, w, h, bitmap.left, bitmap.top};
+            const float x0 = static_cast<float>(d.shelfX), x1 = static_cast<float>(d.shelfX + w);
+            const float y0 = static_cast<float>(d.shelfY), y1 = static_cast<float>(d.shelfY + h);
+            slot = {x0 / s, y0 / s, x1 / s, y1 / s, w, h, bitmap.left, bitmap.top};
             d.shelfX += w + 1;
             d.shelfHeight = std::max(d.shelfHeight, h);
             ++changes;

@@ -35,7 +35,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
         ++i;
         return 0xFFFD;
     }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t value = length == 1 ? char32_t{lead} : static_cast<char32_t>(lead & (0x7F >> length));
     for (int k = 1; k < length; ++k) {
         const unsigned char c = byte(i + static_cast<std::size_t>(k));
         if ((c >> 6) != 2) {
@@ -112,7 +112,7 @@ struct TextLayout::Impl {
     std::vector<std::size_t> breaks;
     std::vector<Piece> pieces;
 
-    explicit Impl(const Fonts& fonts) : fonts(fonts) {
+    explicit Impl(const Fonts& available) : fonts(available) {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
         buffer = hb_buffer_create();
     }

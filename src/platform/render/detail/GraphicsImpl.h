@@ -204,7 +204,7 @@ struct Graphics::Impl {
     std::int64_t screenReadFrame = -1;
     std::int64_t drawnFrame = -1;
 
-    Impl(Engine& engine, const Graphics& settings) : engine(engine), settings(settings) {}
+    Impl(Engine& owner, const Graphics& chosen) : engine(owner), settings(chosen) {}
     ~Impl();
 
     // ---- set-up and shared objects (Graphics.cpp) -----------------------------------------------
