@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         feature.x = static_cast<float>(f);
         feature.y = static_cast<float>(7 - f);
         for (std::size_t k = 0; k < feature.descriptor.size(); ++k)
-            feature.descriptor[k] = static_cast<std::uint8_t>(f * 31 + k);
+            feature.descriptor[k] = static_cast<std::uint8_t>(static_cast<std::size_t>(f) * 31 + k);
         target.features.push_back(feature);
     }
     std::vector<std::uint8_t> dat{1};  // mode: the checksum is put right

@@ -183,8 +183,8 @@ void drawPicture(Canvas& c, char letter) {
             c.backdrop(rgb(0x4FA3D9), rgb(0x2C6E9E), 100);
             for (float x = 36; x <= 64; x += 7)
                 for (int k = 0; k < 4; ++k)
-                    c.stroke(x + (k % 2 ? 2.f : -2.f), 48 + k * 8, x + (k % 2 ? -2.f : 2.f), 56 + k * 8, 2.5f,
-                             rgb(0xE89AC7));
+                    c.stroke(x + (k % 2 ? 2.f : -2.f), static_cast<float>(48 + k * 8), x + (k % 2 ? -2.f : 2.f),
+                             static_cast<float>(56 + k * 8), 2.5f, rgb(0xE89AC7));
             c.ellipse(50, 44, 20, 15, rgb(0xF06292));
             c.rect(30, 44, 70, 50, rgb(0x4FA3D9));
             c.ellipse(50, 44, 20, 3, rgb(0xF48FB1));
@@ -253,7 +253,7 @@ void drawPicture(Canvas& c, char letter) {
             c.backdrop(rgb(0x5DADE2), rgb(0xE4C98F), 82);
             const Rgb skin = rgb(0x9B59B6);
             for (int k = 0; k < 8; ++k) {
-                const float x = 30 + k * 5.7f;
+                const float x = 30 + static_cast<float>(k) * 5.7f;
                 c.stroke(50, 58, x, 76, 4, skin);
                 c.stroke(x, 76, x + (k < 4 ? -4.f : 4.f), 82, 3.5f, skin);
             }
@@ -318,7 +318,7 @@ void drawPicture(Canvas& c, char letter) {
             const Rgb scales = rgb(0x43A047);
             float px = 16, py = 70;
             for (int k = 1; k <= 40; ++k) {
-                const float t = k / 40.f;
+                const float t = static_cast<float>(k) / 40.f;
                 const float x = 16 + 60 * t, y = 70 - 10 * t + 10 * std::sin(t * 9.4f);
                 c.stroke(px, py, x, y, 8 - 3 * (1 - t), scales);
                 px = x;

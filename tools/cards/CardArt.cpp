@@ -64,7 +64,7 @@ engine::Color color(const Ink& rgb) { return {rgb[0], rgb[1], rgb[2], 1}; }
 
 // A bright colour per letter, walking round the colour wheel.
 Ink hue(int index, float saturation, float value) {
-    const float h = std::fmod(index * 0.381966f, 1.0f) * 6.0f;  // golden-ratio steps
+    const float h = std::fmod(static_cast<float>(index) * 0.381966f, 1.0f) * 6.0f;  // golden-ratio steps
     const float c = value * saturation, x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = value - c;
     Ink rgb{};
     switch (static_cast<int>(h)) {
@@ -94,7 +94,8 @@ void drawText(engine::Texture& t, std::string_view text, int centreX, int top, i
         if (const Glyph* g = glyphFor(c)) {
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[row][col] == '#') fillRect(t, x + col * scale, top + row * scale, scale, scale, ink);
+                    if (g->rows[static_cast<std::size_t>(row)][col] == '#')
+                        fillRect(t, x + col * scale, top + row * scale, scale, scale, ink);
         }
         x += advance;
     }
@@ -186,7 +187,7 @@ engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
     canvas.resetView();
     canvas.rect(letterX, letterY, letterX + 24, letterY + 24, {box[0], box[1], box[2]});
     engine::Texture t = canvas.take(animal.target);
-    const auto px = [&](float units) { return static_cast<int>(units * size / 100); };
+    const auto px = [&](float units) { return static_cast<int>(units * static_cast<float>(size) / 100); };
     if (edu) {
         // The educational deck shows its animal as a negative, so that the two cards of one
         // animal share no light-and-dark pattern a camera could match.
@@ -227,14 +228,14 @@ std::uint64_t averageHash(const engine::Texture& picture) {
                     sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
                 }
             }
-            cells[cy * 8 + cx] = sum / ((x1 - x0) * (y1 - y0));
+            cells[static_cast<std::size_t>(cy * 8 + cx)] = sum / ((x1 - x0) * (y1 - y0));
         }
     }
     double mean = 0;
     for (double v : cells) mean += v / 64;
     std::uint64_t hash = 0;
     for (int i = 0; i < 64; ++i)
-        if (cells[i] > mean) hash |= std::uint64_t{1} << (63 - i);
+        if (cells[static_cast<std::size_t>(i)] > mean) hash |= std::uint64_t{1} << (63 - i);
     return hash;
 }
 

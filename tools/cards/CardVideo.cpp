@@ -109,7 +109,7 @@ cv::Mat drawTable(std::uint64_t seed, VideoSpec::Table look) {
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             const float g = grain.at<float>(y, x);
-            const float ring = 0.5f + 0.5f * std::sin(g * 18.0f + y * 0.02f);
+            const float ring = 0.5f + 0.5f * std::sin(g * 18.0f + static_cast<float>(y) * 0.02f);
             const float v = 0.55f + 0.22f * ring;
             table.at<cv::Vec3b>(y, x) =
                 cv::Vec3b(cv::saturate_cast<std::uint8_t>(200 * v), cv::saturate_cast<std::uint8_t>(140 * v),
@@ -453,7 +453,9 @@ cv::Mat VideoRenderer::frame(int index, std::vector<CardTruth>& truth) {
             const cv::Vec3d p = h * cv::Vec3d(model[k].x, model[k].y, 1);
             const cv::Point2f c(static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2]));
             t.corners[static_cast<std::size_t>(k)] = c;
-            if (c.x >= 1 && c.y >= 1 && c.x < spec.width - 1 && c.y < spec.height - 1) ++inside;
+            if (c.x >= 1 && c.y >= 1 && c.x < static_cast<float>(spec.width - 1) &&
+                c.y < static_cast<float>(spec.height - 1))
+                ++inside;
         }
         t.full = inside == 4;
         const cv::Rect2f box = cv::boundingRect(std::vector<cv::Point2f>(t.corners.begin(), t.corners.end()));

@@ -16,11 +16,14 @@ struct Rgb {
     float r, g, b;
 };
 
-constexpr Rgb rgb(int hex) { return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f}; }
+constexpr Rgb rgb(int hex) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255.f, static_cast<float>((hex >> 8) & 0xFF) / 255.f,
+            static_cast<float>(hex & 0xFF) / 255.f};
+}
 
 class Canvas {
 public:
-    explicit Canvas(int size) : size(size), picture(size, size) {}
+    explicit Canvas(int pixels) : size(pixels), picture(pixels, pixels) {}
 
     // Later drawing goes into the square at (x, y) of side `side` (canvas units), optionally mirrored
     // left to right, and is clipped to it; the drawing's own units stay 0..100 across.
@@ -104,7 +107,7 @@ private:
 
     template <class Inside>
     void fillCanvas(float x0, float y0, float x1, float y1, Rgb c, Inside inside) {
-        const float k = size / 100.f;
+        const float k = static_cast<float>(size) / 100.f;
         const int px0 = std::max(0, static_cast<int>(std::floor(x0 * k)) - 1);
         const int py0 = std::max(0, static_cast<int>(std::floor(y0 * k)) - 1);
         const int px1 = std::min(size - 1, static_cast<int>(std::ceil(x1 * k)) + 1);
@@ -113,8 +116,11 @@ private:
             for (int px = px0; px <= px1; ++px) {
                 int hits = 0;
                 for (int s = 0; s < 4; ++s)
-                    hits += inside((px + .25f + .5f * (s & 1)) / k, (py + .25f + .5f * (s >> 1)) / k) ? 1 : 0;
-                if (hits) set(px, py, c, hits / 4.f);
+                    hits += inside((static_cast<float>(px) + .25f + .5f * static_cast<float>(s & 1)) / k,
+                                   (static_cast<float>(py) + .25f + .5f * static_cast<float>(s >> 1)) / k)
+                        ? 1
+                        : 0;
+                if (hits) set(px, py, c, static_cast<float>(hits) / 4.f);
             }
     }
     void set(int x, int y, Rgb c, float cover) {

@@ -25,7 +25,7 @@ struct Canvas {
     void shape(std::uint32_t c, Inside inside) {
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x)
-                if (inside(x + .5f, y + .5f)) dot(x, y, c);
+                if (inside(static_cast<float>(x) + .5f, static_cast<float>(y) + .5f)) dot(x, y, c);
     }
     void disc(float cx, float cy, float r, std::uint32_t c) {
         shape(c, [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
@@ -54,7 +54,7 @@ struct Canvas {
 bool inStar(float x, float y, float cx, float cy, float r, float turn = 0) {
     std::array<std::pair<float, float>, 10> p;
     for (int i = 0; i < 10; ++i) {
-        const float a = -std::numbers::pi_v<float> / 2 + turn + i * std::numbers::pi_v<float> / 5;
+        const float a = -std::numbers::pi_v<float> / 2 + turn + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
         const float radius = i % 2 == 0 ? r : r * 0.382f;
         p[static_cast<std::size_t>(i)] = {cx + radius * std::cos(a), cy + radius * std::sin(a)};
     }
@@ -127,7 +127,7 @@ void hebrew(Canvas& c) {
     c.rect(0, 50, width, 58, israelBlue);
     const float cx = 48, cy = 32, r = 12;
     auto corner = [=](int k, float turn) {
-        const float a = turn + k * 2 * std::numbers::pi_v<float> / 3;
+        const float a = turn + static_cast<float>(k * 2) * std::numbers::pi_v<float> / 3;
         return std::pair<float, float>{cx + r * std::cos(a), cy + r * std::sin(a)};
     };
     c.shape(israelBlue, [&](float x, float y) {

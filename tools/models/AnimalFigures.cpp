@@ -33,7 +33,7 @@ struct Rig {
 // Poses by joint, where -1 names a joint the figure does not have (its pose goes nowhere).
 class Poses {
 public:
-    explicit Poses(std::vector<JointPose>& poses) : poses(poses) {}
+    explicit Poses(std::vector<JointPose>& byJoint) : poses(byJoint) {}
     JointPose& operator[](int joint) { return joint < 0 ? spare : poses[static_cast<std::size_t>(joint)]; }
 
 private:

@@ -50,7 +50,7 @@ bool isRest(Vec3 v, float rest) { return v.x == rest && v.y == rest && v.z == re
 // accessor for them.
 class Packer {
 public:
-    explicit Packer(tinygltf::Model& model) : model(model) { model.buffers.emplace_back(); }
+    explicit Packer(tinygltf::Model& target) : model(target) { model.buffers.emplace_back(); }
 
     int floats(const std::vector<float>& values, int type, int components, int target, bool bounds) {
         const int view = addView(values.data(), values.size() * sizeof(float), target);

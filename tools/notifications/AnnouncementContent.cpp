@@ -27,7 +27,7 @@ engine::Texture drawPicture(const std::string& name, engine::Color sky, engine::
         for (int x = 0; x < pictureWidth; ++x) {
             engine::Color c = y < pictureHeight / 3 ? ground : sky;
             if (stripes && y < pictureHeight / 3 && (x / 12) % 2 == 0) c = engine::Color{0.1f, 0.1f, 0.1f, 1};
-            if (std::hypot(x - sunX, y - sunY) < sunR) c = sun;
+            if (std::hypot(static_cast<float>(x) - sunX, static_cast<float>(y) - sunY) < sunR) c = sun;
             picture.setPixelColor(x, y, c);
         }
     }

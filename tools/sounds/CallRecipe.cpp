@@ -39,7 +39,8 @@ Contour swell(float start, float attack, float hold, float release, float level 
 Contour repeated(float start, int count, float every, float attack, float hold, float release, float fall = 1) {
     std::vector<Syllable> list;
     float level = 1;
-    for (int i = 0; i < count; ++i, level *= fall) list.push_back({start + every * i, attack, hold, release, level});
+    for (int i = 0; i < count; ++i, level *= fall)
+        list.push_back({start + every * static_cast<float>(i), attack, hold, release, level});
     return syllables(list);
 }
 

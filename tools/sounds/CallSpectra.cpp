@@ -18,7 +18,7 @@ Spectrogram spectrogram(std::span<const float> samples, int rate, int size, int 
     out.binHz = static_cast<float>(rate) / static_cast<float>(size);
     out.hopSeconds = static_cast<float>(hop) / static_cast<float>(rate);
     out.frames = static_cast<int>((samples.size() + static_cast<std::size_t>(hop) - 1) / static_cast<std::size_t>(hop));
-    out.db.resize(static_cast<std::size_t>(out.frames) * out.bins);
+    out.db.resize(static_cast<std::size_t>(out.frames) * static_cast<std::size_t>(out.bins));
 
     std::vector<float> window(static_cast<std::size_t>(size));
     double windowSum = 0;
@@ -44,7 +44,8 @@ Spectrogram spectrogram(std::span<const float> samples, int rate, int size, int 
             const double power =
                 (static_cast<double>(bins[b][0]) * bins[b][0] + static_cast<double>(bins[b][1]) * bins[b][1]) /
                 reference;
-            out.db[static_cast<std::size_t>(f) * out.bins + b] = static_cast<float>(10 * std::log10(power + 1e-15));
+            out.db[static_cast<std::size_t>(f) * static_cast<std::size_t>(out.bins) + static_cast<std::size_t>(b)] =
+                static_cast<float>(10 * std::log10(power + 1e-15));
         }
     }
     return out;
@@ -70,14 +71,14 @@ std::vector<float> spectralEnvelope(std::span<const float> samples, int rate) {
             const int to = std::max(from + 1, firstBin[static_cast<std::size_t>(band) + 1]);
             double sum = 0;
             for (int bin = from; bin < to && bin < s.bins; ++bin) sum += std::pow(10.0, s.at(f, bin) / 10);
-            power[static_cast<std::size_t>(step) * envelopeBands + band] += sum / (to - from);
+            power[static_cast<std::size_t>(step) * envelopeBands + static_cast<std::size_t>(band)] += sum / (to - from);
         }
     }
     std::vector<float> out(power.size(), envelopeFloorDb);
     for (int step = 0; step < envelopeSteps; ++step) {
         if (frames[static_cast<std::size_t>(step)] == 0) continue;
         for (int band = 0; band < envelopeBands; ++band) {
-            const std::size_t i = static_cast<std::size_t>(step) * envelopeBands + band;
+            const std::size_t i = static_cast<std::size_t>(step) * envelopeBands + static_cast<std::size_t>(band);
             const double mean = power[i] / frames[static_cast<std::size_t>(step)];
             out[i] = std::max(envelopeFloorDb, static_cast<float>(10 * std::log10(mean + 1e-15)));
         }

@@ -26,7 +26,9 @@ struct Spectrogram {
     float hopSeconds = 0;
     std::vector<float> db;  // frames x bins, frame after frame
 
-    float at(int frame, int bin) const { return db[static_cast<std::size_t>(frame) * bins + bin]; }
+    float at(int frame, int bin) const {
+        return db[static_cast<std::size_t>(frame) * static_cast<std::size_t>(bins) + static_cast<std::size_t>(bin)];
+    }
 };
 
 Spectrogram spectrogram(std::span<const float> samples, int rate, int size = 2048, int hop = 256);

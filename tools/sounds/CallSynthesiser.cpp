@@ -143,7 +143,7 @@ std::vector<float> noiseSource(const Layer& layer, std::size_t count, int rate, 
 
 std::vector<float> pulseSource(const Layer& layer, std::size_t count, int rate, Noise& noise) {
     std::vector<float> out(count);
-    const auto length = static_cast<std::size_t>(std::max(2.f, layer.pulseLength * rate));
+    const auto length = static_cast<std::size_t>(std::max(2.f, layer.pulseLength * static_cast<float>(rate)));
     const std::size_t attack = std::max<std::size_t>(1, length / 8);
     double t = 0;
     const double end = static_cast<double>(count) / rate;
@@ -153,8 +153,9 @@ std::vector<float> pulseSource(const Layer& layer, std::size_t count, int rate, 
         for (std::size_t i = 0; i < length && start + i < count; ++i) {
             const double x = static_cast<double>(i) / static_cast<double>(length);
             // A quick rise, an exponential fall, and a cosine taper to zero at the pulse's end.
-            const double envelope = (i < attack ? static_cast<double>(i) / static_cast<double>(attack)
-                                                : std::exp(-4 * (x - static_cast<double>(attack) / length))) *
+            const double envelope =
+                (i < attack ? static_cast<double>(i) / static_cast<double>(attack)
+                            : std::exp(-4 * (x - static_cast<double>(attack) / static_cast<double>(length)))) *
                 0.5 * (1 + std::cos(std::numbers::pi * x));
             phase += twoPi * layer.carrier * std::pow(static_cast<double>(layer.sweep), x) / rate;
             const double tone = (1 - layer.pulseNoise) * std::sin(phase) + layer.pulseNoise * noise.next();
@@ -190,11 +191,11 @@ std::vector<float> bellSource(const Layer& layer, std::size_t count, int rate) {
     std::vector<float> out(count);
     const double attack = 0.006 * rate;  // a soft mallet: no tick at each strike
     for (const Point& note : layer.notes) {
-        const auto start = static_cast<std::size_t>(std::max(0.f, note.t) * rate);
+        const auto start = static_cast<std::size_t>(std::max(0.f, note.t) * static_cast<float>(rate));
         for (std::size_t k = 0; k < std::size(ratio); ++k) {
             const double f = note.v * ratio[k];
             if (f >= 0.45 * rate) continue;
-            const double decay = layer.decay * rate / (1 + 0.8 * static_cast<double>(k));
+            const double decay = layer.decay * static_cast<float>(rate) / (1 + 0.8 * static_cast<double>(k));
             for (std::size_t n = start; n < count; ++n) {
                 const double i = static_cast<double>(n - start);
                 const double envelope = std::min(1.0, i / attack) * std::exp(-i / decay);
@@ -319,10 +320,11 @@ void finishCall(std::vector<float>& samples, int rate) {
     const std::size_t fadeIn = std::min(samples.size() / 2, static_cast<std::size_t>(0.010 * rate));
     const std::size_t fadeOut = std::min(samples.size() / 2, static_cast<std::size_t>(0.030 * rate));
     for (std::size_t i = 0; i < fadeIn; ++i)
-        fade[i] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeIn));
+        fade[i] = static_cast<float>(
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
     for (std::size_t i = 0; i < fadeOut; ++i)
-        fade[samples.size() - 1 - i] =
-            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeOut));
+        fade[samples.size() - 1 - i] = static_cast<float>(
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
     double fadeSum = 0;
     for (float f : fade) fadeSum += f;
     // Takes out the mean as a step shaped like the fades, so the ends stay at zero.

@@ -68,7 +68,8 @@ void drawLabel(engine::Texture& sheet, engine::TextAtlas& atlas, const std::stri
     const std::vector<std::uint8_t>& coverage = atlas.pixels();
     const int bottom = sheet.height() - (at.y + labelHeight);  // the label box's bottom row, counted from below
     for (const engine::GlyphQuad& q : quads) {
-        const int u = static_cast<int>(std::lround(q.u0 * size)), v = static_cast<int>(std::lround(q.v0 * size));
+        const int u = static_cast<int>(std::lround(q.u0 * static_cast<float>(size))),
+                  v = static_cast<int>(std::lround(q.v0 * static_cast<float>(size)));
         const int w = static_cast<int>(std::lround(q.x1 - q.x0)), h = static_cast<int>(std::lround(q.y1 - q.y0));
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
