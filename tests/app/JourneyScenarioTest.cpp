@@ -72,7 +72,9 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     // Found on the first entry and after each of the three returns, wherever the journey went.
     for (const char* card : {"  Lion found corners=(", "  EduMonkey found corners=("})
         EXPECT_GE(count(transcript, card), 4u) << card << '\n' << transcript;
-    if (*journey.screen) EXPECT_EQ(count(transcript, std::string("scene ") + journey.screen), 3u) << transcript;
+    if (*journey.screen) {
+        EXPECT_EQ(count(transcript, std::string("scene ") + journey.screen), 3u) << transcript;
+    }
     EXPECT_EQ(count(transcript, "scene CardBoardPlusNewAnimal"), *journey.screen ? 4u : 1u) << transcript;
 }
 
@@ -80,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(Journeys, JourneyScenario,
                          ::testing::Values(Journey{"quiz.scn", "animalquiz"},
                                            Journey{"feeding.scn", "CardboardFeeding"},
                                            Journey{"selfie.scn", "selfiesMode"}, Journey{"library.scn", ""}),
-                         [](const auto& info) { return fs::path(info.param.file).stem().string(); });
+                         [](const auto& testInfo) { return fs::path(testInfo.param.file).stem().string(); });
 
 }  // namespace

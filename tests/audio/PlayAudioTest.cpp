@@ -72,7 +72,8 @@ protected:
         model = &scene.createObject(animal);
         for (int i = 0; i < 2; ++i) {
             auto& sound = model->addComponent<engine::AudioSource>();
-            sound.clip = engine::AudioClip::tone(animal + "_fx" + std::to_string(i), 1.0f, 300 + 100 * i);
+            sound.clip =
+                engine::AudioClip::tone(animal + "_fx" + std::to_string(i), 1.0f, static_cast<float>(300 + 100 * i));
             sound.loop = true;
             animalSounds.push_back(&sound);
         }

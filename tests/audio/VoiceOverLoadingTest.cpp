@@ -247,7 +247,7 @@ TEST(VoiceOverLoading, TheNextLanguagesPacksFreeThePreviousOnes) {
     EXPECT_FLOAT_EQ(length((*s.sets->thrdGrade)[3].Desc_ThrdGrade), 0.5f);
 
     std::size_t held = 0;
-    for (const auto& clip : korean) held += clip.expired() ? 0 : 1;
+    for (const auto& clip : korean) held += clip.expired() ? 0u : 1u;
     EXPECT_EQ(held, 2u);  // the playing one and the one this test holds
     EXPECT_TRUE(voice.isPlaying());
     EXPECT_FLOAT_EQ(voice.clip->length(), 0.6f);

@@ -93,8 +93,8 @@ TEST_F(SelfieTest, APinchClampsOnXAndZAndAStepPutsTheHoldersBack) {
     input.touchBegin(1, {1000, 500});
     e.step();
     for (int i = 1; i <= 20; ++i) {
-        input.touchMove(0, {900.f - 40 * i, 500});
-        input.touchMove(1, {1000.f + 40 * i, 500});
+        input.touchMove(0, {900.f - 40.f * static_cast<float>(i), 500});
+        input.touchMove(1, {1000.f + 40.f * static_cast<float>(i), 500});
         e.step();
     }
     EXPECT_FLOAT_EQ(scaleX(), selfie->maxsize);
@@ -102,8 +102,8 @@ TEST_F(SelfieTest, APinchClampsOnXAndZAndAStepPutsTheHoldersBack) {
     // Pinching in shrinks it down to minsize (tested on z).
     selfie->minsize = 150;
     for (int i = 1; i <= 40; ++i) {
-        input.touchMove(0, {100.f + 20 * i, 500});
-        input.touchMove(1, {1800.f - 20 * i, 500});
+        input.touchMove(0, {100.f + 20.f * static_cast<float>(i), 500});
+        input.touchMove(1, {1800.f - 20.f * static_cast<float>(i), 500});
         e.step();
     }
     EXPECT_FLOAT_EQ(selfie->objEdit->transform().localScale().z, selfie->minsize);

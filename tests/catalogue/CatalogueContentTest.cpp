@@ -24,8 +24,8 @@ TEST(CatalogueContent, SidebarPicturesDifferPerDeck) {
         EXPECT_EQ(stored->rgba(), generated.rgba());
         corners.push_back(generated.pixel(1, 0));
     }
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b) EXPECT_NE(corners[a], corners[b]);
+    for (std::size_t a = 0; a < 4; ++a)
+        for (std::size_t b = a + 1; b < 4; ++b) EXPECT_NE(corners[a], corners[b]);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ using engine::Vector3;
 // Nine food places 40 units in front of the row of animals, each at its own x.
 std::vector<Vector3> spreadFoods() {
     std::vector<Vector3> places;
-    for (int slot = 0; slot < FeedingEnums::foodCount; ++slot) places.push_back({slot * 50.f, 0, 40});
+    for (int slot = 0; slot < FeedingEnums::foodCount; ++slot)
+        places.push_back({static_cast<float>(slot) * 50.f, 0, 40});
     return places;
 }
 
@@ -36,7 +37,7 @@ TEST_F(AnimalsAITest, EachAnimalGoesToItsFoodAndOnlyTheBeeGoesUndetected) {
     mainRegistry(foods);
     std::vector<AnimalRig> rigs;
     for (int type = 0; type < FeedingEnums::animalCount; ++type)
-        rigs.push_back(animal(type, {type * 30.f, 0, -200}, "A" + std::to_string(type)));
+        rigs.push_back(animal(type, {static_cast<float>(type) * 30.f, 0, -200}, "A" + std::to_string(type)));
     e.step();
     MainData::foodActive.edit().fill(true);
 

@@ -21,7 +21,7 @@ bool hasScript(const std::string& text, char32_t first, char32_t last) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        char32_t cp = n == 1 ? c : static_cast<char32_t>(c & (0x3F >> (n - 1)));
         for (int k = 1; k < n && i + static_cast<std::size_t>(k) < text.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
         if (cp >= first && cp <= last) return true;

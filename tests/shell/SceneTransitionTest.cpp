@@ -133,9 +133,9 @@ TEST_F(SceneTransitionTest, OtherScreensShowTheCameraAndAWayBackOverEverything) 
         e.scenes().loadScene(c.scene);
         e.runFrames(2);
         ASSERT_EQ(sceneName(), c.scene);
-        const engine::Camera* camera = engine::Camera::main(e);
-        ASSERT_NE(camera, nullptr);
-        EXPECT_TRUE(camera->showCameraFeed);
+        const engine::Camera* mainCamera = engine::Camera::main(e);
+        ASSERT_NE(mainCamera, nullptr);
+        EXPECT_TRUE(mainCamera->showCameraFeed);
         if (!c.backButton) continue;
         engine::GameObject& canvas = *e.findObject("Canvas");
         engine::GameObject& back = *e.findObject("Canvas/BackButton");

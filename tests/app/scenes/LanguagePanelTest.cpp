@@ -77,7 +77,7 @@ TEST_F(LanguagePanelTest, TheMenuButtonShowsTheStoredFlagBeforeThePanelIsOpened)
         EXPECT_EQ(object("Canvas/LanguageMenuButton").getComponent<engine::Image>()->sprite->name(), expected);
         EXPECT_EQ(object("Canvas/LanguagePanel/Flag/Picture").getComponent<engine::Image>()->sprite->name(), expected);
         EXPECT_EQ(object("Canvas/LanguagePanel/ListLanguage").childCount(), 0u);
-        for (engine::GameObject* root : e.roots()) root->destroy();
+        for (engine::GameObject* top : e.roots()) top->destroy();
         e.step();
     }
 }

@@ -116,7 +116,7 @@ protected:
         e.input().touchBegin(0, from);
         e.step();
         for (int i = 1; i <= 4; ++i) {
-            e.input().touchMove(0, from + (to - from) * (i / 4.f));
+            e.input().touchMove(0, from + (to - from) * (static_cast<float>(i) / 4.f));
             e.step();
         }
         e.input().touchEnd(0, to);

@@ -286,9 +286,9 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
             camera = &eye.addComponent<Camera>();
             camera->showCameraFeed = true;
         }
-        CameraPicture picture{
-            c.pictureWidth, c.pictureHeight,
-            std::vector<std::uint8_t>(static_cast<std::size_t>(c.pictureWidth) * c.pictureHeight * 3)};
+        CameraPicture picture{c.pictureWidth, c.pictureHeight,
+                              std::vector<std::uint8_t>(static_cast<std::size_t>(c.pictureWidth) *
+                                                        static_cast<std::size_t>(c.pictureHeight) * 3)};
         e.service<CameraFrame>().submit(picture, 0);
         e.step();
 
@@ -298,24 +298,26 @@ TEST(CameraTrackerPlacementTest, APlacedCardProjectsOntoItsCornersInThePictureAn
         std::array<Vector2, 4> corners;
         for (int i = 0; i < 4; ++i) {
             const Vector3 p = c.centre + c.right * (signs[i][0] * h) + c.up * (signs[i][1] * h);
-            corners[static_cast<std::size_t>(i)] = {f * p.x / p.z + c.pictureWidth / 2.f,
-                                                    f * p.y / p.z + c.pictureHeight / 2.f};
+            corners[static_cast<std::size_t>(i)] = {f * p.x / p.z + static_cast<float>(c.pictureWidth) / 2.f,
+                                                    f * p.y / p.z + static_cast<float>(c.pictureHeight) / 2.f};
         }
         const CardPose pose = tracker.scenePose(corners, side, side, c.pictureWidth, c.pictureHeight);
 
         const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        const float fill = std::max(static_cast<float>(c.screenWidth) / c.pictureWidth,
-                                    static_cast<float>(c.screenHeight) / c.pictureHeight);
+        const float fill = std::max(static_cast<float>(c.screenWidth) / static_cast<float>(c.pictureWidth),
+                                    static_cast<float>(c.screenHeight) / static_cast<float>(c.pictureHeight));
         const float half = h * tracker.sceneUnitsPerMetre();
         for (int i = 0; i < 4; ++i) {
             // The card's face is its x-z plane, +z towards the top of its picture.
             const Vector3 world = pose.position + pose.rotation * Vector3{signs[i][0] * half, 0, signs[i][1] * half};
             const Vector3 ndc = viewProjection.multiplyPoint(world);
-            const Vector2 drawn{(ndc.x + 1) / 2 * c.screenWidth, (ndc.y + 1) / 2 * c.screenHeight};
+            const Vector2 drawn{(ndc.x + 1) / 2 * static_cast<float>(c.screenWidth),
+                                (ndc.y + 1) / 2 * static_cast<float>(c.screenHeight)};
             const Vector2 seen = corners[static_cast<std::size_t>(i)];
             const Vector2 expected{
-                c.screenWidth / 2.f + (seen.x - c.pictureWidth / 2.f) * fill,
-                c.screenHeight / 2.f - (seen.y - c.pictureHeight / 2.f) * fill};  // rows from the bottom
+                static_cast<float>(c.screenWidth) / 2.f + (seen.x - static_cast<float>(c.pictureWidth) / 2.f) * fill,
+                static_cast<float>(c.screenHeight) / 2.f -
+                    (seen.y - static_cast<float>(c.pictureHeight) / 2.f) * fill};  // rows from the bottom
             EXPECT_NEAR(drawn.x, expected.x, 2) << "corner " << i;
             EXPECT_NEAR(drawn.y, expected.y, 2) << "corner " << i;
         }

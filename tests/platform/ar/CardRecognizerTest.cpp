@@ -104,11 +104,12 @@ TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
             EXPECT_EQ(got.target, want.target) << q;
             EXPECT_EQ(got.distance, want.distance) << q;
             EXPECT_EQ(got.otherDistance, want.otherDistance) << q;
-            if (want.target >= 0)
+            if (want.target >= 0) {
                 EXPECT_EQ(
                     got.row,
                     keptRow[static_cast<std::size_t>(keptStarts[static_cast<std::size_t>(want.target)] + want.row)])
                     << q;
+            }
         }
     }
 }
@@ -247,7 +248,7 @@ TEST_F(VideoRecognition, CornersOfFramesScaledDownKeepTheirPixelCentres) {
         const auto corners = cornersIn(large);
         cv::Point2f bias(0, 0);
         for (std::size_t k = 0; k < 4; ++k)
-            bias += (corners[k] - (reference[k] * s + cv::Point2f(1, 1) * ((s - 1) / 2.0f))) / 4;
+            bias += (corners[k] - (reference[k] * s + cv::Point2f(1, 1) * (static_cast<float>(s - 1) / 2.0f))) / 4;
         EXPECT_LT(std::abs(bias.x), 0.25f);
         EXPECT_LT(std::abs(bias.y), 0.25f);
     }

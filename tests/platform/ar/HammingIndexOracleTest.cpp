@@ -80,7 +80,9 @@ TEST(HammingIndexOracle, AgreesWithBruteForceOnTheShippedCards) {
         ASSERT_GE(exact[i].target, 0);
         EXPECT_EQ(static_cast<int>(bestOfCard[static_cast<std::size_t>(exact[i].target)][i].distance),
                   exact[i].distance);
-        if (exact[i].distance < other) EXPECT_EQ(exact[i].target, target);
+        if (exact[i].distance < other) {
+            EXPECT_EQ(exact[i].target, target);
+        }
         const int row = exact[i].row + index.cardStart(static_cast<std::size_t>(exact[i].target));
         EXPECT_EQ(cv::norm(queries.row(q), all.row(row), cv::NORM_HAMMING), exact[i].distance);
 

@@ -30,7 +30,7 @@ TEST_F(AudioClipFileTest, WavSaveAndLoadKeepsFormatLengthAndSamples) {
     // Stereo, left and right different, so swapped or merged channels show.
     std::vector<float> samples;
     for (int i = 0; i < 4410; ++i) {
-        samples.push_back(std::sin(i * 0.05f) * 0.8f);
+        samples.push_back(std::sin(static_cast<float>(i) * 0.05f) * 0.8f);
         samples.push_back(i % 2 == 0 ? 0.25f : -0.25f);
     }
     engine::AudioClip clip("roar", 44100, 2, samples);

@@ -46,7 +46,8 @@ TEST(HelpersTest, SetSlotGrowsTheListAndSlotIfSetSkipsWhatIsMissing) {
     gone.destroy();
     e.step();  // destroys land at the end of the frame
     EXPECT_EQ(engine::slotIfSet(slots, 3), &panel);
-    for (std::size_t missing : {0, 1, 4}) EXPECT_EQ(engine::slotIfSet(slots, missing), nullptr) << missing;
+    for (std::size_t missing : std::initializer_list<std::size_t>{0, 1, 4})
+        EXPECT_EQ(engine::slotIfSet(slots, missing), nullptr) << missing;
 }
 
 }  // namespace

@@ -180,21 +180,21 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndInside) {
 TEST_F(RoutineTest, StoppingOrDestroyingWhileTheChildIsSuspendedEndsBoth) {
     for (const char* how : {"destroy", "deactivate", "stop", "stopAll"}) {
         SCOPED_TRACE(how);
-        Engine e;
+        Engine fresh;
         Host* h;
         {
-            Engine::BuildScope build(e);
-            h = &e.activeScene().createObject("H").addComponent<Host>();
+            Engine::BuildScope build(fresh);
+            h = &fresh.activeScene().createObject("H").addComponent<Host>();
         }
-        e.step();
+        fresh.step();
         std::vector<std::string> journal;
         int destroyed = 0;
-        const RoutineHandle handle = h->startRoutine(parent(e, journal, destroyed, 10), "nested");
-        e.step();  // the child is waiting
+        const RoutineHandle handle = h->startRoutine(parent(fresh, journal, destroyed, 10), "nested");
+        fresh.step();  // the child is waiting
         const std::string what = how;
         if (what == "destroy") {
             h->gameObject().destroy();
-            e.step();
+            fresh.step();
         } else if (what == "deactivate") {
             h->gameObject().setActive(false);
         } else if (what == "stop") {
@@ -203,9 +203,9 @@ TEST_F(RoutineTest, StoppingOrDestroyingWhileTheChildIsSuspendedEndsBoth) {
             h->stopAllRoutines();
         }
         EXPECT_EQ(destroyed, 2);  // both frames cleaned up
-        e.runFrames(3);
+        fresh.runFrames(3);
         EXPECT_EQ(journal, (std::vector<std::string>{"parent begins 1", "child begins 1"}));
-        EXPECT_EQ(e.scheduler().routineCount(), 0u);
+        EXPECT_EQ(fresh.scheduler().routineCount(), 0u);
     }
 }
 

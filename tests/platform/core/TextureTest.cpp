@@ -245,7 +245,8 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
 }
 
 void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    for (int i = 0; i < width; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
 }
 
 // A small real picture whose header claims another size (the pixel data stays as it was).

@@ -34,8 +34,8 @@ TEST(Base64, EncodesAndDecodesStrictly) {
 TEST(Aes256Ecb, KnownVectorAndPadding) {
     // FIPS-197 appendix C.3: AES-256 of one block.
     Bytes key(32), block(16);
-    for (int i = 0; i < 32; ++i) key[i] = static_cast<std::uint8_t>(i);
-    for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(i * 0x11);
+    for (std::size_t i = 0; i < 32; ++i) key[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(i * 0x11);
     auto out = engine::crypto::aes256EcbEncrypt(key, block);
     ASSERT_TRUE(out);
     ASSERT_EQ(out->size(), 32u);  // a whole padding block follows a full block
@@ -67,7 +67,9 @@ TEST(Md5, KnownDigestsOfBytesAndFilesAgree) {
     for (const Case& c : cases) {
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
                                                   c.bytes.size());
-        if (c.digest) EXPECT_EQ(engine::crypto::md5Hex(bytes), c.digest);
+        if (c.digest) {
+            EXPECT_EQ(engine::crypto::md5Hex(bytes), c.digest);
+        }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_EQ(engine::crypto::md5HexOfFile(file), engine::crypto::md5Hex(bytes));
     }

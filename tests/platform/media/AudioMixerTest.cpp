@@ -12,8 +12,9 @@ namespace {
 
 // A clip whose every sample is `value` (so a mixed sample tells which sources sound).
 std::shared_ptr<AudioClip> level(std::string name, float value, float seconds, int rate = 48000) {
-    return std::make_shared<AudioClip>(std::move(name), rate, 1,
-                                       std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
+    return std::make_shared<AudioClip>(
+        std::move(name), rate, 1,
+        std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), value));
 }
 
 class AudioMixerTest : public ::testing::Test {

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = r;
         rgba[i + 1] = g;
@@ -39,7 +39,7 @@ TEST(Mp4WriterTest, TwoSecondsReadBackAsH264AndAacWithTheirPictures) {
     for (int frame = 0; frame < 60; ++frame) {
         writer->addFrame(frame == 0 ? red : blue, 640, 480);
         for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-            const double t = (frame * 1600.0 + i) / 48000.0;
+            const double t = (frame * 1600.0 + static_cast<double>(i)) / 48000.0;
             tone[2 * i] = tone[2 * i + 1] = static_cast<float>(0.3 * std::sin(2 * M_PI * 440 * t));
         }
         writer->addAudio(tone);
@@ -88,7 +88,9 @@ TEST(Mp4WriterTest, PicturesOfTheVideosSizeAndScaledOnesKeepTheirColoursAndWhich
         int w = 0, h = 0;
         const auto frame = decodeFirstFrame(dir.path / "halves.mp4", &w, &h);
         ASSERT_EQ(frame.size(), 64u * 64 * 4);
-        auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
+        auto at = [&](int x, int y) {
+            return &frame[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4];
+        };
         const std::uint8_t* upper = at(32, 48);  // rows bottom first: y 48 is in the top half
         const std::uint8_t* lower = at(32, 16);
         EXPECT_NEAR(upper[0], 220, 12);

@@ -70,10 +70,11 @@ TEST_F(GraphicsTest, AModelCoversItsProjectedAreaOverTheCameraBackground) {
 
 // The picture's four quarters (rows from the top): red, green over blue, white.
 CameraPicture quarters(int w, int h) {
-    CameraPicture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 0)};
+    CameraPicture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = &p.rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            std::uint8_t* px =
+                &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
             const bool right = x >= w / 2, bottom = y >= h / 2;
             px[0] = !bottom && !right ? 255 : bottom && right ? 255 : 0;
             px[1] = right ? 255 : 0;
@@ -134,7 +135,7 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
 
     // A new picture of the same size in the same view is shown, not the last one scaled before.
     cam->rect = {0, 0, 1, 1};
-    for (const std::uint8_t green : {40, 200}) {
+    for (const std::uint8_t green : std::initializer_list<std::uint8_t>{40, 200}) {
         CameraPicture plain{16, 12, std::vector<std::uint8_t>(16 * 12 * 3, 0)};
         for (std::size_t i = 1; i < plain.rgb.size(); i += 3) plain.rgb[i] = green;
         e.service<CameraFrame>().submit(plain, 0);
@@ -207,9 +208,10 @@ TEST_F(GraphicsTest, ImagesDrawTheirColourAndFillCut) {
         const auto at = [&](Vector2 f) { return pixel(static_cast<int>(f.x * width), static_cast<int>(f.y * height)); };
         EXPECT_TRUE(near(at(k.filled), {255, 255, 0}))
             << static_cast<int>(k.method) << " " << k.fill << " " << at(k.filled);
-        if (k.empty.x >= 0)
+        if (k.empty.x >= 0) {
             EXPECT_TRUE(near(at(k.empty), {0, 0, 0}))
                 << static_cast<int>(k.method) << " " << k.fill << " " << at(k.empty);
+        }
     }
 }
 
@@ -371,8 +373,9 @@ TEST_F(GraphicsTest, ARecordingTakesWhatItsCameraDrewButAScreenPictureTheInterfa
     auto first = decodeFirstFrame(recorder.writtenFile(), &w, &h);
     ASSERT_EQ(first.size(), static_cast<std::size_t>(w * h * 4));
     const auto at = [&](int x, int y) {
-        return rgbOf(static_cast<std::uint32_t>(first[(y * w + x) * 4]) << 24 | first[(y * w + x) * 4 + 1] << 16 |
-                     first[(y * w + x) * 4 + 2] << 8);
+        const std::size_t i = static_cast<std::size_t>(y * w + x) * 4;
+        return rgbOf(static_cast<std::uint32_t>(first[i]) << 24 | static_cast<std::uint32_t>(first[i + 1]) << 16 |
+                     static_cast<std::uint32_t>(first[i + 2]) << 8);
     };
     for (int x : {10, 40, 60}) EXPECT_TRUE(near(at(x, 24), {0, 0, 255}, 40)) << x << ": " << at(x, 24);
     // A recording of the screen has all of it.

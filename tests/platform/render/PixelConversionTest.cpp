@@ -12,19 +12,21 @@
 namespace engine::testing {
 namespace {
 
+std::size_t toSize(int value) { return static_cast<std::size_t>(value); }
+
 TEST(PixelConversionTest, RgbRowsFromTheTopBecomeOpaqueRgbaRowsFromTheBottom) {
     std::vector<std::uint8_t> out(7, 1);  // storage from an earlier, different picture
     for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {5, 2}, {6, 1}, {7, 4}, {9, 3}, {33, 2}, {1280, 3}}) {
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+        std::vector<std::uint8_t> rgb(toSize(w) * toSize(h) * 3);
         for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 37 + 11);
         rgbTopDownToRgbaBottomUp(rgb.data(), w, h, out);
-        ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h * 4) << w << "x" << h;
+        ASSERT_EQ(out.size(), toSize(w) * toSize(h) * 4) << w << "x" << h;
         std::vector<std::uint8_t> expected(out.size());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 4; ++c)
-                    expected[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4 + c] =
-                        c == 3 ? 255 : rgb[(static_cast<std::size_t>(y) * w + x) * 3 + c];
+                    expected[(toSize(h - 1 - y) * toSize(w) + toSize(x)) * 4 + toSize(c)] =
+                        c == 3 ? 255 : rgb[(toSize(y) * toSize(w) + toSize(x)) * 3 + toSize(c)];
         EXPECT_EQ(out, expected) << w << "x" << h;
     }
     rgbTopDownToRgbaBottomUp(nullptr, 0, 5, out);
@@ -39,14 +41,14 @@ TEST(PixelConversionTest, ScalesAPartOfAnRgbaPicture) {
     std::vector<std::uint8_t> picture(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &picture[(static_cast<std::size_t>(y) * w + x) * 4];
+            std::uint8_t* p = &picture[(toSize(y) * toSize(w) + toSize(x)) * 4];
             p[0] = y == h - 1 ? 0 : x < w / 2 ? 200 : 0;
             p[1] = y == h - 1 ? 180 : 0;
             p[2] = y == h - 1 ? 0 : x < w / 2 ? 0 : 160;
             p[3] = 255;
         }
     auto pixel = [](const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        const std::uint8_t* p = &rgba[(toSize(y) * toSize(width) + toSize(x)) * 4];
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
     // The colours within two levels, alpha exactly opaque (a read-back photo is not see-through).
@@ -61,7 +63,7 @@ TEST(PixelConversionTest, ScalesAPartOfAnRgbaPicture) {
     };
     for (const Case& c : {Case{0, 0, 8, 3, 16, 6}, Case{0, 0, 8, 3, 5, 2}, Case{0, 0, 8, 3, 13, 9}}) {
         scaleRgba(picture.data(), w, h, c.x, c.y, c.width, c.height, c.outWidth, c.outHeight, out);
-        ASSERT_EQ(out.size(), static_cast<std::size_t>(c.outWidth) * c.outHeight * 4) << c.outWidth;
+        ASSERT_EQ(out.size(), toSize(c.outWidth) * toSize(c.outHeight) * 4) << c.outWidth;
         // The outer columns keep their side's colour; every row is alike (no green comes in).
         for (int y = 0; y < c.outHeight; ++y) {
             EXPECT_TRUE(near(pixel(out, c.outWidth, 0, y), {200, 0, 0, 255})) << c.outWidth << " row " << y;

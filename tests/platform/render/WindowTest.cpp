@@ -116,7 +116,7 @@ void buildDepthAndMaskScene(Engine& e) {
 // is not), the screen reads back as the same frame drawn headless, also between frames.
 TEST(WindowTest, TheWindowsFramesMatchHeadlessOnesWhetherDrawnOnItOrCopiedOntoIt) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    for (const auto [screenWidth, screenHeight] : {std::pair{64, 48}, std::pair{32, 24}}) {
+    for (const auto& [screenWidth, screenHeight] : {std::pair{64, 48}, std::pair{32, 24}}) {
         SCOPED_TRACE(screenWidth);
         Engine headless;
         headless.application().screenWidth = screenWidth;

@@ -124,7 +124,9 @@ TEST_F(TextLayoutTest, FittingShrinksThenWrapsThenCutsWithAnEllipsis) {
         EXPECT_EQ(block.fits, c.fits);
         EXPECT_EQ(block.lines.back().ellipsis, c.ellipsis);
         EXPECT_LE(block.widest(), c.box.width + 0.01f);
-        if (c.fits) EXPECT_LE(block.height(), c.box.height + 0.01f);
+        if (c.fits) {
+            EXPECT_LE(block.height(), c.box.height + 0.01f);
+        }
         EXPECT_GT(block.glyphs.size(), 0u);
     }
 }

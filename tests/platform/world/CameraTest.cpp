@@ -78,7 +78,7 @@ TEST_P(CameraTest, RaysFromTheScreenPassThroughTheMatchingWorldPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Orthographic" : "Perspective"; });
 
 TEST(CameraTarget, RenderTextureAndViewportSetThePixelArea) {
     Engine e;
