@@ -10,11 +10,11 @@
 #include "platform/core/AudioClip.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Fonts.h"
+#include "sounds/CallEnvelopes.h"
 #include "sounds/CallRecipe.h"
-#include "sounds/CallSpectra.h"
+#include "sounds/CallSheet.h"
 #include "sounds/CallSynthesiser.h"
 #include "sounds/Loudness.h"
-#include "sounds/SpectrogramSheet.h"
 
 namespace faunix {
 namespace {

@@ -6,7 +6,7 @@
 // call: its length, integrated loudness, peak and how much the limiter took off its peaks.
 // --missing writes only the calls that have no file yet (the build runs it so; it prints nothing
 // when none is missing). --sheet also draws the spectrogram sheet of the files as written
-// (sounds/SpectrogramSheet.h). `make sounds` runs
+// (sounds/CallSheet.h). `make sounds` runs
 //   build/soundgen assets/Resources/sounds --sheet build/sounds/sheet.png
 
 #include <algorithm>
@@ -19,9 +19,9 @@
 #include "platform/core/AudioClip.h"
 #include "platform/ui/Fonts.h"
 #include "sounds/CallRecipe.h"
+#include "sounds/CallSheet.h"
 #include "sounds/CallSynthesiser.h"
 #include "sounds/Loudness.h"
-#include "sounds/SpectrogramSheet.h"
 
 namespace {
 

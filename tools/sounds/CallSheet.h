@@ -1,5 +1,5 @@
 #pragma once
-// SpectrogramSheet: one picture with a labelled spectrogram per call, so a person sees the calls
+// CallSheet: one picture with a labelled spectrogram per call, so a person sees the calls
 // at a glance.
 //
 // Tiles run left to right, `columns` to a row. Each shows the first 3 s of its call (grey lines at

@@ -1,4 +1,4 @@
-#include "sounds/SpectrogramSheet.h"
+#include "sounds/CallSheet.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "platform/render/TextAtlas.h"
 #include "platform/ui/TextLayout.h"
-#include "sounds/CallSpectra.h"
+#include "sounds/CallEnvelopes.h"
 
 namespace faunix::sounds {
 

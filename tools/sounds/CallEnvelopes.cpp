@@ -1,4 +1,4 @@
-#include "sounds/CallSpectra.h"
+#include "sounds/CallEnvelopes.h"
 
 #include <opencv2/core.hpp>
 

@@ -1,5 +1,5 @@
 #pragma once
-// CallSpectra: what a call looks like in frequency over time, for the sheet and for telling calls
+// CallEnvelopes: what a call looks like in frequency over time, for the sheet and for telling calls
 // apart.
 //
 //   spectrogram        power in dB per frame (Hann window of `size` samples, every `hop`), per
