@@ -320,7 +320,7 @@ struct CardRecognizer::Impl {
     long lastDetection = -1000;
     // The frame-to-frame check: the picture at an eighth of the working size, the cards followed
     // left out, against the one before moved by the camera's motion.
-    cv::Mat coarse, previousCoarse, coarseMask, difference;
+    cv::Mat coarse, previousCoarse, coarseMask, difference, moved, unchanged;
     cv::Point2d movedSinceDetection;
     bool changedAll = true;  // since the last detection: the whole picture may show something new
     cv::Rect changedArea;    // or this part of it
@@ -597,30 +597,68 @@ void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
         changedAll = true;
         return;
     }
-    const cv::Point2d shift = cv::phaseCorrelate(previousCoarse, coarse);
-    const cv::Matx23d move(1, 0, shift.x, 0, 1, shift.y);
-    cv::warpAffine(previousCoarse, difference, move, coarse.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    // The light's level and contrast taken out: the last picture brought to this one's.
-    cv::Scalar beforeMean, beforeDev, nowMean, nowDev;
-    cv::meanStdDev(difference, beforeMean, beforeDev, coarseMask);
-    cv::meanStdDev(coarse, nowMean, nowDev, coarseMask);
-    if (beforeDev[0] > 1) {
-        const double gain = nowDev[0] / beforeDev[0];
-        difference.convertTo(difference, CV_32F, gain, nowMean[0] - gain * beforeMean[0]);
+    // The camera's motion: a card followed from the last frame into this one lies on the table and
+    // moved with it (tilts and turns too); else the shift that best brings the last picture onto
+    // this one.
+    const Card* guide = nullptr;
+    for (const Card& card : cards)
+        if (card.following && card.seenFrame == frameNumber - 1 &&
+            (!guide || card.framePoints.size() > guide->framePoints.size()))
+            guide = &card;
+    cv::Point2d shift;
+    if (guide) {
+        // In the coarse picture's pixels, centres matched: x_coarse = (x + 0.5) / cell - 0.5.
+        const double c = 1.0 / cell, o = 0.5 / cell - 0.5;
+        const cv::Matx33d toCoarse(c, 0, o, 0, c, o, 0, 0, 1);
+        cv::Matx33d motion = toCoarse * guide->h * guide->seenH.inv() * toCoarse.inv();
+        motion *= 1.0 / motion(2, 2);
+        const cv::Vec3d centre = motion * cv::Vec3d(coarse.cols / 2.0, coarse.rows / 2.0, 1);
+        shift = cv::Point2d(centre[0] / centre[2] - coarse.cols / 2.0, centre[1] / centre[2] - coarse.rows / 2.0);
+        cv::warpPerspective(previousCoarse, difference, cv::Mat(motion), coarse.size(), cv::INTER_LINEAR,
+                            cv::BORDER_REPLICATE);
+    } else {
+        shift = cv::phaseCorrelate(previousCoarse, coarse);
+        const cv::Matx23d move(1, 0, shift.x, 0, 1, shift.y);
+        cv::warpAffine(previousCoarse, difference, move, coarse.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
-    cv::absdiff(difference, coarse, difference);
+    // The light's level and contrast taken out: the last picture brought to this one's, fitted
+    // over the whole picture and then again over the part that did not change (a card put down
+    // changes the whole picture's mean and spread, not the light).
+    difference.copyTo(moved);
+    cv::Mat& fitMask = coarseMask;
+    for (int pass = 0; pass < 2; ++pass) {
+        cv::Scalar beforeMean, beforeDev, nowMean, nowDev;
+        cv::meanStdDev(moved, beforeMean, beforeDev, pass == 0 ? fitMask : unchanged);
+        cv::meanStdDev(coarse, nowMean, nowDev, pass == 0 ? fitMask : unchanged);
+        if (beforeDev[0] > 1) {
+            const double gain = nowDev[0] / beforeDev[0];
+            moved.convertTo(difference, CV_32F, gain, nowMean[0] - gain * beforeMean[0]);
+        } else {
+            moved.copyTo(difference);
+        }
+        cv::absdiff(difference, coarse, difference);
+        if (pass == 1) break;
+        unchanged = difference <= config.changeLevels;
+        unchanged &= coarseMask;
+        if (cv::countNonZero(unchanged) * 4 < unchanged.total()) break;
+    }
     // The strips the camera's motion brought in are new to the check, not to the picture.
     const int bx = static_cast<int>(std::ceil(std::abs(shift.x))) + 1,
               by = static_cast<int>(std::ceil(std::abs(shift.y))) + 1;
-    if (coarse.cols > 2 * bx && coarse.rows > 2 * by) {
+    // A camera moving fast changes every part of the picture (blur, streaks, the view turning):
+    // nothing there tells of a card put down, and the periodic search looks at it all anyway.
+    const bool steady = std::hypot(shift.x, shift.y) * cell <= config.steadyPixels;
+    if (steady && coarse.cols > 2 * bx && coarse.rows > 2 * by) {
         const cv::Rect inner(bx, by, coarse.cols - 2 * bx, coarse.rows - 2 * by);
         cv::Mat seen = difference(inner) > config.changeLevels;
         seen &= coarseMask(inner);
         if (cv::countNonZero(seen) > 0) {
             const cv::Rect box = cv::boundingRect(seen) + inner.tl();
             const cv::Rect area(box.x * cell, box.y * cell, box.width * cell, box.height * cell);
-            // Smaller than a card can be seen at is no card (a shadow, noise on the print).
-            if (area.width >= 24 && area.height >= 24)
+            // Smaller than a card can be seen at is no card (a shadow, noise on the print); most of
+            // the picture changing at once is the camera (the view tilting, the light), not a card.
+            if (area.width >= 24 && area.height >= 24 &&
+                static_cast<double>(area.area()) <= config.changeShare * work.size().area())
                 changedArea = changedArea.area() > 0 ? (changedArea | area) : area;
         }
     }
@@ -730,7 +768,7 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::
     d.area = area;
     d.accepted = false;
     // A part of the frame gets twice the features: they are the part's alone.
-    orb->setMaxFeatures(area.area() > 0 ? 2 * config.frameFeatures : config.frameFeatures);
+    orb->setMaxFeatures(area.area() > 0 ? config.partFeatures : config.frameFeatures);
     const cv::Rect whole(0, 0, work.cols, work.rows);
     const cv::Rect part = area.area() > 0 ? (area + cv::Size(64, 64) - cv::Point(32, 32)) & whole : whole;
     if (part.width >= 64 && part.height >= 64) {
@@ -851,7 +889,7 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         --unexplainedTries;
     } else {
         unexplained = d.area;
-        unexplainedTries = 6;
+        unexplainedTries = config.retries;
     }
 }
 

@@ -21,10 +21,13 @@
 //              cross-correlation), all in the frame the features came from; a card accepted there
 //              is followed by optical flow into the current frame and must hold there too.
 //              A detection begins as soon as the last one ended when the frame-to-frame check
-//              sees something new outside the cards followed (the picture at an eighth of the
-//              size, against the last one moved by the camera's motion; the detection then looks
-//              at the part that changed only), or the camera moved a good way; else every Nth
-//              frame.
+//              sees something new outside the cards followed (the picture at a quarter of the
+//              size, against the last one moved by the camera's motion: a followed card's, which
+//              lies on the table, else the best shift; the light's level fitted over what did not
+//              change; the detection then looks at the part that changed only, with more
+//              features), or the camera moved a quarter of the picture; else every Nth frame.
+//              While the camera moves fast, or most of the picture changes at once, the check
+//              tells of nothing new: that is the camera, and the periodic search covers it.
 //   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
 //              a card a spread detection accepts has held in two frames, its features' frame and
 //              the current one, and counts both. Only found and lost wait for the hysteresis: a
