@@ -640,7 +640,7 @@ void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
         if (pass == 1) break;
         unchanged = difference <= config.changeLevels;
         unchanged &= coarseMask;
-        if (cv::countNonZero(unchanged) * 4 < unchanged.total()) break;
+        if (static_cast<std::size_t>(cv::countNonZero(unchanged)) * 4 < unchanged.total()) break;
     }
     // The strips the camera's motion brought in are new to the check, not to the picture.
     const int bx = static_cast<int>(std::ceil(std::abs(shift.x))) + 1,
