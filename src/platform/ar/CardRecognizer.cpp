@@ -142,12 +142,46 @@ __attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* q
     }
 }
 
+// The cheap pass eight first words at a time with the processor's own popcount of 64-bit lanes;
+// the rows within reach packed in a register (a compressing store to memory is slow on some
+// processors) and stored whole.
+__attribute__((target("popcnt,avx2,avx512f,avx512vl,avx512vpopcntdq"))) void quickRowsAvx512(
+    const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows, const std::uint64_t* firstWords,
+    std::size_t rowCount, std::uint32_t quick, std::uint32_t* best, std::uint32_t* listed) {
+    const __m512i limit = _mm512_set1_epi64(static_cast<long long>(quick));
+    const __m256i step = _mm256_set1_epi32(8);
+    const std::size_t whole = rowCount & ~std::size_t{7};
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        const __m512i first = _mm512_set1_epi64(static_cast<long long>(a[0]));
+        __m256i at = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < whole; r += 8) {
+            const __m512i bits = _mm512_popcnt_epi64(_mm512_xor_si512(first, _mm512_loadu_si512(firstWords + r)));
+            const __mmask8 near = _mm512_cmple_epu64_mask(bits, limit);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + n), _mm256_maskz_compress_epi32(near, at));
+            n += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(near)));
+            at = _mm256_add_epi32(at, step);
+        }
+        for (std::size_t r = whole; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
 bool hasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2");
 }
+bool hasAvx512Popcount() {
+    __builtin_cpu_init();
+    return hasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vpopcntdq");
+}
 const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
-const QuickRows quickRows = hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
+const QuickRows quickRows = hasAvx512Popcount() ? quickRowsAvx512 : hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
 #else
 const BestRows bestRows = bestRowsPlain;
 const QuickRows quickRows = quickRowsPlain;
@@ -210,7 +244,7 @@ void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, 
         const auto start = static_cast<std::size_t>(cardStarts[card]);
         const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
         if (count == 0) continue;
-        if (listed.size() < count + 4) listed.resize(count + 4);
+        if (listed.size() < count + 8) listed.resize(count + 8);
         quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
                   static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
         fold(best, static_cast<int>(card), out);
@@ -281,6 +315,7 @@ struct CardRecognizer::Impl {
         cv::Mat picture;                      // wraps model->picture
         cv::Mat thumb;                        // normalised
         std::vector<cv::Point2f> trackModel;  // points worth following, picture coordinates
+        std::vector<cv::Point2f> checkModel;  // more of them, to check a card a detection found
         // Following.
         bool following = false;
         cv::Matx33d h;  // picture -> working frame
@@ -370,6 +405,8 @@ void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> 
         card.thumb = normalisedThumb(card.picture);
         const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
         cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
+        // A card seen small or steeply tilted keeps few of them in view: the check gets more.
+        cv::goodFeaturesToTrack(card.picture, card.checkModel, config.checkPoints, 0.01, spacing);
         for (const TargetModel::Feature& f : model->features) {
             m.index.add(f.descriptor);
             m.rowPoints.emplace_back(f.x, f.y);
@@ -812,7 +849,8 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
     std::vector<cv::Point2f> to;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 3,
+    // Five levels: a card coming into view may move a good way from one frame to the next.
+    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 5,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
     std::vector<cv::Point2f> modelKept, frameKept;
     for (std::size_t k = 0; k < to.size(); ++k)
@@ -822,7 +860,7 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
             frameKept.push_back(to[k]);
         }
     return refit(card, modelKept, frameKept, config.ransacPixels) &&
-        refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+        refine(work, card.picture, card.checkModel, card.h, card.modelPoints, card.framePoints) &&
         correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
 }
 
@@ -863,7 +901,7 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
         if (!plausible(h, w, ht, seen.size())) continue;
         std::vector<cv::Point2f> modelPoints, framePoints;
-        if (!refine(seen, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
+        if (!refine(seen, card.picture, card.checkModel, h, modelPoints, framePoints)) continue;
         if (correlation(seen, h, card.picture, card.thumb) < config.minNcc) continue;
         const cv::Matx33d before = card.h;
         card.h = h;

@@ -28,6 +28,7 @@ struct RecognizerSettings {
     int retries = 2;           // detections more of a changed part where none found a card
     int detectFrames = 2;      // frames one detection's matching is spread over
     int trackPoints = 60;      // optical-flow points per card
+    int checkPoints = 100;     // optical-flow points per card checking a card a detection found
     int refineEvery = 2;
     int stretchBelow = 200;  // a frame whose grey levels span fewer is stretched before detection
     int foundAfter = 2;      // K

@@ -369,7 +369,9 @@ TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
             EXPECT_LE(frames, c.framesToFind);
         }
         EXPECT_LE(detections, c.detectionShare * static_cast<double>(video.frames.size()));
-        if (std::string(c.video) == "empty") EXPECT_EQ(score.reports, 0);
+        if (std::string(c.video) == "empty") {
+            EXPECT_EQ(score.reports, 0);
+        }
     }
 }
 
