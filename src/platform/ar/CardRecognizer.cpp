@@ -334,6 +334,7 @@ struct CardRecognizer::Impl {
         bool active = false;
         long frame = 0;           // the frame its features come from
         std::size_t matched = 0;  // queries matched so far
+        int shares = 1;           // frames its matching is spread over
         cv::Rect area;            // the part of the frame it looks at; empty: all of it
         bool accepted = false;    // a card was accepted
         cv::Mat work;             // that frame, when the detection spans frames
@@ -355,7 +356,7 @@ struct CardRecognizer::Impl {
     long lastDetection = -1000;
     // The frame-to-frame check: the picture at an eighth of the working size, the cards followed
     // left out, against the one before moved by the camera's motion.
-    cv::Mat coarse, previousCoarse, coarseMask, difference, moved, unchanged;
+    cv::Mat coarse, previousCoarse, coarseMask, difference, moved, unchanged, blobLabels, blobStats, blobCentres;
     cv::Point2d movedSinceDetection;
     bool changedAll = true;  // since the last detection: the whole picture may show something new
     cv::Rect changedArea;    // or this part of it
@@ -689,8 +690,17 @@ void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
         const cv::Rect inner(bx, by, coarse.cols - 2 * bx, coarse.rows - 2 * by);
         cv::Mat seen = difference(inner) > config.changeLevels;
         seen &= coarseMask(inner);
-        if (cv::countNonZero(seen) > 0) {
-            const cv::Rect box = cv::boundingRect(seen) + inner.tl();
+        // Specks (a cell or two: noise, a glint) are left out of the part that changed.
+        const int blobs = cv::connectedComponentsWithStats(seen, blobLabels, blobStats, blobCentres, 8, CV_32S);
+        cv::Rect changed;
+        for (int b = 1; b < blobs; ++b) {
+            if (blobStats.at<int>(b, cv::CC_STAT_AREA) < config.changeCells) continue;
+            const cv::Rect blob(blobStats.at<int>(b, cv::CC_STAT_LEFT), blobStats.at<int>(b, cv::CC_STAT_TOP),
+                                blobStats.at<int>(b, cv::CC_STAT_WIDTH), blobStats.at<int>(b, cv::CC_STAT_HEIGHT));
+            changed = changed.area() > 0 ? (changed | blob) : blob;
+        }
+        if (changed.area() > 0) {
+            const cv::Rect box = changed + inner.tl();
             const cv::Rect area(box.x * cell, box.y * cell, box.width * cell, box.height * cell);
             // Smaller than a card can be seen at is no card (a shadow, noise on the print); most of
             // the picture changing at once is the camera (the view tilting, the light), not a card.
@@ -826,14 +836,17 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::
     for (std::size_t r = 0; r < d.keypoints.size(); ++r)
         std::memcpy(&d.queries[r * 4], d.descriptors.ptr(static_cast<int>(r)), 32);
     d.matches.resize(d.keypoints.size());
-    if (config.detectFrames > 1) work.copyTo(d.work);
+    // A part that changed is searched in its own frame, at once: what changed there is likely to
+    // be moving (a card slid in), and the part's features are few enough for one frame.
+    d.shares = area.area() > 0 ? config.partFrames : config.detectFrames;
+    if (d.shares > 1) work.copyTo(d.work);
 }
 
 // The next share of the detection's features matched; the last share ends it.
 void CardRecognizer::Impl::continueDetection(const RecognizerSettings& config) {
     Detection& d = detection;
     const std::size_t count = d.keypoints.size();
-    const auto shares = static_cast<std::size_t>(std::max(1, config.detectFrames));
+    const auto shares = static_cast<std::size_t>(std::max(1, d.shares));
     const std::size_t end = std::min(count, d.matched + (count + shares - 1) / shares);
     if (end > d.matched)
         index.match(std::span(d.queries).subspan(d.matched * 4, (end - d.matched) * 4), config.quickBits,

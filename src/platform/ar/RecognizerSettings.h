@@ -15,18 +15,20 @@ struct RecognizerSettings {
     float ratio = 0.85f;   // best row against the best row of another card
     int minVotes = 8;
     int maxCandidates = 4;  // cards that get a RANSAC per detection
-    int minInliers = 10;
+    int minInliers = 7;
     double ransacPixels = 3;
     double minNcc = 0.55;
     // A detection starts when the picture changed outside the cards followed since the last one
     // (or the camera moved a good way), and at the latest every detectEvery frames.
     int detectEvery = 5;
     double changeLevels = 14;  // grey levels a patch of the picture changes by to count as new
+    int changeCells = 8;       // patches (4 x 4 pixels) that must change together to count
     double movedPixels = 160;  // camera motion since the last detection that counts as new
     double steadyPixels = 6;   // camera motion per frame above which the picture's changes tell nothing
     double changeShare = 0.3;  // a change over more of the picture than this is the camera's
     int retries = 2;           // detections more of a changed part where none found a card
     int detectFrames = 2;      // frames one detection's matching is spread over
+    int partFrames = 1;        // the same for a detection of a part that changed
     int trackPoints = 60;      // optical-flow points per card
     int checkPoints = 100;     // optical-flow points per card checking a card a detection found
     int refineEvery = 2;

@@ -337,9 +337,9 @@ TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
         // Decoded the way the app's camera decodes the video (FFmpeg). Under fast motion the
         // cards are followed, not searched for: only the periodic search runs (two frames in five).
         {"motion", 0.95, 0.99, 3.0, 3, 0.45},
-        // Cards at 55 degrees on confetti: found within 5 frames of coming into full view (the
-        // goal is 3).
-        {"entry", 0.95, 0.99, 1.0, 5, 1},
+        // Cards sliding in at 55 degrees over confetti, each while the ones before are followed:
+        // the part that changed is searched at once, in the frame it changed in.
+        {"entry", 0.95, 0.99, 1.0, 3, 0.55},
         {"light", 0.95, 0.99, 1.0, 3, 0.45},
         // With no card in view and a slow pan, the search runs only every few frames.
         {"empty", 1, 1, 0, 0, 0.45},

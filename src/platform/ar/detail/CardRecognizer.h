@@ -14,7 +14,7 @@
 //              the light is dim or hazy), one Hamming index over every row of every card: a frame
 //              feature votes for the card of its best row when that row is clearly closer than the
 //              best row of any other card (repeated texture inside one card is then no ambiguity).
-//              The matching of one frame's features is spread over a few frames, a share each, so
+//              The matching of a whole frame's features is spread over a few frames, a share each, so
 //              no frame carries all of it. Then RANSAC runs on the few best-voted cards only; a card
 //              is accepted when enough inliers agree, its refinement holds, and the frame warped
 //              back into the card's picture matches the card's thumbnail (normalised
@@ -24,8 +24,9 @@
 //              sees something new outside the cards followed (the picture at a quarter of the
 //              size, against the last one moved by the camera's motion: a followed card's, which
 //              lies on the table, else the best shift; the light's level fitted over what did not
-//              change; the detection then looks at the part that changed only, with more
-//              features), or the camera moved a quarter of the picture; else every Nth frame.
+//              change, specks left out; the detection then looks at the part that changed only,
+//              with more features, in one frame), or the camera moved a quarter of the picture;
+//              else every Nth frame.
 //              While the camera moves fast, or most of the picture changes at once, the check
 //              tells of nothing new: that is the camera, and the periodic search covers it.
 //   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
