@@ -216,8 +216,12 @@ void sideBySidePan(benchmark::State& state) {
     state.counters["ours_sampled_p95_ms"] = p95(ours.sampled);
     report(state, "peer_", theirs);
     state.counters["peer_frames"] = static_cast<double>(theirs.ms.size());
-    state.counters["speedup_median"] = median(theirs.sampled) / median(ours.sampled);
+    // The peer's median over its frames against ours over every frame (every 10th of ours falls in
+    // step with the periodic detection); the ratios on the sampled frames beside it.
+    state.counters["speedup_median"] = median(theirs.ms) / median(ours.ms);
+    state.counters["speedup_median_sampled"] = median(theirs.sampled) / median(ours.sampled);
     state.counters["speedup_p95"] = p95(theirs.sampled) / p95(ours.sampled);
+    state.counters["ours_detection_frames"] = ours.detections;
 }
 BENCHMARK(sideBySidePan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
