@@ -4,8 +4,9 @@
 // found at 15 inliers). Both report per frame time (median, p95), recall, precision and corner
 // error against the video's truth; and the start-up (reading both datasets and building the index).
 // The usual pipeline takes the better part of a second a frame, so the side-by-side run gives it
-// every 10th frame of the pan (it looks at each frame on its own) and compares it with our times
-// on those same frames, our recogniser having followed the whole video.
+// every 10th frame of the pan (it looks at each frame on its own) and compares its median with
+// ours over every frame, and with our times on those same frames, our recogniser having followed
+// the whole video.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/calib3d.hpp>
