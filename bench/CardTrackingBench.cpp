@@ -4,8 +4,9 @@
 // found at 15 inliers). Both report per frame time (median, p95), recall, precision and corner
 // error against the video's truth; and the start-up (reading both datasets and building the index).
 // The usual pipeline takes the better part of a second a frame, so the side-by-side run gives it
-// every 10th frame of the pan (it looks at each frame on its own) and compares it with our times
-// on those same frames, our recogniser having followed the whole video.
+// every 10th frame of the pan (it looks at each frame on its own) and compares its median with
+// ours over every frame, and with our times on those same frames, our recogniser having followed
+// the whole video.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/calib3d.hpp>
@@ -66,6 +67,7 @@ struct Figures {
     std::vector<double> sampled;  // the frames the peer sees too
     faunix::cards::TrackingScore score;
     std::vector<std::vector<faunix::cards::Sighting>> reports;  // by frame
+    int detections = 0;                                         // frames a detection ran in
 };
 
 double median(std::vector<double> ms) {
@@ -100,6 +102,7 @@ Figures runRecognizer(engine::CardRecognizer& recognizer, const Video& video) {
         recognizer.process(video.frames[f]);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         out.ms.push_back(ms);
+        out.detections += recognizer.detectedLastFrame();
         if (f % peerEvery == 0) out.sampled.push_back(ms);
         std::vector<faunix::cards::Sighting> found;
         for (const auto& t : recognizer.targets())
@@ -117,10 +120,10 @@ public:
         : orb(cv::ORB::create(1000)), matcher(cv::NORM_HAMMING) {
         for (const auto& m : models) {
             const cv::Mat picture(m->height, m->width, CV_8UC1, const_cast<std::uint8_t*>(m->picture.data()));
-            std::vector<cv::KeyPoint> keypoints;
+            std::vector<cv::KeyPoint> pictureKeypoints;
             Reference r{m->name, {}, {}, static_cast<float>(m->width), static_cast<float>(m->height)};
-            orb->detectAndCompute(picture, cv::noArray(), keypoints, r.descriptors);
-            for (const cv::KeyPoint& k : keypoints) r.points.push_back(k.pt);
+            orb->detectAndCompute(picture, cv::noArray(), pictureKeypoints, r.descriptors);
+            for (const cv::KeyPoint& k : pictureKeypoints) r.points.push_back(k.pt);
             references.push_back(std::move(r));
         }
     }
@@ -214,8 +217,12 @@ void sideBySidePan(benchmark::State& state) {
     state.counters["ours_sampled_p95_ms"] = p95(ours.sampled);
     report(state, "peer_", theirs);
     state.counters["peer_frames"] = static_cast<double>(theirs.ms.size());
-    state.counters["speedup_median"] = median(theirs.sampled) / median(ours.sampled);
+    // The peer's median over its frames against ours over every frame (every 10th of ours falls in
+    // step with the periodic detection); the ratios on the sampled frames beside it.
+    state.counters["speedup_median"] = median(theirs.ms) / median(ours.ms);
+    state.counters["speedup_median_sampled"] = median(theirs.sampled) / median(ours.sampled);
     state.counters["speedup_p95"] = p95(theirs.sampled) / p95(ours.sampled);
+    state.counters["ours_detection_frames"] = ours.detections;
 }
 BENCHMARK(sideBySidePan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -240,7 +247,13 @@ void hardCase(benchmark::State& state, const std::string& name) {
     for (std::size_t f = 0; f < ours.ms.size(); f += every) ours.sampled.push_back(ours.ms[f]);
     report(state, "ours_", ours);
     report(state, "peer_", theirs);
-    state.counters["speedup_median"] = median(theirs.sampled) / median(ours.sampled);
+    // The peer does the same work on every frame, so its median over every 5th frame is its median
+    // per frame; ours depends on the frame (following, or a detection every few frames), and every
+    // 5th frame falls in step with the periodic detection: the ratio is taken over all our frames,
+    // the one on the sampled frames beside it.
+    state.counters["speedup_median"] = median(theirs.ms) / median(ours.ms);
+    state.counters["speedup_median_sampled"] = median(theirs.sampled) / median(ours.sampled);
+    state.counters["ours_detection_frames"] = ours.detections;
     const std::vector<int> finds = faunix::cards::framesToFind(video.truth, ours.reports);
     double sum = 0, worst = 0;
     int never = 0;

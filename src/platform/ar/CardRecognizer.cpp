@@ -142,12 +142,46 @@ __attribute__((target("popcnt,avx2"))) void quickRowsAvx2(const std::uint64_t* q
     }
 }
 
+// The cheap pass eight first words at a time with the processor's own popcount of 64-bit lanes;
+// the rows within reach packed in a register (a compressing store to memory is slow on some
+// processors) and stored whole.
+__attribute__((target("popcnt,avx2,avx512f,avx512vl,avx512vpopcntdq"))) void quickRowsAvx512(
+    const std::uint64_t* queries, std::size_t queryCount, const std::uint64_t* rows, const std::uint64_t* firstWords,
+    std::size_t rowCount, std::uint32_t quick, std::uint32_t* best, std::uint32_t* listed) {
+    const __m512i limit = _mm512_set1_epi64(static_cast<long long>(quick));
+    const __m256i step = _mm256_set1_epi32(8);
+    const std::size_t whole = rowCount & ~std::size_t{7};
+    for (std::size_t q = 0; q < queryCount; ++q) {
+        const std::uint64_t* a = queries + q * 4;
+        const __m512i first = _mm512_set1_epi64(static_cast<long long>(a[0]));
+        __m256i at = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < whole; r += 8) {
+            const __m512i bits = _mm512_popcnt_epi64(_mm512_xor_si512(first, _mm512_loadu_si512(firstWords + r)));
+            const __mmask8 near = _mm512_cmple_epu64_mask(bits, limit);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + n), _mm256_maskz_compress_epi32(near, at));
+            n += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(near)));
+            at = _mm256_add_epi32(at, step);
+        }
+        for (std::size_t r = whole; r < rowCount; ++r) {
+            listed[n] = static_cast<std::uint32_t>(r);
+            n += static_cast<std::uint32_t>(std::popcount(a[0] ^ firstWords[r])) <= quick;
+        }
+        best[q] = bestOfListed(a, rows, listed, n);
+    }
+}
+
 bool hasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2");
 }
+bool hasAvx512Popcount() {
+    __builtin_cpu_init();
+    return hasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vpopcntdq");
+}
 const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
-const QuickRows quickRows = hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
+const QuickRows quickRows = hasAvx512Popcount() ? quickRowsAvx512 : hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
 #else
 const BestRows bestRows = bestRowsPlain;
 const QuickRows quickRows = quickRowsPlain;
@@ -210,7 +244,7 @@ void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, 
         const auto start = static_cast<std::size_t>(cardStarts[card]);
         const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
         if (count == 0) continue;
-        if (listed.size() < count + 4) listed.resize(count + 4);
+        if (listed.size() < count + 8) listed.resize(count + 8);
         quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
                   static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
         fold(best, static_cast<int>(card), out);
@@ -281,6 +315,7 @@ struct CardRecognizer::Impl {
         cv::Mat picture;                      // wraps model->picture
         cv::Mat thumb;                        // normalised
         std::vector<cv::Point2f> trackModel;  // points worth following, picture coordinates
+        std::vector<cv::Point2f> checkModel;  // more of them, to check a card a detection found
         // Following.
         bool following = false;
         cv::Matx33d h;  // picture -> working frame
@@ -299,6 +334,7 @@ struct CardRecognizer::Impl {
         bool active = false;
         long frame = 0;           // the frame its features come from
         std::size_t matched = 0;  // queries matched so far
+        int shares = 1;           // frames its matching is spread over
         cv::Rect area;            // the part of the frame it looks at; empty: all of it
         bool accepted = false;    // a card was accepted
         cv::Mat work;             // that frame, when the detection spans frames
@@ -320,7 +356,7 @@ struct CardRecognizer::Impl {
     long lastDetection = -1000;
     // The frame-to-frame check: the picture at an eighth of the working size, the cards followed
     // left out, against the one before moved by the camera's motion.
-    cv::Mat coarse, previousCoarse, coarseMask, difference;
+    cv::Mat coarse, previousCoarse, coarseMask, difference, moved, unchanged, blobLabels, blobStats, blobCentres;
     cv::Point2d movedSinceDetection;
     bool changedAll = true;  // since the last detection: the whole picture may show something new
     cv::Rect changedArea;    // or this part of it
@@ -370,6 +406,8 @@ void CardRecognizer::setTargets(std::vector<std::shared_ptr<const TargetModel>> 
         card.thumb = normalisedThumb(card.picture);
         const double spacing = std::max(4.0, std::min(model->width, model->height) / 16.0);
         cv::goodFeaturesToTrack(card.picture, card.trackModel, config.trackPoints, 0.01, spacing);
+        // A card seen small or steeply tilted keeps few of them in view: the check gets more.
+        cv::goodFeaturesToTrack(card.picture, card.checkModel, config.checkPoints, 0.01, spacing);
         for (const TargetModel::Feature& f : model->features) {
             m.index.add(f.descriptor);
             m.rowPoints.emplace_back(f.x, f.y);
@@ -597,30 +635,77 @@ void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
         changedAll = true;
         return;
     }
-    const cv::Point2d shift = cv::phaseCorrelate(previousCoarse, coarse);
-    const cv::Matx23d move(1, 0, shift.x, 0, 1, shift.y);
-    cv::warpAffine(previousCoarse, difference, move, coarse.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    // The light's level and contrast taken out: the last picture brought to this one's.
-    cv::Scalar beforeMean, beforeDev, nowMean, nowDev;
-    cv::meanStdDev(difference, beforeMean, beforeDev, coarseMask);
-    cv::meanStdDev(coarse, nowMean, nowDev, coarseMask);
-    if (beforeDev[0] > 1) {
-        const double gain = nowDev[0] / beforeDev[0];
-        difference.convertTo(difference, CV_32F, gain, nowMean[0] - gain * beforeMean[0]);
+    // The camera's motion: a card followed from the last frame into this one lies on the table and
+    // moved with it (tilts and turns too); else the shift that best brings the last picture onto
+    // this one.
+    const Card* guide = nullptr;
+    for (const Card& card : cards)
+        if (card.following && card.seenFrame == frameNumber - 1 &&
+            (!guide || card.framePoints.size() > guide->framePoints.size()))
+            guide = &card;
+    cv::Point2d shift;
+    if (guide) {
+        // In the coarse picture's pixels, centres matched: x_coarse = (x + 0.5) / cell - 0.5.
+        const double c = 1.0 / cell, o = 0.5 / cell - 0.5;
+        const cv::Matx33d toCoarse(c, 0, o, 0, c, o, 0, 0, 1);
+        cv::Matx33d motion = toCoarse * guide->h * guide->seenH.inv() * toCoarse.inv();
+        motion *= 1.0 / motion(2, 2);
+        const cv::Vec3d centre = motion * cv::Vec3d(coarse.cols / 2.0, coarse.rows / 2.0, 1);
+        shift = cv::Point2d(centre[0] / centre[2] - coarse.cols / 2.0, centre[1] / centre[2] - coarse.rows / 2.0);
+        cv::warpPerspective(previousCoarse, difference, cv::Mat(motion), coarse.size(), cv::INTER_LINEAR,
+                            cv::BORDER_REPLICATE);
+    } else {
+        shift = cv::phaseCorrelate(previousCoarse, coarse);
+        const cv::Matx23d move(1, 0, shift.x, 0, 1, shift.y);
+        cv::warpAffine(previousCoarse, difference, move, coarse.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
-    cv::absdiff(difference, coarse, difference);
+    // The light's level and contrast taken out: the last picture brought to this one's, fitted
+    // over the whole picture and then again over the part that did not change (a card put down
+    // changes the whole picture's mean and spread, not the light).
+    difference.copyTo(moved);
+    cv::Mat& fitMask = coarseMask;
+    for (int pass = 0; pass < 2; ++pass) {
+        cv::Scalar beforeMean, beforeDev, nowMean, nowDev;
+        cv::meanStdDev(moved, beforeMean, beforeDev, pass == 0 ? fitMask : unchanged);
+        cv::meanStdDev(coarse, nowMean, nowDev, pass == 0 ? fitMask : unchanged);
+        if (beforeDev[0] > 1) {
+            const double gain = nowDev[0] / beforeDev[0];
+            moved.convertTo(difference, CV_32F, gain, nowMean[0] - gain * beforeMean[0]);
+        } else {
+            moved.copyTo(difference);
+        }
+        cv::absdiff(difference, coarse, difference);
+        if (pass == 1) break;
+        unchanged = difference <= config.changeLevels;
+        unchanged &= coarseMask;
+        if (static_cast<std::size_t>(cv::countNonZero(unchanged)) * 4 < unchanged.total()) break;
+    }
     // The strips the camera's motion brought in are new to the check, not to the picture.
     const int bx = static_cast<int>(std::ceil(std::abs(shift.x))) + 1,
               by = static_cast<int>(std::ceil(std::abs(shift.y))) + 1;
-    if (coarse.cols > 2 * bx && coarse.rows > 2 * by) {
+    // A camera moving fast changes every part of the picture (blur, streaks, the view turning):
+    // nothing there tells of a card put down, and the periodic search looks at it all anyway.
+    const bool steady = std::hypot(shift.x, shift.y) * cell <= config.steadyPixels;
+    if (steady && coarse.cols > 2 * bx && coarse.rows > 2 * by) {
         const cv::Rect inner(bx, by, coarse.cols - 2 * bx, coarse.rows - 2 * by);
         cv::Mat seen = difference(inner) > config.changeLevels;
         seen &= coarseMask(inner);
-        if (cv::countNonZero(seen) > 0) {
-            const cv::Rect box = cv::boundingRect(seen) + inner.tl();
+        // Specks (a cell or two: noise, a glint) are left out of the part that changed.
+        const int blobs = cv::connectedComponentsWithStats(seen, blobLabels, blobStats, blobCentres, 8, CV_32S);
+        cv::Rect changed;
+        for (int b = 1; b < blobs; ++b) {
+            if (blobStats.at<int>(b, cv::CC_STAT_AREA) < config.changeCells) continue;
+            const cv::Rect blob(blobStats.at<int>(b, cv::CC_STAT_LEFT), blobStats.at<int>(b, cv::CC_STAT_TOP),
+                                blobStats.at<int>(b, cv::CC_STAT_WIDTH), blobStats.at<int>(b, cv::CC_STAT_HEIGHT));
+            changed = changed.area() > 0 ? (changed | blob) : blob;
+        }
+        if (changed.area() > 0) {
+            const cv::Rect box = changed + inner.tl();
             const cv::Rect area(box.x * cell, box.y * cell, box.width * cell, box.height * cell);
-            // Smaller than a card can be seen at is no card (a shadow, noise on the print).
-            if (area.width >= 24 && area.height >= 24)
+            // Smaller than a card can be seen at is no card (a shadow, noise on the print); most of
+            // the picture changing at once is the camera (the view tilting, the light), not a card.
+            if (area.width >= 24 && area.height >= 24 &&
+                static_cast<double>(area.area()) <= config.changeShare * work.size().area())
                 changedArea = changedArea.area() > 0 ? (changedArea | area) : area;
         }
     }
@@ -730,7 +815,7 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::
     d.area = area;
     d.accepted = false;
     // A part of the frame gets twice the features: they are the part's alone.
-    orb->setMaxFeatures(area.area() > 0 ? 2 * config.frameFeatures : config.frameFeatures);
+    orb->setMaxFeatures(area.area() > 0 ? config.partFeatures : config.frameFeatures);
     const cv::Rect whole(0, 0, work.cols, work.rows);
     const cv::Rect part = area.area() > 0 ? (area + cv::Size(64, 64) - cv::Point(32, 32)) & whole : whole;
     if (part.width >= 64 && part.height >= 64) {
@@ -751,14 +836,17 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::
     for (std::size_t r = 0; r < d.keypoints.size(); ++r)
         std::memcpy(&d.queries[r * 4], d.descriptors.ptr(static_cast<int>(r)), 32);
     d.matches.resize(d.keypoints.size());
-    if (config.detectFrames > 1) work.copyTo(d.work);
+    // A part that changed is searched in its own frame, at once: what changed there is likely to
+    // be moving (a card slid in), and the part's features are few enough for one frame.
+    d.shares = area.area() > 0 ? config.partFrames : config.detectFrames;
+    if (d.shares > 1) work.copyTo(d.work);
 }
 
 // The next share of the detection's features matched; the last share ends it.
 void CardRecognizer::Impl::continueDetection(const RecognizerSettings& config) {
     Detection& d = detection;
     const std::size_t count = d.keypoints.size();
-    const auto shares = static_cast<std::size_t>(std::max(1, config.detectFrames));
+    const auto shares = static_cast<std::size_t>(std::max(1, d.shares));
     const std::size_t end = std::min(count, d.matched + (count + shares - 1) / shares);
     if (end > d.matched)
         index.match(std::span(d.queries).subspan(d.matched * 4, (end - d.matched) * 4), config.quickBits,
@@ -774,7 +862,8 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
     std::vector<cv::Point2f> to;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 3,
+    // Five levels: a card coming into view may move a good way from one frame to the next.
+    cv::calcOpticalFlowPyrLK(detection.work, work, card.framePoints, to, status, error, cv::Size(21, 21), 5,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
     std::vector<cv::Point2f> modelKept, frameKept;
     for (std::size_t k = 0; k < to.size(); ++k)
@@ -784,7 +873,7 @@ bool CardRecognizer::Impl::carry(Card& card, const RecognizerSettings& config) c
             frameKept.push_back(to[k]);
         }
     return refit(card, modelKept, frameKept, config.ransacPixels) &&
-        refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
+        refine(work, card.picture, card.checkModel, card.h, card.modelPoints, card.framePoints) &&
         correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
 }
 
@@ -825,7 +914,7 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         const float w = static_cast<float>(card.model->width), ht = static_cast<float>(card.model->height);
         if (!plausible(h, w, ht, seen.size())) continue;
         std::vector<cv::Point2f> modelPoints, framePoints;
-        if (!refine(seen, card.picture, card.trackModel, h, modelPoints, framePoints)) continue;
+        if (!refine(seen, card.picture, card.checkModel, h, modelPoints, framePoints)) continue;
         if (correlation(seen, h, card.picture, card.thumb) < config.minNcc) continue;
         const cv::Matx33d before = card.h;
         card.h = h;
@@ -851,7 +940,7 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         --unexplainedTries;
     } else {
         unexplained = d.area;
-        unexplainedTries = 6;
+        unexplainedTries = config.retries;
     }
 }
 

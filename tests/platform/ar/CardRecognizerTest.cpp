@@ -330,16 +330,19 @@ TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
     struct Case {
         const char* video;
         double recall, precision, cornerP95;  // at least, at least, at most
-        int framesToFind;                     // every card that comes into view, at most (-1: not every
-                                              // card is found yet: cards at 55 degrees on confetti)
+        int framesToFind;                     // every card that comes into view, at most
+        double detectionShare;                // of the frames a detection runs in, at most
     };
     const Case cases[] = {
-        // The goal under motion is 3 px; decoded the way the app's camera decodes the video (FFmpeg),
-        // the worst frames of the blur reach 3.4 px today.
-        {"motion", 0.95, 0.99, 3.5, 3},
-        {"entry", 0.4, 0.99, 1.0, -1},
-        {"light", 0.95, 0.99, 1.0, 3},
-        {"empty", 1, 1, 0, 0},
+        // Decoded the way the app's camera decodes the video (FFmpeg). Under fast motion the
+        // cards are followed, not searched for: only the periodic search runs (two frames in five).
+        {"motion", 0.95, 0.99, 3.0, 3, 0.45},
+        // Cards sliding in at 55 degrees over confetti, each while the ones before are followed:
+        // the part that changed is searched at once, in the frame it changed in.
+        {"entry", 0.95, 0.99, 1.0, 3, 0.55},
+        {"light", 0.95, 0.99, 1.0, 3, 0.45},
+        // With no card in view and a slow pan, the search runs only every few frames.
+        {"empty", 1, 1, 0, 0, 0.45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.video);
@@ -362,14 +365,12 @@ TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
         EXPECT_EQ(score.wrongCard, 0);
         EXPECT_LE(score.cornerErrorP95(), c.cornerP95 + 1e-9);
         for (int frames : faunix::cards::framesToFind(video.truth, reports)) {
-            if (c.framesToFind < 0) continue;
             EXPECT_GE(frames, 0) << "a card never found";
             EXPECT_LE(frames, c.framesToFind);
         }
-        // With no card in view and little camera motion, not every frame is searched.
+        EXPECT_LE(detections, c.detectionShare * static_cast<double>(video.frames.size()));
         if (std::string(c.video) == "empty") {
             EXPECT_EQ(score.reports, 0);
-            EXPECT_LT(detections, static_cast<int>(video.frames.size()) * 2 / 3);
         }
     }
 }

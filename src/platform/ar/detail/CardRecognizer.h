@@ -14,17 +14,21 @@
 //              the light is dim or hazy), one Hamming index over every row of every card: a frame
 //              feature votes for the card of its best row when that row is clearly closer than the
 //              best row of any other card (repeated texture inside one card is then no ambiguity).
-//              The matching of one frame's features is spread over a few frames, a share each, so
+//              The matching of a whole frame's features is spread over a few frames, a share each, so
 //              no frame carries all of it. Then RANSAC runs on the few best-voted cards only; a card
 //              is accepted when enough inliers agree, its refinement holds, and the frame warped
 //              back into the card's picture matches the card's thumbnail (normalised
 //              cross-correlation), all in the frame the features came from; a card accepted there
 //              is followed by optical flow into the current frame and must hold there too.
 //              A detection begins as soon as the last one ended when the frame-to-frame check
-//              sees something new outside the cards followed (the picture at an eighth of the
-//              size, against the last one moved by the camera's motion; the detection then looks
-//              at the part that changed only), or the camera moved a good way; else every Nth
-//              frame.
+//              sees something new outside the cards followed (the picture at a quarter of the
+//              size, against the last one moved by the camera's motion: a followed card's, which
+//              lies on the table, else the best shift; the light's level fitted over what did not
+//              change, specks left out; the detection then looks at the part that changed only,
+//              with more features, in one frame), or the camera moved a quarter of the picture;
+//              else every Nth frame.
+//              While the camera moves fast, or most of the picture changes at once, the check
+//              tells of nothing new: that is the camera, and the periodic search covers it.
 //   hysteresis a card is found after K consecutive good frames and lost after M frames without one;
 //              a card a spread detection accepts has held in two frames, its features' frame and
 //              the current one, and counts both. Only found and lost wait for the hysteresis: a
