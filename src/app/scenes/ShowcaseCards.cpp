@@ -89,8 +89,10 @@ GameObject& buildShowcaseObject(engine::Scene& scene) {
     showFace(tap, iconFace("tap"));
     tap.addComponent<faunix::aktifObject>();  // a passing hint, each time a product offers it
     carousel.UITap = tap;
-    faceButton(screen, "PreviousButton", iconFace("previous"), {0, .5f}, {120, 0}, {120, 120}, carousel, "PrevObject");
-    faceButton(screen, "NextButton", iconFace("next"), {1, .5f}, {-120, 0}, {120, 120}, carousel, "NextObject");
+    faceButton(screen, "PreviousButton", iconFace("previous", faunix::InterfaceText::Previous), {0, .5f}, {120, 0},
+               {120, 120}, carousel, "PrevObject");
+    faceButton(screen, "NextButton", iconFace("next", faunix::InterfaceText::Next), {1, .5f}, {-120, 0}, {120, 120},
+               carousel, "NextObject");
 
     showcase.setActive(false);
     return showcase;
