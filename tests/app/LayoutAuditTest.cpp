@@ -1,8 +1,11 @@
 // What a person sees on every screen, in every language, on a small and a large screen: each
 // scene of the catalogue as its builder makes it, every label that is drawn laid out the way the
 // renderer lays it out. A label fails when its lines do not fit its rectangle at a legible size
-// (cut with an ellipsis, or smaller than the legible minimum) or when it shows a word that the
-// language's own texts do not have (an object's name, an English word in another language).
+// (cut with an ellipsis, smaller than the legible minimum, a word broken inside, off the screen)
+// or when it shows a word that the language's own texts do not have (an object's name, an English
+// word in another language); a button that shows a picture fails when it has no words. Panels the
+// scene opens later (tools panels, pop-ups, notices, prompts, the games' result panels) are opened
+// one at a time and checked likewise.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
@@ -183,6 +188,11 @@ protected:
         const engine::Text* text = object.getComponent<engine::Text>();
         if (underCanvas && text && text->enabled() && !text->text.empty() && text->color.a * alpha > 0.01f)
             check(*text, where);
+        // A control that shows a picture says in words what it does.
+        const auto* image = object.getComponent<engine::Image>();
+        if (underCanvas && object.getComponent<engine::Button>() && image && image->sprite &&
+            image->color.a * alpha > 0.01f && !saysSomething(object))
+            failures.push_back(where + " " + object.path() + ": a button with a picture and no words");
         for (std::size_t i = 0; i < object.childCount(); ++i) audit(object.child(i), underCanvas, alpha, where);
     }
 
@@ -227,6 +237,12 @@ protected:
     static bool placedByTheScene(const engine::GameObject& object) {
         const faunix::MainDataAnimal* data = faunix::MainDataAnimal::current.get();
         return data && data->PosObj.get() == &object;
+    }
+
+    static bool saysSomething(const engine::GameObject& object) {
+        for (const engine::Text* text : object.getComponentsInChildren<engine::Text>(false))
+            if (text->enabled() && !text->text.empty()) return true;
+        return false;
     }
 
     static bool holdsCanvas(const engine::GameObject& object) {

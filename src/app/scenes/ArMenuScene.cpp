@@ -81,13 +81,14 @@ engine::AnimatorController sideBarController() {
     return controller;
 }
 
-// The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel.
+// The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel (above its
+// button: the button's caption is below it).
 void buildToolsBar(GameObject& toolsBar, faunix::ARMenu& menu) {
-    actionButton(toolsBar, "Tools1Button", iconFace("tools", faunix::InterfaceText::Tools), {-65, 10}, menu,
+    actionButton(toolsBar, "Tools1Button", iconFace("tools", faunix::InterfaceText::Tools), {-85, 10}, menu,
                  "toolsbtnfcn", 0, Vector2{110, 72});
-    mark(toolsBar, "Tools1Marker", {-65, -36});
-    mark(toolsBar, "Tools2Marker", {65, -36});
-    actionButton(toolsBar, "Tools2Button", iconFace("more", faunix::InterfaceText::More), {65, 10}, menu, "toolsbtnfcn",
+    mark(toolsBar, "Tools1Marker", {-85, 52});
+    mark(toolsBar, "Tools2Marker", {85, 52});
+    actionButton(toolsBar, "Tools2Button", iconFace("more", faunix::InterfaceText::More), {85, 10}, menu, "toolsbtnfcn",
                  1, Vector2{110, 72});
 }
 

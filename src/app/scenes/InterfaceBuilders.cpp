@@ -1,5 +1,7 @@
 #include "app/scenes/InterfaceBuilders.h"
 
+#include <algorithm>
+
 #include "app/scenes/LanguagePanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -47,8 +49,8 @@ engine::Text& interfaceLabel(engine::GameObject& object, faunix::InterfaceText t
 
 namespace {
 
-// The caption band below a narrow icon button: this much wider than the button and this high.
-constexpr float captionExtraWidth = 70;
+// The caption band below a narrow icon button: this much wider than the button, and this high.
+constexpr float captionExtraWidth = 36;
 constexpr float captionHeight = 34;
 constexpr int captionSize = 24;
 
@@ -79,16 +81,23 @@ void captionedIcon(engine::GameObject& button, const char* icon, faunix::Interfa
         return;
     }
     setIcon(button, icon);
-    engine::GameObject& band =
-        uiObject(button, "Caption", {0, 0}, {1, 0}, {0, -captionHeight / 2 - 2}, {captionExtraWidth, captionHeight});
-    auto& shade = band.addComponent<engine::Image>();
-    shade.color = {0, 0, 0, .55f};
-    shade.raycastTarget = false;
-    interfaceLabel(uiObject(band, "Text", {0, 0}, {1, 1}, {}, {-6, 0}), caption, captionSize).color =
-        engine::Color::white();
+    addCaption(button, caption);
 }
 
 }  // namespace
+
+engine::Text& addCaption(engine::GameObject& control, faunix::InterfaceText text, float minWidth) {
+    const float width = ownSize(control).x;
+    const float extra = width > 0 ? std::max(captionExtraWidth, minWidth - width) : captionExtraWidth;
+    engine::GameObject& band =
+        uiObject(control, "Caption", {0, 0}, {1, 0}, {0, -captionHeight / 2 - 2}, {extra, captionHeight});
+    auto& shade = band.addComponent<engine::Image>();
+    shade.color = {0, 0, 0, .55f};
+    shade.raycastTarget = false;
+    engine::Text& shown = interfaceLabel(uiObject(band, "Text", {0, 0}, {1, 1}, {}, {-6, 0}), text, captionSize);
+    shown.color = engine::Color::white();
+    return shown;
+}
 
 void showFace(engine::GameObject& button, Face face, int fontSize) {
     if (face.icon && face.text >= 0) {

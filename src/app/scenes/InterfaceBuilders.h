@@ -48,6 +48,11 @@ engine::Text& interfaceLabel(engine::GameObject& object, faunix::InterfaceText t
 // below the button (wider than the button, so that a long word keeps a legible size).
 void showFace(engine::GameObject& button, Face face, int fontSize = 26);
 
+// The caption band below a control that shows a picture of its own (a flag, a product): the
+// interface text `text` in white on a dark band "Caption", a little wider than the control and at
+// least `minWidth` wide.
+engine::Text& addCaption(engine::GameObject& control, faunix::InterfaceText text, float minWidth = 160);
+
 // A button with that face at `position` from the anchor point `anchor` of `parent`, calling
 // `action` (with `arg`) on `target` when pressed.
 engine::GameObject& faceButton(engine::GameObject& parent, std::string name, Face face, engine::Vector2 anchor,

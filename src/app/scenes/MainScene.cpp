@@ -232,7 +232,7 @@ void buildLibraryViewContents(faunix::MainDataAnimal& data, Interface& ui) {
 
 // The stereo viewer's button, left of the language button and the side bar's picture.
 void buildStereoButton(faunix::MainDataAnimal& data) {
-    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {740, 480}, {96, 72});
+    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {750, 480}, {96, 72});
     showFace(vr, iconFace("stereo", faunix::InterfaceText::StereoViewer));
     data.vrbtn = vr;
 }

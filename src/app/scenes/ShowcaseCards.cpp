@@ -84,6 +84,7 @@ GameObject& buildShowcaseObject(engine::Scene& scene) {
     carousel.titleHeader->raycastTarget = false;
     GameObject& store = faceButton(screen, "StoreButton", Face{}, {.5f, 0}, {0, 120}, {120, 120}, carousel, "OpenLink");
     carousel.btnLink = *store.getComponent<engine::Image>();
+    addCaption(store, faunix::InterfaceText::Shop);
     GameObject& tap = uiObject(screen, "TapHint", {.5f, .5f}, {.5f, .5f}, {0, -260}, {96, 96});
     tap.addComponent<engine::Image>().raycastTarget = false;
     showFace(tap, iconFace("tap"));

@@ -173,7 +173,7 @@ void buildSpellingScene(engine::Scene& scene) {
     game.slotObj = {emptySlot(), spacePiece(), endPiece()};  // by SpellingPiece
     for (int style = 0; style < 7; ++style) game.puzzleObj.push_back(tile(style));
 
-    GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-280, 110}, {120, 120});
+    GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-300, 110}, {120, 120});
     checkButton.addComponent<engine::Image>();
     showFace(checkButton, iconFace("check", faunix::InterfaceText::Check));
     auto& check = checkButton.addComponent<faunix::checkAnswer>();
