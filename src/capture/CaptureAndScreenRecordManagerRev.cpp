@@ -6,6 +6,7 @@
 #include "capture/SliderHandlerCapture.h"
 #include "capture/TimeCounter.h"
 #include "catalogue/MainDataAnimal.h"
+#include "localisation/LanguageText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Texture.h"
@@ -50,9 +51,9 @@ void CaptureAndScreenRecordManagerRev::start() {
 
 bool CaptureAndScreenRecordManagerRev::photoMode() const { return _sliderHandlerCapture->valueScroll == 0; }
 
-void CaptureAndScreenRecordManagerRev::showNotice(const std::string& text) {
+void CaptureAndScreenRecordManagerRev::showNotice(InterfaceText text) {
     m_notif->setActive(true);
-    m_notifText->text = text;
+    m_notifText->text = shownInterfaceText(engine(), text);
     invoke("NotifOff", 1.f, [this] { NotifOff(); });
 }
 
@@ -68,7 +69,7 @@ engine::Routine CaptureAndScreenRecordManagerRev::takeShoot() {
     request.addImage(engine::screenPicture(engine()));
     gallery.commit(std::move(request), [result](bool ok) { result->ok = ok; });
     co_await engine::until([&result] { return result->ok.has_value(); });
-    showNotice(*result->ok ? "image has been saved" : "image has fail to saved");
+    showNotice(*result->ok ? InterfaceText::ImageSaved : InterfaceText::ImageNotSaved);
 }
 
 void CaptureAndScreenRecordManagerRev::Klik() {
@@ -106,7 +107,7 @@ bool CaptureAndScreenRecordManagerRev::StartRecording() {
     std::string error;
     if (!recorder->start(&error)) {
         log().error("Could not start the recording: " + error);
-        showNotice("Video has fail to saved");
+        showNotice(InterfaceText::VideoNotSaved);
         return false;
     }
     recorder->attachCamera(*_Camera);
@@ -180,7 +181,7 @@ engine::Routine CaptureAndScreenRecordManagerRev::saveVideoPrompt() {
     request.addFile(videoFilePath);
     gallery.commit(std::move(request), [result](bool ok) { result->ok = ok; });
     co_await engine::until([&result] { return result->ok.has_value(); });
-    showNotice(*result->ok ? "Video has been saved" : "Video has fail to saved");
+    showNotice(*result->ok ? InterfaceText::VideoSaved : InterfaceText::VideoNotSaved);
 }
 
 void CaptureAndScreenRecordManagerRev::onPointerDown(const engine::PointerEvent&) {

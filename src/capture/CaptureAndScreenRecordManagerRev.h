@@ -5,7 +5,8 @@
 //                    library (MainDataAnimal::onOpenLibrary) ends a running recording.
 //   TakeShoot()      at the end of the frame (everything drawn, interface included) a 24-bit
 //                    picture of the screen goes to the gallery; the notice says "image has been
-//                    saved" or "image has fail to saved" and hides 1 s later.
+//                    saved" or "image has fail to saved" (in English; each language has its own
+//                    words in its interface texts) and hides 1 s later.
 //   Klik()           the record control: in photo mode only the warning "capture"; otherwise
 //                    StopRecord() while recording, else StartRecord().
 //   StartRecord()    the stop control's time label back to 0, the recorder started (1280 x 720,
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "localisation/InterfaceText.h"
 #include "platform/core/Actions.h"
 #include "platform/core/ClassInstance.h"
 #include "platform/core/Component.h"
@@ -83,7 +85,7 @@ private:
     engine::Routine takeShoot();
     engine::Routine stopRecording();
     engine::Routine saveVideoPrompt();
-    void showNotice(const std::string& text);
+    void showNotice(InterfaceText text);
     bool photoMode() const;
 };
 

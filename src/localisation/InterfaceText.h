@@ -65,7 +65,25 @@ enum class InterfaceText : int {
     NewVersion = 55,
     Update = 56,
     PressBackToQuit = 57,
-    Count = 58  // how many there are
+    ImageSaved = 58,
+    ImageNotSaved = 59,
+    VideoSaved = 60,
+    VideoNotSaved = 61,
+    PressEscapeToQuit = 62,
+    // The captions of the icon buttons.
+    More = 63,
+    FeedingCards = 64,
+    Pyramid = 65,
+    Shop = 66,
+    Cards = 67,
+    StereoViewer = 68,
+    NewCards = 69,
+    Previous = 70,
+    Record = 71,
+    Stop = 72,
+    Check = 73,
+    PlayAgain = 74,
+    Count = 75  // how many there are
 };
 
 constexpr int textIndex(InterfaceText text) { return static_cast<int>(text); }

@@ -1,12 +1,16 @@
 // What a person sees on every screen, in every language, on a small and a large screen: each
 // scene of the catalogue as its builder makes it, every label that is drawn laid out the way the
 // renderer lays it out. A label fails when its lines do not fit its rectangle at a legible size
-// (cut with an ellipsis, or smaller than the legible minimum) or when it shows a word that the
-// language's own texts do not have (an object's name, an English word in another language).
+// (cut with an ellipsis, smaller than the legible minimum, a word broken inside, off the screen)
+// or when it shows a word that the language's own texts do not have (an object's name, an English
+// word in another language); a button that shows a picture fails when it has no words. Panels the
+// scene opens later (tools panels, pop-ups, notices, prompts, the games' result panels) are opened
+// one at a time and checked likewise.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -19,8 +23,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
@@ -182,7 +188,65 @@ protected:
         const engine::Text* text = object.getComponent<engine::Text>();
         if (underCanvas && text && text->enabled() && !text->text.empty() && text->color.a * alpha > 0.01f)
             check(*text, where);
+        // A control that shows a picture says in words what it does.
+        const auto* image = object.getComponent<engine::Image>();
+        if (underCanvas && object.getComponent<engine::Button>() && image && image->sprite &&
+            image->color.a * alpha > 0.01f && !saysSomething(object))
+            failures.push_back(where + " " + object.path() + ": a button with a picture and no words");
         for (std::size_t i = 0; i < object.childCount(); ++i) audit(object.child(i), underCanvas, alpha, where);
+    }
+
+    // The panels below `object` that a scene opens later (an object hidden while its parent shows,
+    // with labels in it), opened one at a time as the scene would show it, one frame run, its
+    // labels checked, and closed again; panels inside it likewise. False when opening one started a
+    // change of scene (the walk stops there: what it was opening is gone with the next frame).
+    bool auditClosed(engine::GameObject& object, bool underCanvas, float alpha, const std::string& where) {
+        engine::Engine& e = app->engine();
+        underCanvas = underCanvas || object.getComponent<engine::Canvas>();
+        if (const auto* group = object.getComponent<engine::CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha;
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            engine::GameObject& child = object.child(i);
+            if (child.activeSelf()) {
+                if (!auditClosed(child, underCanvas, alpha, where)) return false;
+                continue;
+            }
+            if (!underCanvas && !child.getComponent<engine::Canvas>() && !holdsCanvas(child)) continue;
+            if (child.getComponentsInChildren<engine::Text>(true).empty() || placedByTheScene(child)) continue;
+            child.setActive(true);
+            if (e.scenes().loadPending()) {
+                skipped.push_back(child.path());
+                child.setActive(false);
+                return false;
+            }
+            e.step();
+            const std::string opened = where + " [" + child.path() + " opened]";
+            audit(child, underCanvas, alpha, opened);
+            const bool going = !e.scenes().loadPending();
+            if (!going) skipped.push_back(child.path() + " (inner panels)");
+            const bool rest = going && auditClosed(child, underCanvas, alpha, opened);
+            child.setActive(false);
+            if (!rest) return false;
+            ++openedPanels;
+        }
+        return true;
+    }
+
+    // The library's marker shows only where the scene puts it, framing the chosen cell (the
+    // library test below opens it so).
+    static bool placedByTheScene(const engine::GameObject& object) {
+        const faunix::MainDataAnimal* data = faunix::MainDataAnimal::current.get();
+        return data && data->PosObj.get() == &object;
+    }
+
+    static bool saysSomething(const engine::GameObject& object) {
+        for (const engine::Text* text : object.getComponentsInChildren<engine::Text>(false))
+            if (text->enabled() && !text->text.empty()) return true;
+        return false;
+    }
+
+    static bool holdsCanvas(const engine::GameObject& object) {
+        return !object.getComponentsInChildren<engine::Canvas>(true).empty();
     }
 
     void check(const engine::Text& text, const std::string& where) {
@@ -201,6 +265,17 @@ protected:
         if (block.pixelSize < minimum)
             failures.push_back(label + "drawn at " + std::to_string(block.pixelSize) + " px, under " +
                                std::to_string(minimum));
+        if (block.wordsBroken)
+            failures.push_back(label + "a word is broken between its characters at " + std::to_string(block.pixelSize) +
+                               " px");
+        const engine::Rect onScreen =
+            engine::rectFrame(text.gameObject()).toScreen(engine::rectFrame(text.gameObject()).rect);
+        const auto screenWidth = static_cast<float>(e.application().screenWidth);
+        if (onScreen.x < -1 || onScreen.y < -1 || onScreen.x + onScreen.width > screenWidth + 1 ||
+            onScreen.y + onScreen.height > static_cast<float>(screenHeight) + 1)
+            failures.push_back(label + "its box is off the screen (" + std::to_string(int(onScreen.x)) + "," +
+                               std::to_string(int(onScreen.y)) + " " + std::to_string(int(onScreen.width)) + "x" +
+                               std::to_string(int(onScreen.height)) + ")");
         for (const std::string& w : words(text.text))
             if (!numeric(w) && !known.count(w))
                 failures.push_back(label + "the word \"" + w + "\" is not the language's");
@@ -211,6 +286,8 @@ protected:
     std::set<std::string> known;
     engine::TextBlock block;
     std::vector<std::string> failures;
+    std::vector<std::string> skipped;  // panels whose opening changes the scene
+    int openedPanels = 0;
 };
 
 TEST_P(LayoutAudit, EveryLabelOfEveryScreenFitsAndReadsInTheLanguage) {
@@ -224,11 +301,16 @@ TEST_P(LayoutAudit, EveryLabelOfEveryScreenFitsAndReadsInTheLanguage) {
     known.insert(e.prefs().getString("version"));  // the version label shows the app's version
     for (int scene = 0; scene < e.scenes().sceneCount(); ++scene) {
         e.scenes().loadScene(e.scenes().nameOf(scene));
-        e.runFor(0.5);
+        e.runFor(1);  // settled: grids sized from the screen (after half a second), first texts read
         const std::string where = e.activeScene().name() + " (" + c.language + ", " + std::to_string(c.screen.width) +
             "x" + std::to_string(c.screen.height) + ")";
         for (engine::GameObject* root : e.roots()) audit(*root, false, 1, where);
+        for (engine::GameObject* root : e.roots())
+            if (!auditClosed(*root, false, 1, where)) break;
     }
+    std::cout << openedPanels << " panels opened; not opened (they change the scene):";
+    for (const std::string& path : skipped) std::cout << " " << path;
+    std::cout << "\n";
     std::string report;
     for (const std::string& f : failures) report += f + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " labels fail:\n" << report;
@@ -236,8 +318,9 @@ TEST_P(LayoutAudit, EveryLabelOfEveryScreenFitsAndReadsInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(AllLanguagesAndScreens, LayoutAudit, ::testing::ValuesIn(allCases()), caseName);
 
-// The library view of each of the 26 letter animals: its title and whole description fit, in the
-// scripts whose lines are hardest to break.
+// The library view of each of the 26 letter animals: its title and whole description fit, and the
+// names of the list's cells read whole (no word broken inside), in the scripts whose lines are
+// hardest to break.
 class LibraryDescriptions : public LayoutAudit {};
 
 TEST_P(LibraryDescriptions, ShowWhole) {
@@ -264,6 +347,9 @@ TEST_P(LibraryDescriptions, ShowWhole) {
         EXPECT_FALSE(data->DescAnimal->text.empty()) << where;
         check(*data->DescAnimal, where);
         check(*data->TitleAnimal, where);
+        // The marker over the chosen cell repeats its name; with the first, every cell's name.
+        audit(*data->PosObj, true, 1, where);
+        if (k == 0) audit(*data->RectObj, true, 1, where);
     }
     std::string report;
     for (const std::string& f : failures) report += f + "\n";

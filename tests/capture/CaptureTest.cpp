@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "app/App.h"
 #include "app/scenes/CaptureScenes.h"
 #include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "capture/SliderHandlerCapture.h"
 #include "capture/TimeCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/io/Files.h"
 #include "platform/io/ImageDecode.h"
+#include "platform/io/Prefs.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Gallery.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RtlShaper.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/world/Camera.h"
@@ -40,6 +44,7 @@ protected:
     void SetUp() override {
         e.application().persistentDataPath = (dir.path / "persistent").string();
         e.application().temporaryCachePath = (dir.path / "cache").string();
+        e.service<engine::Resources>().setRoot(App::defaultAssetsFolder() / "Resources");  // the notices' words
         {
             engine::Engine::BuildScope build(e);
             engine::Scene& scene = e.activeScene();
@@ -169,6 +174,49 @@ TEST_F(CaptureTest, ARefusedVideoShowsTheFailureNotice) {
     EXPECT_EQ(notice(), "Video has fail to saved");
     EXPECT_TRUE(gallery().empty());
     EXPECT_FALSE(manager->recorderBusy());  // a new recording may start
+}
+
+// The notices speak the child's language: the words come from the language's interface texts
+// (right to left shaped for Arabic), English keeps its own.
+TEST_F(CaptureTest, TheNoticesAreInTheChosenLanguage) {
+    struct Case {
+        const char* language;
+        const char* photoSaved;
+        const char* photoNotSaved;
+        const char* videoNotSaved;
+    };
+    const Case cases[] = {
+        {"english", "image has been saved", "image has fail to saved", "Video has fail to saved"},
+        {"thai", "บันทึกรูปภาพแล้ว", "บันทึกรูปภาพไม่สำเร็จ", "บันทึกวิดีโอไม่สำเร็จ"},
+        {"japanese", "写真を保存しました", "写真を保存できませんでした", "ビデオを保存できませんでした"},
+        {"german", "Das Foto wurde gespeichert", "Das Foto konnte nicht gespeichert werden",
+         "Das Video konnte nicht gespeichert werden"},
+        {"arabic", "تم حفظ الصورة", "تعذر حفظ الصورة", "تعذر حفظ الفيديو"},
+    };
+    const engine::RtlShaper& shaper = e.service<engine::RtlShaper>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        e.prefs().setString("Language", c.language);
+        const auto shown = [&](const char* text) {
+            return std::string(c.language) == "arabic" ? shaper.convert(text) : std::string(text);
+        };
+        e.service<engine::Gallery>().setFailing(false);
+        press("Shutter");
+        e.runFrames(2);
+        EXPECT_EQ(notice(), shown(c.photoSaved));
+        e.service<engine::Gallery>().setFailing(true);
+        press("Shutter");
+        e.runFrames(2);
+        EXPECT_EQ(notice(), shown(c.photoNotSaved));
+        press("Next");
+        press("Record");
+        e.runFor(0.2);
+        press("Stop");
+        e.runFrames(3);
+        EXPECT_EQ(notice(), shown(c.videoNotSaved));
+        press("Prev");
+        e.runFor(1.1);
+    }
 }
 
 // Pixels of an RGBA picture near a colour (each channel within 40).

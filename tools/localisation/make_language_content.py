@@ -3,7 +3,7 @@
 
   assets/Resources/animal_<language>_desc.json   titles and descriptions (not for english, whose
                                                  file is the catalogue's own and is read here)
-  assets/Resources/animal_<language>_ui.json     interface texts under "menu 0" ... "menu 57"
+  assets/Resources/animal_<language>_ui.json     interface texts under "menu 0" ... "menu 74"
   assets/Resources/listlanguage.json             the language list
   assets/Resources/QuestData<language>.json      the quiz's clues and questions, one per card
   assets/StreamingAssets/Resources/info/LanguageData<language>.txt   the language data files
@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import texts_a  # noqa: E402
 import texts_b  # noqa: E402
 import texts_c  # noqa: E402
+import texts_captions  # noqa: E402
 import texts_d  # noqa: E402
 import texts_notices  # noqa: E402
 import texts_quiz  # noqa: E402
@@ -91,8 +92,8 @@ def main():
                     {"key": "desc", "value": desc}]})
             write_json(os.path.join(resources, "animal_%s_desc.json" % language), {"data": entries})
 
-        ui = texts_a.UI[language] + texts_quiz.UI[language] + texts_notices.UI[language]
-        assert len(ui) == 58, language
+        ui = texts_a.UI[language] + texts_quiz.UI[language] + texts_notices.UI[language] + texts_captions.UI[language]
+        assert len(ui) == 75, language
         # A line break is written "<br>" in every language: labels break the line before they
         # turn a right-to-left text into display order, so a mirrored mark would show as it is.
         assert not any(">br<" in text for text in ui), language

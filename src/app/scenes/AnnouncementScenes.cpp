@@ -136,7 +136,8 @@ faunix::AnnouncementUIHandler& buildAnnouncementPopUp(GameObject& canvas) {
     handler._UIDotParent = dots;
     handler._Dot = dotTemplate();
     // A visible way out besides the last page's button and the back key.
-    faceButton(container, "Close", iconFace("close"), {1, 1}, {-50, -50}, {72, 72}, handler, "CloseNotif");
+    faceButton(container, "Close", iconFace("close", faunix::InterfaceText::Close), {1, 1}, {-50, -50}, {72, 72},
+               handler, "CloseNotif");
     popUp.setActive(false);
     return handler;
 }

@@ -9,6 +9,7 @@
 #include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/SpellingScene.h"
 #include "catalogue/MainDataAnimal.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -80,12 +81,15 @@ engine::AnimatorController sideBarController() {
     return controller;
 }
 
-// The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel.
+// The tools bar: child 0 and 3 are its buttons, children 1 and 2 mark the open panel (above its
+// button: the button's caption is below it).
 void buildToolsBar(GameObject& toolsBar, faunix::ARMenu& menu) {
-    actionButton(toolsBar, "Tools1Button", iconFace("tools"), {-65, 10}, menu, "toolsbtnfcn", 0, Vector2{110, 72});
-    mark(toolsBar, "Tools1Marker", {-65, -36});
-    mark(toolsBar, "Tools2Marker", {65, -36});
-    actionButton(toolsBar, "Tools2Button", iconFace("more"), {65, 10}, menu, "toolsbtnfcn", 1, Vector2{110, 72});
+    actionButton(toolsBar, "Tools1Button", iconFace("tools", faunix::InterfaceText::Tools), {-85, 10}, menu,
+                 "toolsbtnfcn", 0, Vector2{110, 72});
+    mark(toolsBar, "Tools1Marker", {-85, 52});
+    mark(toolsBar, "Tools2Marker", {85, 52});
+    actionButton(toolsBar, "Tools2Button", iconFace("more", faunix::InterfaceText::More), {85, 10}, menu, "toolsbtnfcn",
+                 1, Vector2{110, 72});
 }
 
 // The AR screen's own overlay: the modes reached from it and the instructions.
@@ -96,8 +100,8 @@ void buildArOverlay(GameObject& arOverlay, faunix::ARMenu& menu) {
     GameObject& instructions = uiObject(arOverlay, "Instructions", {.5f, 1}, {.5f, 1}, {-200, -60}, {900, 90});
     instructions.addComponent<engine::Image>();
     interfaceLabel(uiObject(instructions, "Text", {0, 0}, {1, 1}), faunix::InterfaceText::PointTheCamera, 30);
-    actionButton(instructions, "Close", iconFace("close"), {400, 0}, menu, "closeInstructions",
-                 Ref<GameObject>(instructions), Vector2{80, 72});
+    actionButton(instructions, "Close", iconFace("close", faunix::InterfaceText::Close), {400, 0}, menu,
+                 "closeInstructions", Ref<GameObject>(instructions), Vector2{80, 72});
 }
 
 // First tools panel: the quarter turn and the language panel.
@@ -125,7 +129,8 @@ GameObject& buildSupportPopup(GameObject& canvas, faunix::ARMenu& menu, const fa
     openSupport.addComponent<engine::Button>().addCall(link, "OpenLink");
     showFace(openSupport, textFace(faunix::InterfaceText::SupportHelp), 30);
     popup.ObjectLink = link;
-    actionButton(support, "Close", iconFace("close"), {300, 160}, menu, "closeFcn", Ref<GameObject>(support));
+    actionButton(support, "Close", iconFace("close", faunix::InterfaceText::Close), {300, 160}, menu, "closeFcn",
+                 Ref<GameObject>(support));
     support.setActive(false);
     return support;
 }
@@ -135,12 +140,13 @@ void buildSecondToolsPanel(GameObject& tools2, faunix::ARMenu& menu, GameObject&
     // The feeding card sets open behind their loading screen.
     // One row every 90 units from the top (72 high, 18 apart): the library scene's button and the
     // main scene's "New cards" take the two rows below Spelling.
-    actionButton(tools2, "FeedingCards", iconFace("feeding"), {0, 270}, menu, "openSceneObj",
-                 std::string(loadingFeedingSceneName));
-    actionButton(tools2, "HollowMode", iconFace("hollow"), {0, 180}, menu, "openLockSceneObj",
-                 std::string(hollowSceneName));
-    actionButton(tools2, "Shop", iconFace("shop"), {0, 90}, menu, "openStore");
-    actionButton(tools2, "Support", iconFace("support"), {0, 0}, menu, "openPanel", Ref<GameObject>(support));
+    actionButton(tools2, "FeedingCards", iconFace("feeding", faunix::InterfaceText::FeedingCards), {0, 270}, menu,
+                 "openSceneObj", std::string(loadingFeedingSceneName));
+    actionButton(tools2, "HollowMode", iconFace("hollow", faunix::InterfaceText::Pyramid), {0, 180}, menu,
+                 "openLockSceneObj", std::string(hollowSceneName));
+    actionButton(tools2, "Shop", iconFace("shop", faunix::InterfaceText::Shop), {0, 90}, menu, "openStore");
+    actionButton(tools2, "Support", iconFace("support", faunix::InterfaceText::Help), {0, 0}, menu, "openPanel",
+                 Ref<GameObject>(support));
     actionButton(tools2, "SpellingGame", textFace(faunix::InterfaceText::Spelling), {0, -90}, menu, "openSceneObj",
                  std::string(spellingSceneName));
 }
@@ -204,14 +210,14 @@ void buildSideBar(GameObject& sideBar) {
     auto& bar = sideBar.addComponent<faunix::openSidebar>();
     GameObject& toggle = uiObject(sideBar, "Toggle", {1, .5f}, {1, .5f}, {-140, 0}, {60, 160});
     toggle.addComponent<engine::Image>();
-    showFace(toggle, iconFace("sidebar"));
+    showFace(toggle, iconFace("sidebar", faunix::InterfaceText::Cards));
     toggle.addComponent<engine::Button>().addCall(bar, "OpenSideBar");
 }
 
 // The way back from the library's animal view, with the list's own scroll bar.
 void buildLibraryWayBack(GameObject& control, faunix::MainDataAnimal& data, GameObject& arOverlay) {
     GameObject& menuBar = data.panel(faunix::MenuSlot::MenuBar);
-    GameObject& listScroll = uiObject(menuBar, "LibraryListScrollbar", {0, 0}, {0, 1}, {320, 0}, {16, -200});
+    GameObject& listScroll = uiObject(menuBar, "LibraryListScrollbar", {0, 0}, {0, 1}, {526, 0}, {16, -200});
     auto& scrollbar = listScroll.addComponent<engine::Scrollbar>();
     scrollbar.direction = engine::Scrollbar::Direction::BottomToTop;
     auto& back = control.addComponent<faunix::OpenARMenu>();
@@ -225,11 +231,15 @@ void buildLibraryWayBack(GameObject& control, faunix::MainDataAnimal& data, Game
     data.openARMenu = back;
 }
 
-// The back key asks before quitting.
+// The back key asks before quitting. A phone's prompt names its back key; on a computer the key
+// that does it is Escape, and the prompt says so.
 void buildExitPrompt(GameObject& canvas, GameObject& control) {
     GameObject& prompt = uiObject(canvas, "ExitPrompt", {.5f, .5f}, {.5f, .5f}, {}, {900, 240});
     prompt.addComponent<engine::Image>();
-    interfaceLabel(uiObject(prompt, "Text", {0, 0}, {1, 1}), faunix::InterfaceText::PressBackToQuit, 40);
+    const engine::Platform platform = canvas.engine().application().platform;
+    const bool phone = platform == engine::Platform::Android || platform == engine::Platform::IPhonePlayer;
+    interfaceLabel(uiObject(prompt, "Text", {0, 0}, {1, 1}),
+                   phone ? faunix::InterfaceText::PressBackToQuit : faunix::InterfaceText::PressEscapeToQuit, 40);
     prompt.setActive(false);
     control.addComponent<faunix::backExit>().textureExit = prompt;
 }

@@ -90,28 +90,29 @@ faunix::CaptureAndScreenRecordManagerRev& buildCaptureBar(GameObject& canvas, Ga
 
     GameObject& shutter = control(bar, "Shutter", {.5f, .5f}, {-60, 20}, {110, 110});
     shutter.getComponent<engine::Button>()->addCall(manager, "TakeShoot");
-    showFace(shutter, iconFace("camera"));
+    showFace(shutter, iconFace("camera", faunix::InterfaceText::Photo));
     GameObject& record = control(bar, "Record", {.5f, .5f}, {60, 20}, {110, 110});
     record.getComponent<engine::Button>()->addCall(manager, "Klik");
-    showFace(record, iconFace("record"));
+    showFace(record, iconFace("record", faunix::InterfaceText::Record));
     record.setActive(false);
     GameObject& stop = control(bar, "Stop", {.5f, .5f}, {60, 20}, {110, 110});
     stop.getComponent<engine::Button>()->addCall(manager, "Klik");
-    showFace(stop, iconFace("stop"));
     GameObject& clock = uiObject(stop, "Clock", {0, 0}, {1, 1});
     uiObject(clock, "Dot", {0, 1}, {0, 1}, {10, -10}, {16, 16}).addComponent<engine::Image>().color =
         engine::Color{1, 0, 0, 1};
-    GameObject& time = uiObject(clock, "Time", {.5f, 0}, {.5f, 0}, {0, -24}, {120, 36});
+    // The time above the control, its caption below it.
+    GameObject& time = uiObject(clock, "Time", {.5f, 1}, {.5f, 1}, {0, 24}, {120, 36});
     label(time, "0:00", 26).color = engine::Color::white();
     time.addComponent<faunix::TimeCounter>();
+    showFace(stop, iconFace("stop", faunix::InterfaceText::Stop));
     stop.setActive(false);
 
     GameObject& next = control(bar, "Next", {.5f, 0}, {60, 60}, {100, 70});
     next.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 1.f);
-    showFace(next, iconFace("record"));  // to video
+    showFace(next, iconFace("record", faunix::InterfaceText::Video));  // to video
     GameObject& prev = control(bar, "Prev", {.5f, 0}, {-60, 60}, {100, 70});
     prev.getComponent<engine::Button>()->addCall(handler, "ChangeScrollValue", 0.f);
-    showFace(prev, iconFace("camera"));  // to photo
+    showFace(prev, iconFace("camera", faunix::InterfaceText::Photo));  // to photo
     prev.setActive(false);
     handler.startRecord = record;
     handler.stopRecord = stop;
@@ -180,11 +181,11 @@ void buildSelfieScene(engine::Scene& scene) {
     GameObject& next = uiObject(shootCam, "Next", {.5f, 0}, {.5f, 0}, {200, 160}, {100, 100});
     next.addComponent<engine::Image>();
     next.addComponent<engine::Button>().addCall(selfie, "nextAnimal", 0);
-    showFace(next, iconFace("next"));
+    showFace(next, iconFace("next", faunix::InterfaceText::Next));
     GameObject& prev = uiObject(shootCam, "Prev", {.5f, 0}, {.5f, 0}, {-200, 160}, {100, 100});
     prev.addComponent<engine::Image>();
     prev.addComponent<engine::Button>().addCall(selfie, "nextAnimal", 1);
-    showFace(prev, iconFace("previous"));
+    showFace(prev, iconFace("previous", faunix::InterfaceText::Previous));
     GameObject& back = uiObject(shootCam, "Back", {0, 1}, {0, 1}, {100, -80}, {120, 100});
     back.addComponent<engine::Image>();
     back.addComponent<engine::Button>().addCall(selfie, "backToMainScene");

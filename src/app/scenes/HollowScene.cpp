@@ -74,7 +74,10 @@ void buildHollowScene(engine::Scene& scene) {
     scene.createObject("Back").addComponent<faunix::backCardboard>();
 
     GameObject& canvas = screenCanvas(scene);
-    faceButton(canvas, "PreviousButton", iconFace("previous"), {0, 0}, {120, 120}, {140, 140}, mode, "changeAnimal", 1);
-    faceButton(canvas, "NextButton", iconFace("next"), {1, 0}, {-120, 120}, {140, 140}, mode, "changeAnimal", 0);
-    faceButton(canvas, "BackButton", iconFace("back"), {0, 1}, {120, -80}, {140, 100}, mode, "backScene");
+    faceButton(canvas, "PreviousButton", iconFace("previous", faunix::InterfaceText::Previous), {0, 0}, {120, 120},
+               {140, 140}, mode, "changeAnimal", 1);
+    faceButton(canvas, "NextButton", iconFace("next", faunix::InterfaceText::Next), {1, 0}, {-120, 120}, {140, 140},
+               mode, "changeAnimal", 0);
+    faceButton(canvas, "BackButton", iconFace("back", faunix::InterfaceText::Back), {0, 1}, {120, -80}, {140, 100},
+               mode, "backScene");
 }

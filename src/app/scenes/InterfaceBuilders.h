@@ -27,21 +27,31 @@ engine::GameObject& uiObject(engine::GameObject& parent, std::string name, engin
 // A label on `object` that lets touches through to what lies behind it.
 engine::Text& label(engine::GameObject& object, std::string text, int size,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// What a control shows: an interface text (the language's interface text of that name), or
-// when it has no text of its own an icon (the built-in picture "icons/" + icon); neither: an empty
-// label that the scene's own reader fills.
+// What a control shows: an interface text (the language's interface text of that name), an icon
+// (the built-in picture "icons/" + icon), or an icon with its caption (an interface text that says
+// what the control does); neither: an empty label that the scene's own reader fills.
 struct Face {
     int text = -1;  // an InterfaceText, -1: none
     const char* icon = nullptr;
 };
 inline Face textFace(faunix::InterfaceText text) { return {faunix::textIndex(text), nullptr}; }
+// An icon alone: for pictures that are not controls (hints, progress marks).
 inline Face iconFace(const char* icon) { return {-1, icon}; }
+inline Face iconFace(const char* icon, faunix::InterfaceText caption) { return {faunix::textIndex(caption), icon}; }
 // A label on `object` that shows the language's interface text `text`.
 engine::Text& interfaceLabel(engine::GameObject& object, faunix::InterfaceText text, int size,
                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // Puts the face on `button` (an object with an Image): a label child "Label" (with the interface
-// text, or empty), or the icon as the Image's sprite.
+// text, or empty), or the icon as the Image's sprite. An icon with a caption: on a button at least
+// twice as wide as high, the icon child "Icon" at its left end and the caption "Label" beside it;
+// on a narrower one the icon as the Image's sprite and the caption on a dark band "Caption" just
+// below the button (wider than the button, so that a long word keeps a legible size).
 void showFace(engine::GameObject& button, Face face, int fontSize = 26);
+
+// The caption band below a control that shows a picture of its own (a flag, a product): the
+// interface text `text` in white on a dark band "Caption", a little wider than the control and at
+// least `minWidth` wide.
+engine::Text& addCaption(engine::GameObject& control, faunix::InterfaceText text, float minWidth = 160);
 
 // A button with that face at `position` from the anchor point `anchor` of `parent`, calling
 // `action` (with `arg`) on `target` when pressed.

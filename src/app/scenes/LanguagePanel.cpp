@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "catalogue/MainDataAnimal.h"
 #include "localisation/ChangeFont.h"
 #include "localisation/ShapedRtl.h"
@@ -115,6 +116,7 @@ void buildLanguagePanel(engine::GameObject& canvas, faunix::MainDataAnimal& data
     auto& menuFlag = menuButton.addComponent<engine::Image>();
     data.flagbtn = menuButton;
     list.flagbtn = menuFlag;
+    builders::addCaption(menuButton, faunix::InterfaceText::Language, 0);  // no wider: the corner is near
 
     // The panel: menu slot 4 when the scene has made it, else a new one. Opaque: the screen
     // behind must not show through its list.

@@ -54,15 +54,18 @@ GameObject& actionButton(GameObject& parent, std::string name, Face face, Vector
     return b;
 }
 
-// The list's cells: four columns of squares of 6.5 % of the screen's height.
+// The list's cells: three columns, each cell 15 % of the screen's height wide and 5.8 % high, so
+// that the longest names (German compounds, Thai, Bahasa's two words) read whole at a legible
+// size: a name gets one line about seven letters of the smallest size wide, or two lines (of the
+// CJK font too, whose lines are the tallest).
 void layOutList(GameObject& list) {
     auto& grid = list.addComponent<engine::GridLayoutGroup>();
     grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid.constraintCount = 4;
+    grid.constraintCount = 3;
     auto& sizing = list.addComponent<faunix::layoutGroupSize>();
     sizing.width = false;
-    sizing.cellsizeX = 0.065f;
-    sizing.cellsizeY = 0.065f;
+    sizing.cellsizeX = 0.15f;
+    sizing.cellsizeY = 0.058f;
     sizing.spasingX = 0.004f;
     sizing.spasingY = 0.004f;
     sizing.paddingtop = 1;
@@ -211,7 +214,8 @@ void buildAnimalLibraryScene(engine::Scene& scene) {
         indicator.addComponent<engine::Image>().raycastTarget = false;
         indicator.setActive(false);
     }
-    actionButton(bar, "MoreButton", iconFace("more"), {-520, 0}, {220, 90}, menu, "toolsbtnfcn", 1);
+    actionButton(bar, "MoreButton", iconFace("more", faunix::InterfaceText::More), {-520, 0}, {220, 90}, menu,
+                 "toolsbtnfcn", 1);
     GameObject& tool1 = uiObject(canvasObject, "Tool1", {0, 1}, {0, 1}, {140, -300}, {260, 300});
     GameObject& tool2 = uiObject(canvasObject, "Tool2", {0, 1}, {0, 1}, {380, -300}, {260, 300});
     for (GameObject* tool : {&tool1, &tool2}) {

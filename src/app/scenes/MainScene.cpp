@@ -167,7 +167,7 @@ void buildSideBarSlots(GameObject& canvas, faunix::MainDataAnimal& data, const e
 void buildLibraryList(faunix::MainDataAnimal& data) {
     GameObject& menuBar = data.panel(faunix::MenuSlot::MenuBar);
     GameObject& list = menuBar.createChild("LibraryList");
-    place(list, {0, 0}, {0, 1}, {160, 0}, {300, -200});
+    place(list, {0, 0}, {0, 1}, {260, 0}, {500, -200});  // three columns of the library view's grid
     for (const auto& a : mainscene::catalogueAnimals()) {
         GameObject& cell = button(list, a.name, {}, {280, 80});
         // The animal's title in the language of the catalogue, refreshed each time it is shown.
@@ -232,8 +232,8 @@ void buildLibraryViewContents(faunix::MainDataAnimal& data, Interface& ui) {
 
 // The stereo viewer's button, left of the language button and the side bar's picture.
 void buildStereoButton(faunix::MainDataAnimal& data) {
-    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {740, 480}, {96, 72});
-    showFace(vr, iconFace("stereo"));
+    GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {750, 480}, {96, 72});
+    showFace(vr, iconFace("stereo", faunix::InterfaceText::StereoViewer));
     data.vrbtn = vr;
 }
 
@@ -408,7 +408,7 @@ void buildNewCards(engine::Scene& scene) {
     GameObject& button = uiObject(tools2, "NewCards", {.5f, .5f}, {.5f, .5f}, {0, -270}, {200, 72});
     button.addComponent<engine::Image>();
     button.addComponent<engine::Button>().addCall(cards, "Download");
-    showFace(button, iconFace("newcards"));
+    showFace(button, iconFace("newcards", faunix::InterfaceText::NewCards));
 }
 
 }  // namespace

@@ -84,13 +84,16 @@ GameObject& buildShowcaseObject(engine::Scene& scene) {
     carousel.titleHeader->raycastTarget = false;
     GameObject& store = faceButton(screen, "StoreButton", Face{}, {.5f, 0}, {0, 120}, {120, 120}, carousel, "OpenLink");
     carousel.btnLink = *store.getComponent<engine::Image>();
+    addCaption(store, faunix::InterfaceText::Shop);
     GameObject& tap = uiObject(screen, "TapHint", {.5f, .5f}, {.5f, .5f}, {0, -260}, {96, 96});
     tap.addComponent<engine::Image>().raycastTarget = false;
     showFace(tap, iconFace("tap"));
     tap.addComponent<faunix::aktifObject>();  // a passing hint, each time a product offers it
     carousel.UITap = tap;
-    faceButton(screen, "PreviousButton", iconFace("previous"), {0, .5f}, {120, 0}, {120, 120}, carousel, "PrevObject");
-    faceButton(screen, "NextButton", iconFace("next"), {1, .5f}, {-120, 0}, {120, 120}, carousel, "NextObject");
+    faceButton(screen, "PreviousButton", iconFace("previous", faunix::InterfaceText::Previous), {0, .5f}, {120, 0},
+               {120, 120}, carousel, "PrevObject");
+    faceButton(screen, "NextButton", iconFace("next", faunix::InterfaceText::Next), {1, .5f}, {-120, 0}, {120, 120},
+               carousel, "NextObject");
 
     showcase.setActive(false);
     return showcase;

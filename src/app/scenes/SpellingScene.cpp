@@ -107,11 +107,11 @@ GameObject& oneRow(GameObject& parent, const char* name, float y) {
 }
 
 GameObject& iconButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, const char* icon,
-                       engine::Component& target, const char* action) {
+                       faunix::InterfaceText caption, engine::Component& target, const char* action) {
     GameObject& b = uiObject(parent, name, anchor, anchor, position, {120, 120});
     b.addComponent<engine::Image>();
     b.addComponent<engine::Button>().addCall(target, action);
-    showFace(b, iconFace(icon));
+    showFace(b, iconFace(icon, caption));
     return b;
 }
 
@@ -173,15 +173,16 @@ void buildSpellingScene(engine::Scene& scene) {
     game.slotObj = {emptySlot(), spacePiece(), endPiece()};  // by SpellingPiece
     for (int style = 0; style < 7; ++style) game.puzzleObj.push_back(tile(style));
 
-    GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-280, 90}, {120, 120});
+    GameObject& checkButton = uiObject(gamePanel, "CheckButton", {1, 0}, {1, 0}, {-300, 110}, {120, 120});
     checkButton.addComponent<engine::Image>();
-    showFace(checkButton, iconFace("check"));
+    showFace(checkButton, iconFace("check", faunix::InterfaceText::Check));
     auto& check = checkButton.addComponent<faunix::checkAnswer>();
     checkButton.addComponent<engine::Button>().addCall(check, "checkAnswerQuiz");
     GameObject& next = uiObject(gamePanel, "NextButton", {1, 0}, {1, 0}, {-120, 90}, {200, 120});
     next.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     next.addComponent<engine::Button>().addCall(game, "nextStage");
-    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 90}, "restart", game, "restartStage");
+    iconButton(gamePanel, "RestartButton", {0, 0}, {120, 110}, "restart", faunix::InterfaceText::PlayAgain, game,
+               "restartStage");
 
     // The result notice (0) with its right (1) and wrong (2) contents: fixed texts 2 and 3.
     GameObject& result = uiObject(canvas, "ResultNotice", {.5f, .5f}, {.5f, .5f}, {0, 190}, {700, 160});
@@ -199,10 +200,11 @@ void buildSpellingScene(engine::Scene& scene) {
     GameObject& final = uiObject(canvas, "FinalPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});
     final.addComponent<engine::Image>().color = {1, 1, 1, .95f};
     text(uiObject(final, "Score", {0, .4f}, {1, 1}), 140);
-    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, "restart", game, "restartStage");
-    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, "back", game, "backtoArMode");
+    iconButton(final, "PlayAgain", {.5f, 0}, {-100, 100}, "restart", faunix::InterfaceText::PlayAgain, game,
+               "restartStage");
+    iconButton(final, "BackToCards", {.5f, 0}, {100, 100}, "back", faunix::InterfaceText::Back, game, "backtoArMode");
     final.setActive(false);
     game.NotifPanel = {result, right, wrong, gamePanel, final};  // by SpellingNotice
 
-    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, "back", game, "backtoArMode");
+    iconButton(canvas, "BackButton", {0, 1}, {120, -80}, "back", faunix::InterfaceText::Back, game, "backtoArMode");
 }

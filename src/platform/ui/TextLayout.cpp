@@ -111,6 +111,7 @@ struct TextLayout::Impl {
     float runWidth = 0;
     std::vector<std::size_t> breaks;
     std::vector<Piece> pieces;
+    bool splitInside = false;  // the last layout broke a word between its characters
 
     explicit Impl(const Fonts& available) : fonts(available) {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -324,6 +325,7 @@ struct TextLayout::Impl {
                     fitEnd = none;
                 } else if (splitWords) {
                     const std::size_t at = splitFromLeft(text, start, b, limit);
+                    splitInside = splitInside || at != b;
                     pieces.push_back({start, at, at == b});
                     start = at;
                     if (at == b) ++k;
@@ -352,6 +354,7 @@ struct TextLayout::Impl {
                 fitStart = none;
             } else if (splitWords) {
                 const std::size_t at = splitFromRight(text, a, stop, limit);
+                splitInside = splitInside || at != a;
                 pieces.push_back({at, stop, at == a});
                 stop = at;
                 if (at == a) {
@@ -439,6 +442,7 @@ struct TextLayout::Impl {
         out.lineHeight = f.lineHeight;
         out.glyphs.clear();
         out.lines.clear();
+        splitInside = false;
         std::size_t maxLines = std::numeric_limits<std::size_t>::max();
         if (cut && f.lineHeight > 0)
             maxLines = std::max<std::size_t>(1, static_cast<std::size_t>((maxHeight + slack) / f.lineHeight));
@@ -468,6 +472,7 @@ struct TextLayout::Impl {
         }
         if (out.height() > maxHeight + slack) fits = false;
         out.fits = fits;
+        out.wordsBroken = splitInside;
         return fits;
     }
 };
@@ -493,6 +498,7 @@ void TextLayout::wrap(std::string_view text, std::string_view font, int pixelSiz
     out.glyphs.clear();
     out.lines.clear();
     out.fits = false;
+    out.wordsBroken = false;
     if (pixelSize <= 0) return;
     const std::string_view name = impl->choose(text, font, pixelSize);
     if (name.empty()) return;
@@ -505,6 +511,7 @@ void TextLayout::fit(std::string_view text, std::string_view font, const TextBox
     out.glyphs.clear();
     out.lines.clear();
     out.fits = false;
+    out.wordsBroken = false;
     const int size = std::clamp(box.pixelSize, 1, 512);
     const int floor = std::clamp(std::min(size, box.minPixelSize), 1, size);
     const std::string name(impl->choose(text, font, size));

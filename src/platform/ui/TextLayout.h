@@ -62,7 +62,8 @@ struct TextBlock {
     int face = -1;  // TextLayout's face; -1: no font could be loaded (no lines)
     int pixelSize = 0;
     float ascender = 0, lineHeight = 0;
-    bool fits = true;  // every line fits the box at pixelSize without a cut
+    bool fits = true;          // every line fits the box at pixelSize without a cut
+    bool wordsBroken = false;  // a word too wide for the box was broken between its characters
     std::vector<LaidGlyph> glyphs;
     std::vector<LaidLine> lines;
     float height() const { return static_cast<float>(lines.size()) * lineHeight; }

@@ -22,12 +22,14 @@
 #include "app/scenes/NavigationScenes.h"
 #include "catalogue/MainDataAnimal.h"
 #include "platform/ar/ImageTargetTracker.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/device/XrSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Camera.h"
 #include "services/FirebaseManager.h"
 #include "shell/ARMenu.h"
@@ -186,6 +188,29 @@ TEST_F(ArMenuSceneTest, BackKeyPromptsThenQuits) {
     e.input().keyDown(engine::KeyCode::Escape);
     e.step();
     EXPECT_TRUE(e.application().quitRequested());
+}
+
+// The prompt names the key that quits: the phone's back key, a computer's Escape.
+TEST_F(ArMenuSceneTest, TheExitPromptNamesTheKeyOfTheDevice) {
+    struct Case {
+        engine::Platform platform;
+        const char* prompt;
+    };
+    for (const Case& c : {Case{engine::Platform::Other, "Press Escape again to quit"},
+                          Case{engine::Platform::OSXPlayer, "Press Escape again to quit"},
+                          Case{engine::Platform::Android, "Press back again to quit"},
+                          Case{engine::Platform::IPhonePlayer, "Press back again to quit"}}) {
+        e.application().platform = c.platform;
+        e.scenes().loadScene("CardBoardPlusNewAnimal");
+        e.runFor(3.1);  // the loading overlay is gone
+        e.input().keyDown(engine::KeyCode::Escape);
+        e.step();
+        e.input().keyUp(engine::KeyCode::Escape);
+        e.step();
+        ASSERT_TRUE(shown("Canvas/ExitPrompt"));
+        EXPECT_EQ(object("Canvas/ExitPrompt/Text").getComponent<engine::Text>()->text, c.prompt)
+            << engine::platformName(c.platform);
+    }
 }
 
 TEST_F(ArMenuSceneTest, ListCellMarksOnlyTheChosenCellAndOpensTheAnimal) {

@@ -201,7 +201,9 @@ TEST_F(LibraryViewTest, ListCellsAreLaidOutApartInTheGrid) {
     const engine::Rect fifth = cells.child(4).getComponent<engine::RectTransform>()->screenRect();
     EXPECT_FALSE(first.overlaps(second));
     EXPECT_FALSE(first.overlaps(fifth));
-    EXPECT_NEAR(first.height, 1080 * 0.065f, 0.5f);
+    // Wide enough for a long name on one line, high enough for two.
+    EXPECT_NEAR(first.width, 1080 * 0.15f, 0.5f);
+    EXPECT_NEAR(first.height, 1080 * 0.058f, 0.5f);
 }
 
 TEST_F(LibraryViewTest, TheSecondaryLibrarySceneReturnsToTheMainOne) {

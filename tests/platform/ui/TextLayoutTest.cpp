@@ -131,6 +131,35 @@ TEST_F(TextLayoutTest, FittingShrinksThenWrapsThenCutsWithAnEllipsis) {
     }
 }
 
+// A name keeps its words whole while any size down to the minimum allows it: whole words move to
+// the next line; only a word wider than the box at the minimum is broken, and the block says so.
+TEST_F(TextLayoutTest, AWordIsBrokenOnlyWhenItIsWiderThanTheBoxAtTheMinimum) {
+    const float lineHeight = [&] {
+        layout.wrap("A", "DejaVuSans", 14, 1000, block);
+        return block.lineHeight;
+    }();
+    const float queen = layout.measure("Queen", "DejaVuSans", 14);
+    const float elephant = layout.measure("Elephant", "DejaVuSans", 14);
+    struct Case {
+        const char* text;
+        float width;
+        std::size_t lines;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"Elephant", elephant + 1, 1, false},
+        {"Queen bee", queen + 1, 2, false},
+        {"Elephant", elephant * 0.6f, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        layout.fit(c.text, "DejaVuSans", {c.width, lineHeight * 3, 28, 14}, block);
+        EXPECT_EQ(block.lines.size(), c.lines);
+        EXPECT_EQ(block.wordsBroken, c.broken);
+        EXPECT_TRUE(block.fits);
+    }
+}
+
 TEST_F(TextLayoutTest, CutRightToLeftTextKeepsItsReadingStart) {
     // Too long for its box at any size: the rightmost (first read) words stay, the ellipsis goes left.
     const std::string display = "לודג םלוע םולש";

@@ -1,0 +1,53 @@
+# Our texts for the capture notices, the desktop's exit prompt and the captions of the icon buttons
+# (appended to the interface texts as "menu 58" ... "menu 74"): the photo saved / not saved, the
+# video saved / not saved, the prompt of the Escape key, then the captions "More" (the second tools
+# panel), "Feeding cards", "Pyramid" (the hollow mode), "Shop", "Cards" (the side bar), "3D viewer"
+# (the stereo view), "New cards", "Previous", "Record", "Stop", "Check" and "Play again" (the spelling game).
+# English keeps the notices' own wording. Used by make_language_content.py.
+
+UI = {
+    "english": ["image has been saved", "image has fail to saved", "Video has been saved", "Video has fail to saved",
+                "Press Escape again to quit", "More", "Feeding cards", "Pyramid", "Shop", "Cards", "3D viewer",
+                "New cards", "Previous", "Record", "Stop", "Check", "Play again"],
+    "japanese": ["写真を保存しました", "写真を保存できませんでした", "ビデオを保存しました", "ビデオを保存できませんでした",
+                 "もう一度Escキーを押すと終了します", "もっと", "えさカード", "ピラミッド", "ショップ", "カード",
+                 "3Dビューア", "新しいカード", "まえへ", "録画", "停止", "チェック", "もう一度"],
+    "korean": ["사진을 저장했어요", "사진을 저장하지 못했어요", "동영상을 저장했어요", "동영상을 저장하지 못했어요",
+               "Esc 키를 한 번 더 누르면 끝나요", "더 보기", "먹이 카드", "피라미드", "상점", "카드", "3D 보기", "새 카드",
+               "이전", "녹화", "정지", "확인", "다시 하기"],
+    "turkish": ["Fotoğraf kaydedildi", "Fotoğraf kaydedilemedi", "Video kaydedildi", "Video kaydedilemedi",
+                "Çıkmak için tekrar Esc tuşuna bas", "Daha fazla", "Yem kartları", "Piramit", "Mağaza", "Kartlar",
+                "3D izle", "Yeni kartlar", "Önceki", "Kaydet", "Durdur", "Kontrol et", "Tekrar oyna"],
+    "arabic": ["تم حفظ الصورة", "تعذر حفظ الصورة", "تم حفظ الفيديو", "تعذر حفظ الفيديو", "اضغط Esc مرة أخرى للخروج",
+               "المزيد", "بطاقات الإطعام", "الهرم", "المتجر", "البطاقات", "عرض مجسم", "بطاقات جديدة", "السابق",
+               "تسجيل", "إيقاف", "تحقق", "العب مرة أخرى"],
+    "persian": ["عکس ذخیره شد", "عکس ذخیره نشد", "ویدیو ذخیره شد", "ویدیو ذخیره نشد", "برای خروج دوباره Esc را بزن",
+                "بیشتر", "کارت‌های غذا", "هرم", "فروشگاه", "کارت‌ها", "نمای سه‌بعدی", "کارت‌های تازه", "قبلی", "ضبط",
+                "توقف", "بررسی", "دوباره بازی کن"],
+    "hebrew": ["התמונה נשמרה", "לא ניתן לשמור את התמונה", "הסרטון נשמר", "לא ניתן לשמור את הסרטון",
+               "לחצו שוב על Esc כדי לצאת", "עוד", "כרטיסי האכלה", "פירמידה", "חנות", "כרטיסים", "תלת־ממד",
+               "כרטיסים חדשים", "הקודם", "הקלטה", "עצירה", "בדיקה", "שוב"],
+    "thai": ["บันทึกรูปภาพแล้ว", "บันทึกรูปภาพไม่สำเร็จ", "บันทึกวิดีโอแล้ว", "บันทึกวิดีโอไม่สำเร็จ",
+             "กด Esc อีกครั้งเพื่อออก", "เพิ่มเติม", "การ์ดให้อาหาร", "พีระมิด", "ร้านค้า", "การ์ด", "ภาพสามมิติ",
+             "การ์ดใหม่", "ก่อนหน้า", "อัดวิดีโอ", "หยุด", "ตรวจคำตอบ", "เล่นอีกครั้ง"],
+    "spanish": ["La foto se ha guardado", "No se pudo guardar la foto", "El vídeo se ha guardado",
+                "No se pudo guardar el vídeo", "Pulsa Esc otra vez para salir", "Más", "Cartas de comida", "Pirámide",
+                "Tienda", "Cartas", "Vista 3D", "Cartas nuevas", "Anterior", "Grabar", "Parar", "Comprobar", "Otra vez"],
+    "french": ["La photo a été enregistrée", "La photo n'a pas pu être enregistrée", "La vidéo a été enregistrée",
+               "La vidéo n'a pas pu être enregistrée", "Appuie encore sur Échap pour quitter", "Plus",
+               "Cartes à nourrir", "Pyramide", "Boutique", "Cartes", "Vue 3D", "Nouvelles cartes", "Précédent",
+               "Filmer", "Arrêter", "Vérifier", "Rejouer"],
+    "german": ["Das Foto wurde gespeichert", "Das Foto konnte nicht gespeichert werden", "Das Video wurde gespeichert",
+               "Das Video konnte nicht gespeichert werden", "Zum Beenden noch einmal Esc drücken", "Mehr",
+               "Füttern", "Pyramide", "Shop", "Karten", "3D-Ansicht", "Neue Karten", "Voriges", "Aufnehmen",
+               "Stopp", "Prüfen", "Nochmal"],
+    "chinese": ["照片已保存", "照片保存失败", "视频已保存", "视频保存失败", "再按一次 Esc 键退出", "更多", "喂食卡", "金字塔",
+                "商店", "卡片", "3D 视图", "新卡片", "上一个", "录像", "停止", "检查", "再玩一次"],
+    "bahasa": ["Foto sudah disimpan", "Foto gagal disimpan", "Video sudah disimpan", "Video gagal disimpan",
+               "Tekan Esc sekali lagi untuk keluar", "Lainnya", "Kartu makan", "Piramida", "Toko", "Kartu",
+               "Lihat 3D", "Kartu baru", "Sebelumnya", "Rekam", "Berhenti", "Periksa", "Main lagi"],
+    "italian": ["La foto è stata salvata", "Non è stato possibile salvare la foto", "Il video è stato salvato",
+                "Non è stato possibile salvare il video", "Premi di nuovo Esc per uscire", "Altro", "Carte cibo",
+                "Piramide", "Negozio", "Carte", "Vista 3D", "Nuove carte", "Precedente", "Registra", "Ferma",
+                "Controlla", "Ancora"],
+}
