@@ -70,7 +70,7 @@ struct Mp4Writer::State {
     std::deque<Job> jobs;
     // Pictures waiting in `jobs`: a caller that draws faster than the encoder waits for room, so
     // the queue holds a few pictures rather than the whole run's.
-    static constexpr std::size_t maxQueuedPictures = 3;
+    static constexpr std::size_t maxQueuedPictures = 2;
     std::size_t queuedPictures = 0;
     std::condition_variable room;
     // Picture buffers the worker is done with, handed out again by addFrame: a new 3.6 MB buffer
@@ -233,7 +233,7 @@ struct Mp4Writer::State {
         }
     }
 
-    static constexpr std::size_t maxSpare = 4;
+    static constexpr std::size_t maxSpare = 2;
 
     std::vector<std::uint8_t> takeBuffer() {
         std::lock_guard lock(mutex);
