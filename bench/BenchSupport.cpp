@@ -35,6 +35,21 @@ public:
 
 long long allocationCount() { return allocations.load(); }
 
+namespace {
+void fixedOr(benchmark::internal::Benchmark* b, double minSeconds) {
+    const char* value = std::getenv("FAUNIX_BENCH_ITERATIONS");
+    const long long iterations = value ? std::atoll(value) : 0;
+    if (iterations > 0)
+        b->Iterations(static_cast<benchmark::IterationCount>(iterations));
+    else if (minSeconds > 0)
+        b->MinTime(minSeconds);
+}
+}  // namespace
+
+void fixedOrDefault(benchmark::internal::Benchmark* b) { fixedOr(b, 0); }
+void fixedOrMinTime2(benchmark::internal::Benchmark* b) { fixedOr(b, 2); }
+void fixedOrMinTime3(benchmark::internal::Benchmark* b) { fixedOr(b, 3); }
+
 std::unique_ptr<engine::Engine> idleEngine(int objects) {
     auto e = std::make_unique<engine::Engine>();
     {

@@ -3,6 +3,8 @@
 // replaced in BenchSupport.cpp), the engine's idle scene of many objects, and a clock of the
 // thread's own CPU time, so that figures taken on a busy machine count only this thread's work.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,14 @@ class Graphics;
 }
 
 namespace bench {
+
+// For instruction counts under `valgrind --tool=callgrind`, where a timed run would take hours:
+// with FAUNIX_BENCH_ITERATIONS=N in the environment, the frame benchmarks that take these
+// (->Apply(bench::fixedOrMinTime2)) run exactly N iterations; without it, at least the given
+// seconds (or Google Benchmark's default).
+void fixedOrDefault(benchmark::internal::Benchmark* b);
+void fixedOrMinTime2(benchmark::internal::Benchmark* b);
+void fixedOrMinTime3(benchmark::internal::Benchmark* b);
 
 // Heap allocations made so far by the whole program.
 long long allocationCount();

@@ -71,7 +71,13 @@ void mainSceneFrame(benchmark::State& state) {
     state.counters["cpu/frame_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
     if (recorder) state.counters["videoFrames"] = static_cast<double>(recorder->videoFrames());
 }
-BENCHMARK(mainSceneFrame)->ArgName("recording")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(mainSceneFrame)
+    ->ArgName("recording")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::fixedOrMinTime3);
 
 void encoder1280x720(benchmark::State& state) {
     const fs::path file = fs::temp_directory_path() / ("faunix-encoder-bench-" + std::to_string(::getpid()) + ".mp4");
@@ -135,7 +141,7 @@ void photoFrame1920x1080(benchmark::State& state) {
 }
 // With a photo, a fixed count of frames: the timer stands still while the photo is encoded, so a
 // minimum time would take thousands of encodes.
-BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(0)->Unit(benchmark::kMillisecond)->Apply(bench::fixedOrMinTime2);
 BENCHMARK(photoFrame1920x1080)->ArgName("photo")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -26,12 +26,12 @@
 #include "platform/io/Json.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/TextAtlas.h"
-#include "platform/ui/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RtlShaper.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void drawnMainSceneFrame(benchmark::State& state) {
     state.counters["items"] = run.graphics.stats().sceneItems;
     state.counters["uiQuads"] = run.graphics.stats().uiQuads;
 }
-BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(drawnMainSceneFrame)->Unit(benchmark::kMillisecond)->Apply(bench::fixedOrMinTime2);
 
 void drawnFrameCameraPicture(benchmark::State& state) {
     bench::DrawnMainScene run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
@@ -74,7 +74,7 @@ BENCHMARK(drawnFrameCameraPicture)
     ->Args({1280, 720, 640, 480})
     ->Args({1920, 1080, 1280, 720})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->Apply(bench::fixedOrMinTime2);
 
 void mainSceneDrawLists(benchmark::State& state) {
     bench::DrawnMainScene run;
@@ -136,7 +136,7 @@ void emptyFrame(benchmark::State& state) {
         graphics.finish();
     }
 }
-BENCHMARK(emptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(emptyFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::fixedOrDefault);
 
 // The layout alone (shaping, wrapping, glyph placement; glyphs already in the atlas).
 void arabicDescriptionLayout(benchmark::State& state) {

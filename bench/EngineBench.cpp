@@ -21,7 +21,7 @@ void idleFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
                                                         static_cast<double>(state.iterations()));
 }
-BENCHMARK(idleFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(idleFrame)->Arg(2000)->Unit(benchmark::kMicrosecond)->Apply(bench::fixedOrDefault);
 
 void routinesOneFrame(benchmark::State& state) {
     engine::Engine e;

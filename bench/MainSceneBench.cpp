@@ -47,14 +47,14 @@ void mainSceneIdleFrame(benchmark::State& state) {
     MainSceneRun run;
     for (auto _ : state) run.e.step();
 }
-BENCHMARK(mainSceneIdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mainSceneIdleFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::fixedOrDefault);
 
 void mainSceneFiveCardsFrame(benchmark::State& state) {
     MainSceneRun run;
     showFiveCards(run);
     for (auto _ : state) run.e.step();
 }
-BENCHMARK(mainSceneFiveCardsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mainSceneFiveCardsFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::fixedOrDefault);
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -3,13 +3,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include "platform/io/Crypto.h"
@@ -56,11 +57,22 @@ void sendJson(httplib::Response& res, int status, const nlohmann::json& body) {
     res.set_content(body.dump(), "application/json");
 }
 
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+// Sends the first `sent` bytes of a file of `size` bytes that the answer announces, piece by
+// piece as the connection takes them, so a large file is never held whole. With sent < size the
+// connection closes after them (an answer cut off).
+void sendFile(httplib::Response& res, const fs::path& file, std::uint64_t size, std::uint64_t sent) {
+    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    res.set_content_provider(
+        static_cast<std::size_t>(size), "application/octet-stream",
+        [in, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (offset >= sent || !*in) return false;
+            std::array<char, 64 * 1024> piece;
+            const std::size_t want = std::min({length, piece.size(), static_cast<std::size_t>(sent - offset)});
+            in->seekg(static_cast<std::streamoff>(offset));
+            in->read(piece.data(), static_cast<std::streamsize>(want));
+            const auto got = static_cast<std::size_t>(in->gcount());
+            return got > 0 && sink.write(piece.data(), got);
+        });
 }
 
 }  // namespace
@@ -173,7 +185,8 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
             res.set_content("Not found", "text/plain");
             return;
         }
-        res.set_content(readWhole(storage / file), "application/octet-stream");
+        const std::uint64_t size = fs::file_size(storage / file, ec);
+        sendFile(res, storage / file, size, size);
         ++storageCount;
     };
 
@@ -207,18 +220,10 @@ std::string MakerServices::start(const fs::path& storageFolder, int port) {
             res.set_content("Not found", "text/plain");
             return;
         }
-        auto body = std::make_shared<std::string>(readWhole(path));
-        if (mode == ContentMode::CutOff) {
-            // The whole length is promised, half is sent, then the connection closes.
-            res.set_content_provider(body->size(), "application/octet-stream",
-                                     [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                         const std::size_t half = body->size() / 2;
-                                         if (offset >= half) return false;
-                                         return sink.write(body->data() + offset, half - offset);
-                                     });
-            return;
-        }
-        res.set_content(*body, "application/octet-stream");
+        const std::uint64_t size = fs::file_size(path, ec);
+        // CutOff: the whole length is promised, half is sent, then the connection closes.
+        sendFile(res, path, size, mode == ContentMode::CutOff ? size / 2 : size);
+        if (mode == ContentMode::CutOff) return;
         ++contentCount;
     };
     http.Get(std::string(assetFolderPath) + R"(/(?:ios/|android/)?([^/]+))",

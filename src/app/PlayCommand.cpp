@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -274,6 +275,10 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
         options.screenHeight = 720;
     }
 
+    // Software drawing (llvmpipe) on two threads unless LP_NUM_THREADS says otherwise: at a
+    // window's size one thread per core costs more in handing out and waiting for work than it
+    // saves, and the camera and the recogniser want cores of their own.
+    setenv("LP_NUM_THREADS", "2", 0);
     auto window = engine::Window::create("Faunix", options.screenWidth, options.screenHeight, &error);
     if (!window) {
         std::cerr << "faunix play: " << error << '\n';

@@ -108,18 +108,12 @@ engine::Routine DownloadBundle::LoadDataFile(std::string filename) {
     if (std::filesystem::exists(stored)) {
         if (engine::GameObject* button = voiceover_Module_Script::Instance->MD->tempButton.get())
             button->child(badgeChild).setActive(false);
-        std::shared_ptr<engine::WebRequest> request = engine().web().get(
-            voiceover_Module_Script::Instance->pathThumb + "sound/" + engine::uri::escapeSegment(name),
-            {engine().service<DownloadLimits>().packBytes});
-        co_await request;
-        if (!request->succeeded()) {
-            log().warning("The stored voice-over pack " + name + " cannot be read: " + request->error());
-        } else if (engine::AssetBundleLoad load = engine::AssetBundle::loadFromMemory(request->takeData()); !load) {
+        // Mapped, not read whole: a clip's bytes are read from the pack when it first plays.
+        if (engine::AssetBundleLoad load = engine::AssetBundle::loadFromFile(stored); !load)
             log().warning("The stored voice-over pack " + name + " cannot be read: " + load.error);
-        } else {
+        else
             bundle = std::move(load.bundle);
-        }
-        request.reset();
+        co_await engine::nextFrame();
     }
 
     if (bundle) {

@@ -480,6 +480,31 @@ TEST(VoiceOverLoading, AStoredFileWithoutTheTemplateIsNotInstalled) {
     EXPECT_TRUE(s.e.log().containsPart("holds no voice-over set"));
 }
 
+// A stored pack that is not a bundle (cut short, empty, something else) is named in the log and,
+// as a missing pack does, leaves no set installed.
+TEST(VoiceOverLoading, ADamagedStoredPackIsLoggedAndNotInstalled) {
+    engine::BundleWriter pack("vo_korean_3rdgrade");
+    ASSERT_TRUE(pack.addText("readme", std::string(4000, 'x')));
+    const std::vector<std::uint8_t> whole = pack.bytes();
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)),
+        {},
+        {'<', 'h', 't', 'm', 'l', '>'},
+    };
+    for (const auto& bytes : damaged) {
+        VoiceOverScene s("korean", false);
+        s.e.step();
+        testing::writeFile(s.soundFolder() / "vo_korean_3rdgrade", bytes);
+        s.storePack("vo_korean_pre-school", VoiceOverScene::catalogueEntries(0.4f, 0.8f));
+        s.module->_LoadDataFile();
+        s.settle();
+        EXPECT_FALSE(s.sets->thrdGrade.has_value()) << bytes.size();
+        EXPECT_EQ(s.e.prefs().getInt("labeled"), -1) << bytes.size();
+        EXPECT_TRUE(s.e.log().containsPart("The stored voice-over pack vo_korean_3rdgrade cannot be read"))
+            << bytes.size();
+    }
+}
+
 TEST(VoiceOverLoading, TheDownloadObjectGoesTwoSecondsAfterItFinishes) {
     VoiceOverScene s("korean", false);
     s.e.step();

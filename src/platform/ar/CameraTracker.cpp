@@ -1,6 +1,7 @@
 #include "platform/ar/CameraTracker.h"
 
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -142,12 +143,17 @@ float CameraTracker::fieldOfViewFor(const CameraIntrinsics& intrinsics, int widt
 void CameraTracker::setRecognitionOnWorker(bool on) {
     if (on == (worker != nullptr)) return;
     if (on) {
+        // The worker alone recognises: OpenCV's pool of threads would share each picture out
+        // over every core and then spin waiting for work, costing more than the wait it saves
+        // in a loop that never waits for the recogniser.
+        cv::setNumThreads(1);
         worker = std::make_unique<Worker>();
         return;
     }
     finishRecognition();
     if (worker->takeFindings()) reportFindings(workerWidth, workerHeight);
     worker.reset();
+    cv::setNumThreads(-1);  // OpenCV's default again
 }
 
 void CameraTracker::finishRecognition() {

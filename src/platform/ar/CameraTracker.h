@@ -105,7 +105,8 @@ public:
     // copied to the worker when it is idle (pictures that come while it works are skipped) and
     // what it found is reported and placed at the first frame after it has finished, a frame or
     // more late. Off by default: scripted runs recognise each picture in the frame it arrives in,
-    // so they repeat. While the worker works, sighting() gives nothing.
+    // so they repeat. While the worker works, sighting() gives nothing. With the worker on,
+    // OpenCV runs on the calling thread alone (cv::setNumThreads(1)), until it is switched off.
     void setRecognitionOnWorker(bool on);
     bool recognitionOnWorker() const { return worker != nullptr; }
     // Waits until the worker has recognised the picture it was given (none: returns at once). For

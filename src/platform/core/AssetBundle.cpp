@@ -77,18 +77,31 @@ const BundleAssetTemplate* BundleTemplates::findWithAssets(std::string_view name
 // ---- reading -----------------------------------------------------------------------------------
 
 AssetBundleLoad AssetBundle::loadFromFile(const std::filesystem::path& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = files::readAll(file);
-    if (!bytes) {
+    std::shared_ptr<const files::MappedFile> mapped = files::MappedFile::open(file);
+    if (!mapped) {
         AssetBundleLoad load;
         load.error = "Cannot read asset bundle " + file.string();
         return load;
     }
-    AssetBundleLoad load = loadFromMemory(std::move(*bytes));
-    if (!load) load.error += " (" + file.string() + ")";
+    const std::span<const std::uint8_t> bytes = mapped->bytes();
+    AssetBundleLoad load = parse(bytes, mapped);
+    if (!load) {
+        load.error += " (" + file.string() + ")";
+        return load;
+    }
+    // Only the manifest has been read: its pages are not needed again.
+    mapped->release(bytes.first(load.bundle->dataStart));
+    load.bundle->mapped = std::move(mapped);
     return load;
 }
 
 AssetBundleLoad AssetBundle::loadFromMemory(std::vector<std::uint8_t> bytes) {
+    auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    const std::span<const std::uint8_t> all(*owned);
+    return parse(all, std::move(owned));
+}
+
+AssetBundleLoad AssetBundle::parse(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner) {
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!all.starts_with(magicLine)) return failed("not a bundle file (no FAUNIXBUNDLE 1 line)");
 
@@ -152,7 +165,8 @@ AssetBundleLoad AssetBundle::loadFromMemory(std::vector<std::uint8_t> bytes) {
         bundle.entries.push_back(std::move(entry));
     }
     bundle.dataStart = at;
-    bundle.content = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    bundle.content = std::move(owner);
+    bundle.whole = bytes;
 
     AssetBundleLoad load;
     load.bundle = std::move(bundle);
@@ -191,26 +205,37 @@ const AssetBundle::Entry* AssetBundle::findKind(std::string_view asset, AssetKin
 }
 
 std::span<const std::uint8_t> AssetBundle::bytesOf(const Entry& entry) const {
-    return std::span<const std::uint8_t>(*content).subspan(dataStart + entry.offset, entry.size);
+    return whole.subspan(dataStart + entry.offset, entry.size);
+}
+
+void AssetBundle::letGo(const Entry& entry) const {
+    if (mapped) mapped->release(bytesOf(entry));
 }
 
 std::optional<std::string> AssetBundle::loadText(std::string_view asset, std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Text, error);
     if (!entry) return std::nullopt;
     const auto bytes = bytesOf(*entry);
-    return std::string(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    letGo(*entry);
+    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> AssetBundle::loadBytes(std::string_view asset, std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Text, error);
     if (!entry) return std::nullopt;
     const auto bytes = bytesOf(*entry);
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+    letGo(*entry);
+    return copy;
 }
 
 std::shared_ptr<Texture> AssetBundle::loadTexture(std::string_view asset, std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Texture, error);
-    return entry ? Texture::loadImage(bytesOf(*entry), entry->name, error) : nullptr;
+    if (!entry) return nullptr;
+    std::shared_ptr<Texture> texture = Texture::loadImage(bytesOf(*entry), entry->name, error);
+    letGo(*entry);
+    return texture;
 }
 
 std::shared_ptr<Sprite> AssetBundle::loadSprite(std::string_view asset, std::string* error) const {
@@ -219,12 +244,22 @@ std::shared_ptr<Sprite> AssetBundle::loadSprite(std::string_view asset, std::str
 
 std::shared_ptr<AudioClip> AssetBundle::loadAudioClip(std::string_view asset, std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Audio, error);
-    return entry ? AudioClip::loadBytes(bytesOf(*entry), entry->name, error) : nullptr;
+    if (!entry) return nullptr;
+    std::shared_ptr<AudioClip> clip = AudioClip::loadBytes(bytesOf(*entry), entry->name, error);
+    letGo(*entry);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AssetBundle::loadDeferredAudioClip(std::string_view asset, std::string* error) const {
     const Entry* entry = findKind(asset, AssetKind::Audio, error);
-    return entry ? AudioClip::loadDeferred(bytesOf(*entry), content, entry->name, error) : nullptr;
+    if (!entry) return nullptr;
+    if (!mapped) return AudioClip::loadDeferred(bytesOf(*entry), content, entry->name, error);
+    // The clip holds its part of the file; the pages its header was read from go now, and the
+    // rest when it has decoded (or goes undecoded).
+    std::shared_ptr<AudioClip> clip = AudioClip::loadDeferred(
+        bytesOf(*entry), std::make_shared<files::MappedPart>(mapped, bytesOf(*entry)), entry->name, error);
+    letGo(*entry);
+    return clip;
 }
 
 std::optional<std::string> AssetBundle::prefabTemplate(std::string_view asset) const {

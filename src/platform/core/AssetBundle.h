@@ -33,6 +33,9 @@
 
 namespace engine {
 
+namespace files {
+class MappedFile;
+}
 class GameObject;
 
 enum class AssetKind { Text, Texture, Audio, Prefab };
@@ -67,6 +70,8 @@ public:
     static constexpr std::string_view magicLine = "FAUNIXBUNDLE 1\n";
 
     static AssetBundleLoad loadFromMemory(std::vector<std::uint8_t> bytes);
+    // The file is mapped (files::MappedFile), not read whole: an asset's bytes are read from the
+    // file when the asset is loaded, so a bundle of many clips costs memory for those played.
     static AssetBundleLoad loadFromFile(const std::filesystem::path& file);
 
     const std::string& name() const { return bundleName; }
@@ -105,12 +110,18 @@ private:
     };
 
     AssetBundle() = default;
+    // Reads the manifest of `all`, bytes that `owner` keeps alive.
+    static AssetBundleLoad parse(std::span<const std::uint8_t> all, std::shared_ptr<const void> owner);
     const Entry* find(std::string_view asset) const;
     const Entry* findKind(std::string_view asset, AssetKind kind, std::string* error) const;
     std::span<const std::uint8_t> bytesOf(const Entry& entry) const;
+    // After an asset's bytes were read (copied or decoded): a mapped file's pages of it go.
+    void letGo(const Entry& entry) const;
 
     std::string bundleName;
-    std::shared_ptr<const std::vector<std::uint8_t>> content;  // the whole file, shared by copies
+    std::shared_ptr<const void> content;  // holds `whole` (a buffer or a mapped file), shared by copies
+    std::span<const std::uint8_t> whole;
+    std::shared_ptr<const files::MappedFile> mapped;  // when `whole` is a mapped file
     std::size_t dataStart = 0;
     std::vector<Entry> entries;
     std::map<std::string, std::size_t, std::less<>> byName;  // entry index by asset name

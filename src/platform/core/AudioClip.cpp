@@ -85,6 +85,18 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
     return loadBytes(*bytes, file.stem().string(), error);
 }
 
+std::shared_ptr<AudioClip> AudioClip::loadFileDeferred(const std::filesystem::path& file, std::string* error) {
+    std::shared_ptr<const files::MappedFile> mapped = files::MappedFile::open(file);
+    if (!mapped) {
+        setError(error, "cannot read audio file " + file.string());
+        return nullptr;
+    }
+    const std::span<const std::uint8_t> bytes = mapped->bytes();
+    std::shared_ptr<AudioClip> clip = loadDeferred(bytes, mapped, file.stem().string(), error);
+    mapped->release(bytes);  // what the header was read from, until the clip decodes
+    return clip;
+}
+
 namespace {
 
 struct Header {

@@ -34,6 +34,9 @@ public:
     static std::shared_ptr<AudioClip> loadDeferred(std::span<const std::uint8_t> bytes,
                                                    std::shared_ptr<const void> owner, std::string name,
                                                    std::string* error = nullptr);
+    // A deferred clip over the file, mapped (files::MappedFile): only the header is read now, the
+    // rest when the clip first plays, and the file lets go once it has decoded. Named after the stem.
+    static std::shared_ptr<AudioClip> loadFileDeferred(const std::filesystem::path& file, std::string* error = nullptr);
     // A mono sine tone at half amplitude.
     static std::shared_ptr<AudioClip> tone(std::string name, float seconds, float hz, int frequency = 22050);
 

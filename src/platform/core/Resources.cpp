@@ -67,7 +67,7 @@ std::shared_ptr<Sprite> Resources::loadSprite(std::string_view name) const { ret
 
 std::shared_ptr<AudioClip> Resources::loadAudioClip(std::string_view name) const {
     const auto file = find(name, clipExtensions);
-    return file ? AudioClip::loadFile(*file) : nullptr;
+    return file ? AudioClip::loadFileDeferred(*file) : nullptr;
 }
 
 void Resources::registerPrefab(std::string name, Prefab prefab) {

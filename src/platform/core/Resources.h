@@ -39,6 +39,7 @@ public:
     // Named after the resource's file stem.
     std::shared_ptr<Texture> loadTexture(std::string_view name) const;
     std::shared_ptr<Sprite> loadSprite(std::string_view name) const;  // the whole texture
+    // Deferred (AudioClip::loadFileDeferred): a scene's many clips cost memory once they play.
     std::shared_ptr<AudioClip> loadAudioClip(std::string_view name) const;
 
     // A template of the same name is replaced.

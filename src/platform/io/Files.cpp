@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +256,49 @@ std::optional<std::string> readText(const fs::path& file) {
     auto bytes = readAll(file);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
+}
+
+std::shared_ptr<const MappedFile> MappedFile::open(const fs::path& file, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, "Cannot open " + file.string(), errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int cause = errno;
+        ::close(fd);
+        fail(error, file.string() + " is not a regular file", S_ISREG(info.st_mode) ? cause : 0);
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* start = nullptr;
+    if (size > 0) {
+        start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (start == MAP_FAILED) {
+            const int cause = errno;
+            ::close(fd);
+            fail(error, "Cannot map " + file.string(), cause);
+            return nullptr;
+        }
+    }
+    ::close(fd);  // the mapping keeps the file's content
+    return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const std::uint8_t*>(start), size));
+}
+
+void MappedFile::release(std::span<const std::uint8_t> part) const {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(part.data());
+    const std::uintptr_t from = (first + page - 1) / page * page;
+    const std::uintptr_t to = (first + part.size()) / page * page;
+    const auto mapFirst = reinterpret_cast<std::uintptr_t>(start);
+    if (part.empty() || first < mapFirst || first + part.size() > mapFirst + length || from >= to) return;
+    // A private mapping that is only read: dropping the pages loses nothing.
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+MappedFile::~MappedFile() {
+    if (length > 0) ::munmap(const_cast<std::uint8_t*>(start), length);
 }
 
 }  // namespace engine::files

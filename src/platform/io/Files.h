@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,5 +56,45 @@ std::size_t removeTemporaries(const std::filesystem::path& folder);
 // The whole content of a regular file; nullopt if it cannot be opened or read (or is not a file).
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& file);
 std::optional<std::string> readText(const std::filesystem::path& file);
+
+// A regular file mapped read-only into memory. Its pages are read from the file when they are
+// first touched and the system may drop them again, so a large file of which only parts are read
+// (a pack of sound clips, say) costs memory for those parts only, not for the whole file. Files of
+// ours are replaced by rename (writeAtomic, copyWhole, downloads), which leaves a mapping on the
+// content it was made from; a file cut short in place under a mapping would fault on access.
+class MappedFile {
+public:
+    // Nothing (and *error) when the file cannot be opened, is not a regular file or cannot be mapped.
+    static std::shared_ptr<const MappedFile> open(const std::filesystem::path& file, std::string* error = nullptr);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::span<const std::uint8_t> bytes() const { return {start, length}; }
+    // Lets the system take back the pages that lie wholly inside `part` (a part of bytes()): they
+    // leave this process's memory and are read from the file again if touched again. For bytes
+    // read once, such as a clip that has decoded.
+    void release(std::span<const std::uint8_t> part) const;
+
+private:
+    MappedFile(const std::uint8_t* first, std::size_t size) : start(first), length(size) {}
+    const std::uint8_t* start;
+    std::size_t length;
+};
+
+// A part of a mapped file, kept alive as long as it is held; its pages are released
+// (MappedFile::release) when it goes, while the file stays mapped for its other users.
+class MappedPart {
+public:
+    MappedPart(std::shared_ptr<const MappedFile> file, std::span<const std::uint8_t> part)
+        : mapped(std::move(file)), bytes(part) {}
+    ~MappedPart() { mapped->release(bytes); }
+    MappedPart(const MappedPart&) = delete;
+    MappedPart& operator=(const MappedPart&) = delete;
+
+private:
+    std::shared_ptr<const MappedFile> mapped;
+    std::span<const std::uint8_t> bytes;
+};
 
 }  // namespace engine::files

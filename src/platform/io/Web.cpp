@@ -144,6 +144,13 @@ struct WebEngine : std::enable_shared_from_this<WebEngine> {
             }
         } else {
             auto& body = transfer.request->body;
+            if (body.empty()) {
+                // The announced length at once, rather than the doublings of a growing buffer.
+                curl_off_t announced = -1;
+                curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+                if (announced > 0 && static_cast<std::uint64_t>(announced) <= transfer.options.maxBytes)
+                    body.reserve(static_cast<std::size_t>(announced));
+            }
             body.insert(body.end(), reinterpret_cast<const std::uint8_t*>(data),
                         reinterpret_cast<const std::uint8_t*>(data) + length);
         }

@@ -68,6 +68,11 @@ struct Mp4Writer::State {
     std::condition_variable wake;
     std::condition_variable ended;
     std::deque<Job> jobs;
+    // Pictures waiting in `jobs`: a caller that draws faster than the encoder waits for room, so
+    // the queue holds a few pictures rather than the whole run's.
+    static constexpr std::size_t maxQueuedPictures = 2;
+    std::size_t queuedPictures = 0;
+    std::condition_variable room;
     // Picture buffers the worker is done with, handed out again by addFrame: a new 3.6 MB buffer
     // per frame costs more in page faults than the copy itself.
     std::vector<std::vector<std::uint8_t>> spare;
@@ -207,7 +212,9 @@ struct Mp4Writer::State {
                 wake.wait(lock, [&] { return !jobs.empty(); });
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                if (std::holds_alternative<Picture>(job)) --queuedPictures;
             }
+            room.notify_all();
             if (std::holds_alternative<End>(job)) {
                 end();
                 {
@@ -226,7 +233,7 @@ struct Mp4Writer::State {
         }
     }
 
-    static constexpr std::size_t maxSpare = 4;
+    static constexpr std::size_t maxSpare = 2;
 
     std::vector<std::uint8_t> takeBuffer() {
         std::lock_guard lock(mutex);
@@ -243,9 +250,15 @@ struct Mp4Writer::State {
     void post(Job job) {
         {
             std::lock_guard lock(mutex);
+            if (std::holds_alternative<Picture>(job)) ++queuedPictures;
             jobs.push_back(std::move(job));
         }
         wake.notify_one();
+    }
+    // Waits until the queue has room for another picture.
+    void waitForRoom() {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return queuedPictures < maxQueuedPictures; });
     }
 };
 
@@ -394,6 +407,7 @@ Mp4Writer::~Mp4Writer() {
 void Mp4Writer::addFrame(std::span<const std::uint8_t> rgba, int width, int height) {
     if (finishing) return;
     ++frames;
+    state->waitForRoom();
     auto buffer = state->takeBuffer();
     buffer.assign(rgba.begin(), rgba.end());
     state->post(Picture{std::move(buffer), width, height});

@@ -7,7 +7,8 @@
 //                (no encoder, unwritable folder).
 //   addFrame()   one picture, RGBA8 rows bottom first (the engine's texture layout), any size:
 //                scaled to the video size. Frames are numbered in the order they come (the
-//                caller keeps the rate).
+//                caller keeps the rate). When the encoder is a few pictures behind, it waits
+//                for it, so a caller that draws faster than it encodes holds no backlog.
 //   addAudio()   interleaved float samples at the audio settings' rate and channel count.
 //   finish()     ends both streams and writes the file's index on the worker; done() turns true
 //                when it is written (or failed), then ok() and error() tell which.

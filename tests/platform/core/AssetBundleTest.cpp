@@ -122,6 +122,27 @@ TEST_F(AssetBundleTest, APrefabBuildsFromItsDataAndOutlivesTheBundle) {
     EXPECT_EQ(ant.child(2).name(), "Abdomen");
 }
 
+TEST_F(AssetBundleTest, ADeferredClipOfABundleFileDecodesAfterTheBundleAndTheFileHaveGone) {
+    std::string error;
+    ASSERT_TRUE(sampleBundle().writeFile(dir / "animals.bundle", &error)) << error;
+    std::shared_ptr<AudioClip> clip;
+    {
+        AssetBundleLoad load = AssetBundle::loadFromFile(dir / "animals.bundle");
+        ASSERT_TRUE(load) << load.error;
+        clip = load.bundle->loadDeferredAudioClip("ant_sound", &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(load.bundle->loadText("ant_description"), "Ants carry twenty times their weight.");
+    }
+    // The file is replaced (as a new download is) and then removed: the clip still has its bytes.
+    ASSERT_TRUE(files::writeAtomic(dir / "animals.bundle", std::string_view("not a bundle")));
+    fs::remove(dir / "animals.bundle");
+    EXPECT_FALSE(clip->decoded());
+    const std::vector<float> expected = AudioClip::tone("x", 0.05f, 440, 8000)->samples();  // stored as 16 bits
+    ASSERT_TRUE(clip->decode(&error)) << error;
+    ASSERT_EQ(clip->samples().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(clip->samples()[i], expected[i], 1e-4f) << i;
+}
+
 TEST_F(AssetBundleTest, AssetsOfAnotherKindOrAMissingTemplateAreErrors) {
     AssetBundleLoad load = AssetBundle::loadFromMemory(sampleBundle().bytes());
     ASSERT_TRUE(load) << load.error;

@@ -76,6 +76,13 @@ TEST_F(ResourcesTest, TexturesSpritesAndClips) {
     EXPECT_FALSE(resources.loadTexture("beep"));
     EXPECT_FALSE(resources.loadAudioClip("ui/flag"));
     EXPECT_FALSE(resources.loadSprite("missing"));
+
+    // Deferred: the clip decodes when first played, also once its file has gone.
+    EXPECT_FALSE(clip->decoded());
+    fs::remove_all(dir / "root");
+    ASSERT_TRUE(clip->decode());
+    EXPECT_EQ(clip->samples().size(), clip->sampleFrames() * static_cast<std::size_t>(clip->channels()));
+    EXPECT_NEAR(clip->length(), 0.1f, 1e-3f);
 }
 
 TEST_F(ResourcesTest, NamesCannotLeaveTheFolder) {

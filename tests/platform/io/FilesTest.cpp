@@ -87,6 +87,43 @@ TEST_F(FilesTest, ReadGivesNothingForMissingFilesAndFolders) {
     EXPECT_EQ(engine::files::readText(dir / "empty"), "");
 }
 
+TEST_F(FilesTest, AMappedFileKeepsItsContentWhenReleasedOrReplaced) {
+    std::vector<std::uint8_t> content(5 * 4096 + 123);
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    const fs::path file = dir / "pack";
+    ASSERT_TRUE(engine::files::writeAtomic(file, content));
+
+    std::string error;
+    auto mapped = engine::files::MappedFile::open(file, &error);
+    ASSERT_TRUE(mapped) << error;
+    const auto bytes = mapped->bytes();
+    ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), content.begin(), content.end()));
+
+    // Pages let go are read again from the file, the same bytes; a part off the mapping is ignored.
+    mapped->release(bytes.subspan(100, 3 * 4096));
+    mapped->release(bytes);
+    mapped->release(std::span<const std::uint8_t>(content));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), content.begin(), content.end()));
+
+    // A file replaced by rename leaves the mapping on what it was made from.
+    ASSERT_TRUE(engine::files::writeAtomic(file, std::string_view("other")));
+    { engine::files::MappedPart part(mapped, bytes.subspan(4096, 2 * 4096)); }
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), content.begin(), content.end()));
+    EXPECT_EQ(engine::files::readText(file), "other");
+}
+
+TEST_F(FilesTest, MappingGivesNothingForMissingFilesAndFoldersAndNoBytesForAnEmptyFile) {
+    std::string error;
+    EXPECT_FALSE(engine::files::MappedFile::open(dir / "absent", &error));
+    EXPECT_NE(error.find("absent"), std::string::npos);
+    EXPECT_FALSE(engine::files::MappedFile::open(dir));
+
+    ASSERT_TRUE(engine::files::writeAtomic(dir / "empty", std::string_view()));
+    auto empty = engine::files::MappedFile::open(dir / "empty");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->bytes().empty());
+}
+
 }  // namespace
 
 TEST_F(FilesTest, CopyTreeRepairsCutOffCopiesAndClearsLeftovers) {
