@@ -82,15 +82,21 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     EXPECT_EQ(count(transcript, "scene CardBoardPlusNewAnimal"), *journey.screen ? 4u : 1u) << transcript;
 }
 
+const auto journeyName = [](const auto& testInfo) { return fs::path(testInfo.param.file).stem().string(); };
+
 INSTANTIATE_TEST_SUITE_P(Journeys, JourneyScenario,
                          ::testing::Values(Journey{"quiz.scn", "animalquiz", "table", {"Lion", "EduMonkey"}, {}},
-                                           Journey{"feeding.scn",
+                                           Journey{"selfie.scn", "selfiesMode", "table", {"Lion", "EduMonkey"}, {}},
+                                           Journey{"library.scn", "", "table", {"Lion", "EduMonkey"}, {}}),
+                         journeyName);
+// Apart from the others (its own entry and time limit in ctest): it plays a video of its own, six
+// cards a frame for the recogniser, and the first run draws the video.
+INSTANTIATE_TEST_SUITE_P(FeedingJourney, JourneyScenario,
+                         ::testing::Values(Journey{"feeding.scn",
                                                    "CardboardFeeding",
                                                    "feeding",
                                                    {"EduMonkey", "EduRabbit", "EduCow"},
-                                                   {"EduBanana", "EduCarrot", "EduGrass"}},
-                                           Journey{"selfie.scn", "selfiesMode", "table", {"Lion", "EduMonkey"}, {}},
-                                           Journey{"library.scn", "", "table", {"Lion", "EduMonkey"}, {}}),
-                         [](const auto& testInfo) { return fs::path(testInfo.param.file).stem().string(); });
+                                                   {"EduBanana", "EduCarrot", "EduGrass"}}),
+                         journeyName);
 
 }  // namespace
