@@ -72,7 +72,11 @@ void AnnouncementUIHandler::ShowPopUp() {
 
 engine::Routine AnnouncementUIHandler::ShowNotifs() {
     ClearUIContents();
-    _PopUpObject.require().setActive(true);
+    // The pop-up shows once its pages are there and the first one is selected, never with an
+    // empty title, an unlabelled button or a lone dot; until then (and when the list is forgotten
+    // on the way) it stays hidden.
+    engine::GameObject& popUp = _PopUpObject.require();
+    popUp.setActive(false);
     UIScrollSnap& pager = _UIScrollContent.require();
     pager.setEnabled(false);
     for (std::size_t index = 0;; ++index) {
@@ -87,6 +91,7 @@ engine::Routine AnnouncementUIHandler::ShowNotifs() {
     }
     pager.setEnabled(true);
     if (_UIContents.empty()) co_return;
+    popUp.setActive(true);
     pager.SnapTo(0);
     page(0)->SelectThisContent();
     OnSelectItem(0);

@@ -8,10 +8,10 @@
 //   ShowData()       starts ShowDataRoutine: once the manager is not loading, ShowPopUp().
 //   ShowPopUp()      with a list holding an entry not yet retired, (re)starts ShowNotifs: a
 //                    running one is stopped first.
-//   ShowNotifs       clears the pages and the selection, shows the pop-up with the pager off, makes
-//                    a page and a dot per entry not retired (0.1 s apart, at most
-//                    maxPages), turns the pager on and,
-//                    with a page, snaps to page 0, shows its texts and selects it.
+//   ShowNotifs       clears the pages and the selection, hides the pop-up and turns the pager off,
+//                    makes a page and a dot per entry not retired (0.1 s apart, at most
+//                    maxPages), turns the pager on and, with a page, shows the pop-up, snaps to
+//                    page 0, shows its texts and selects it (so it never shows half made).
 //   OnSelectItem(i)  the old dot greys and shrinks to 1, the new one whitens and grows to 1.1
 //                    (0.3 s); the page shows its texts and notes its first showing; logs
 //                    "Check Flag True|False"; retires the announcement when the box is ticked or

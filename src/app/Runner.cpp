@@ -242,6 +242,7 @@ struct Runner::State {
     std::size_t openedSearchFrom = 0;  // the same for `expect opened`
     int failures = 0;
     int expectations = 0;
+    PixelFrame pixelFrame;  // the screen pixel coordinates are written for (none: the one drawn)
 
     State(App& runApp, std::ostream& output, std::ostream& errors)
         : app(runApp), engine(runApp.engine()), out(output), err(errors) {}
@@ -390,8 +391,9 @@ struct Runner::State {
             case Subject::Animator: return animatorOf(object(query.argument));
             case Subject::Pixel: {
                 const std::size_t space = query.argument.find(' ');
-                return pixelText(engine, std::stoi(query.argument.substr(0, space)),
-                                 std::stoi(query.argument.substr(space + 1)));
+                const auto [x, y] =
+                    onScreen(std::stoi(query.argument.substr(0, space)), std::stoi(query.argument.substr(space + 1)));
+                return pixelText(engine, x, y);
             }
             case Subject::Gallery: return galleryListing(engine.service<engine::Gallery>());
         }
@@ -447,10 +449,16 @@ struct Runner::State {
         fail(line, what, wanted, from >= lines.size() ? none : actual);
     }
 
+    std::pair<int, int> onScreen(int x, int y) {
+        if (!pixelFrame.width) return {x, y};
+        return scaledPixel(engine, x, y, pixelFrame.width, pixelFrame.height);
+    }
+
     void doExpectPixel(int line, const ExpectPixel& expect) {
         ++expectations;
         std::string actual;
-        if (!pixelMatches(engine, expect.x, expect.y, expect.r, expect.g, expect.b, expect.tolerance, actual))
+        const auto [x, y] = onScreen(expect.x, expect.y);
+        if (!pixelMatches(engine, x, y, expect.r, expect.g, expect.b, expect.tolerance, actual))
             fail(line, "pixel " + std::to_string(expect.x) + " " + std::to_string(expect.y),
                  std::to_string(expect.r) + " " + std::to_string(expect.g) + " " + std::to_string(expect.b) +
                      (expect.tolerance ? " (within " + std::to_string(expect.tolerance) + ")" : ""),
@@ -500,6 +508,8 @@ struct Runner::State {
                     snapshot(engine, app.dataFolder() / c.file);
                 else if constexpr (std::is_same_v<C, ExpectPixel>)
                     doExpectPixel(command.line, c);
+                else if constexpr (std::is_same_v<C, PixelFrame>)
+                    pixelFrame = c;
             },
             command.body);
     }

@@ -41,6 +41,9 @@
 //                                 data folder (a relative .png path); nothing without --render
 //   expect pixel X Y R G B [TOL]  the screen pixel at (X, Y) (origin bottom left) has each channel
 //                                 (0..255) within TOL (default 0) of R G B; needs --render
+//   pixels WxH                    the X Y of later `expect pixel` and `print pixel` are on a screen
+//                                 of W x H and go to the same place on the screen drawn (scaled;
+//                                 the view and the interface scale with the screen's size)
 //
 // ---- Subjects and their values (stable: scenarios are written against them) ------------------
 //   pref KEY         the stored value ("42", "0.5", the string itself) or `absent`

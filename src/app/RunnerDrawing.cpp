@@ -35,6 +35,15 @@ std::string pixelText(engine::Engine& engine, int x, int y) {
     return std::to_string(p >> 24) + " " + std::to_string((p >> 16) & 255) + " " + std::to_string((p >> 8) & 255);
 }
 
+std::pair<int, int> scaledPixel(engine::Engine& engine, int x, int y, int fromWidth, int fromHeight) {
+    if (!drawing(engine)) throw std::runtime_error("pixels need a drawn frame: run with --render");
+    const engine::Texture& pixels = engine.service<engine::Graphics>().screen();
+    const auto scale = [](int at, int from, int to) {
+        return static_cast<int>((2 * static_cast<long long>(at) + 1) * to / (2 * static_cast<long long>(from)));
+    };
+    return {scale(x, fromWidth, pixels.width()), scale(y, fromHeight, pixels.height())};
+}
+
 bool pixelMatches(engine::Engine& engine, int x, int y, int r, int g, int b, int tolerance, std::string& actual) {
     const std::uint32_t p = screen(engine, x, y).pixel(x, y);
     actual = pixelText(engine, x, y);

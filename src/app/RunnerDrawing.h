@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -17,6 +18,9 @@ bool drawing(engine::Engine& engine);
 // "R G B" of the screen pixel at (x, y), origin bottom left; throws std::runtime_error without
 // drawing or outside the screen.
 std::string pixelText(engine::Engine& engine, int x, int y);
+// The pixel of the drawn screen at the place of pixel (x, y) of a fromWidth x fromHeight screen
+// (the one whose centre holds that pixel's centre); throws std::runtime_error without drawing.
+std::pair<int, int> scaledPixel(engine::Engine& engine, int x, int y, int fromWidth, int fromHeight);
 // Whether every channel is within `tolerance`; `actual` receives pixelText's value.
 bool pixelMatches(engine::Engine& engine, int x, int y, int r, int g, int b, int tolerance, std::string& actual);
 // Writes the screen as a PNG to `file` (written whole); does nothing without drawing. Throws

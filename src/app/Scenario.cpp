@@ -254,6 +254,16 @@ Body parseBody(const LineParser& p) {
         p.noMoreAfter(2);
         return Wait{p.seconds(1)};
     }
+    if (name == "pixels") {
+        const Token& t = p.word(1, "a screen size (WxH)");
+        const std::size_t x = t.quoted ? std::string::npos : t.text.find('x');
+        const auto width = x == std::string::npos ? std::nullopt : number<int>(t.text.substr(0, x));
+        const auto height = x == std::string::npos ? std::nullopt : number<int>(t.text.substr(x + 1));
+        if (!width || !height || *width <= 0 || *height <= 0)
+            throw LineError("expected a screen size such as 640x360, not '" + shown(t) + "'");
+        p.noMoreAfter(2);
+        return PixelFrame{*width, *height};
+    }
     if (name == "frames") {
         p.noMoreAfter(2);
         return Frames{p.count(1)};

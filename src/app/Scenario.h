@@ -117,9 +117,13 @@ struct ExpectPixel {
     int r = 0, g = 0, b = 0;
     int tolerance = 0;
 };
+// The screen later pixel coordinates are written for (`pixels WxH`).
+struct PixelFrame {
+    int width = 0, height = 0;
+};
 
 using Body = std::variant<Wait, Frames, Tap, Call, Card, CameraCommand, Permission, Key, Touch, Drag, Print, Expect,
-                          ExpectLog, ExpectOpened, Snapshot, ExpectPixel>;
+                          ExpectLog, ExpectOpened, Snapshot, ExpectPixel, PixelFrame>;
 
 struct Command {
     int line = 0;        // 1-based line in the scenario text

@@ -145,7 +145,7 @@ TEST_F(PopUpTest, OnlyTheTenthScanShowsThePopUpAndOnlyWithTheBoxUnticked) {
         r->e.runFrames(5);
         EXPECT_FALSE(shown());
         popUp().CounterScanner();
-        r->e.runFrames(5);
+        r->e.runFrames(10);  // its page made, 0.1 s
         const bool ticked = toggle && std::string(toggle) == "1";
         EXPECT_EQ(shown(), !ticked);
         if (!ticked) {
@@ -164,7 +164,7 @@ TEST_F(PopUpTest, ShowingAgainRebuildsOnceAndWithoutASelectionNothingHappens) {
     r->e.runFrames(7);              // two pages made, the third still to come
     popUp().SeeNextAnnouncement();  // nothing selected yet
     popUp().OpenNotifURL();
-    EXPECT_TRUE(shown());
+    EXPECT_FALSE(shown());  // not before its pages are there
     EXPECT_TRUE(r->e.application().openedURLs().empty());
     popUp().ShowPopUp();  // started again while it runs: the first is stopped
     r->e.runFrames(40);
@@ -173,6 +173,26 @@ TEST_F(PopUpTest, ShowingAgainRebuildsOnceAndWithoutASelectionNothingHappens) {
     EXPECT_EQ(popUp().currentSelectedItem(), 0);
     popUp().OnSelectItem(7);  // not a page
     EXPECT_EQ(popUp().currentSelectedItem(), 0);
+}
+
+// Frame by frame from the call: whenever the pop-up shows, it shows every page's dot and the
+// selected page's title and button words.
+TEST_F(PopUpTest, ThePopUpNeverShowsHalfMade) {
+    open({announcement("A"), announcement("B"), announcement("C")}, testing::dayOneTen, false);
+    popUp().ShowPopUp();
+    bool everShown = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        r->e.runFrames(1);
+        if (!shown()) continue;
+        everShown = true;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(popUp().dots().size(), 3u);
+        ASSERT_EQ(popUp().currentSelectedItem(), 0);
+        EXPECT_EQ(r->title(0), "A");
+        EXPECT_EQ(r->object(AnnouncementRun::pagePath(0, "OkButton/Label"))->getComponent<engine::Text>()->text,
+                  "OK A");
+    }
+    EXPECT_TRUE(everShown);
 }
 
 TEST_F(PopUpTest, ExtraMessageLinesAreDroppedWithAWarning) {

@@ -21,12 +21,13 @@ struct Deck {
     const char* dataset;
     const char* folder;
     const char* prefix;
+    faunix::cards::Deck cards;
 };
 
 TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeatures) {
     const fs::path package = faunix::App::defaultAssetsFolder() / "StreamingAssets";
-    for (const Deck deck :
-         {Deck{"Faunix", "new_Faunix", ""}, Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu"}}) {
+    for (const Deck deck : {Deck{"Faunix", "new_Faunix", "", faunix::cards::Deck::Faunix},
+                            Deck{"marker_educard181214", "ZentrikEdu_Animal", "Edu", faunix::cards::Deck::Edu}}) {
         SCOPED_TRACE(deck.dataset);
         std::string error;
         const auto xml =
@@ -38,7 +39,7 @@ TEST(CardContent, EveryDatasetListsEachCardOnceWithItsPictureSignatureAndFeature
         ASSERT_TRUE(dat) << error;
 
         std::vector<std::string> expected;
-        for (const auto& animal : faunix::cards::animals()) expected.push_back(deck.prefix + animal.target);
+        for (const auto& animal : faunix::cards::deckCards(deck.cards)) expected.push_back(deck.prefix + animal.target);
         EXPECT_EQ(xml->targetNames, expected);
         ASSERT_EQ(dat->size(), expected.size());
 

@@ -1,13 +1,14 @@
-// Journeys through the app on the card video "table" (five cards lying under a still camera): the
-// AR scene, another screen and back, three times in a row. The camera and the recogniser run on
-// across the scenes: each time the AR scene comes back, its cards are found again and the lion is
-// drawn on its card.
+// Journeys through the app on a card video (five cards lying under a still camera, or the feeding
+// game's three pairs): the AR scene, another screen and back, three times in a row. The camera and
+// the recogniser run on across the scenes: each time the AR scene comes back, its cards are found
+// again and an animal is drawn on its card (the journeys check its pixels).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/App.h"
@@ -21,15 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& tableVideo() {
-    static const fs::path file = [] {
-        std::string error;
-        const auto made = faunix::cards::ensureVideo("table", fs::path(FAUNIX_BINARY_DIR) / "camera-videos",
-                                                     testing_videos::streamingAssets(), &error);
-        if (!made) throw std::runtime_error(error);
-        return *made;
-    }();
-    return file;
+fs::path cardVideo(const std::string& name) {
+    std::string error;
+    const auto made = faunix::cards::ensureVideo(name, fs::path(FAUNIX_BINARY_DIR) / "camera-videos",
+                                                 testing_videos::streamingAssets(), &error);
+    if (!made) throw std::runtime_error(error);
+    return *made;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -41,6 +39,9 @@ std::size_t count(const std::string& text, const std::string& what) {
 struct Journey {
     const char* file;
     const char* screen;  // the scene the journey visits ("" when it stays in the AR scene)
+    const char* video;
+    std::vector<const char*> arCards;      // found on the first entry and after each return
+    std::vector<const char*> screenCards;  // found on each of the three visits
 };
 
 class JourneyScenario : public ::testing::TestWithParam<Journey> {};
@@ -50,7 +51,7 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     faunix::testing::TempFolder data("journey");
     faunix::AppOptions options;
     options.dataFolder = data.path;
-    options.cameraFile = tableVideo();
+    options.cameraFile = cardVideo(journey.video);
     options.makerServices = faunix::makeLocalTools();
     // Every other picture of the video: the recogniser is the run's cost, and cards are still
     // found within a few frames.
@@ -69,19 +70,33 @@ TEST_P(JourneyScenario, TheCardsAreFoundAgainEachTimeTheArSceneComesBack) {
     }
     const std::string transcript = out.str();
     ASSERT_EQ(status, 0) << transcript << err.str();
-    // Found on the first entry and after each of the three returns, wherever the journey went.
-    for (const char* card : {"  Lion found corners=(", "  EduMonkey found corners=("})
-        EXPECT_GE(count(transcript, card), 4u) << card << '\n' << transcript;
+    // Found by the recogniser on the first entry and after each of the three returns, wherever the
+    // journey went, and in the visited screen on each visit.
+    for (const char* card : journey.arCards)
+        EXPECT_GE(count(transcript, std::string("  ") + card + " found corners=("), 4u) << card << '\n' << transcript;
+    for (const char* card : journey.screenCards)
+        EXPECT_GE(count(transcript, std::string("  ") + card + " found corners=("), 3u) << card << '\n' << transcript;
     if (*journey.screen) {
         EXPECT_EQ(count(transcript, std::string("scene ") + journey.screen), 3u) << transcript;
     }
     EXPECT_EQ(count(transcript, "scene CardBoardPlusNewAnimal"), *journey.screen ? 4u : 1u) << transcript;
 }
 
+const auto journeyName = [](const auto& testInfo) { return fs::path(testInfo.param.file).stem().string(); };
+
 INSTANTIATE_TEST_SUITE_P(Journeys, JourneyScenario,
-                         ::testing::Values(Journey{"quiz.scn", "animalquiz"},
-                                           Journey{"feeding.scn", "CardboardFeeding"},
-                                           Journey{"selfie.scn", "selfiesMode"}, Journey{"library.scn", ""}),
-                         [](const auto& testInfo) { return fs::path(testInfo.param.file).stem().string(); });
+                         ::testing::Values(Journey{"quiz.scn", "animalquiz", "table", {"Lion", "EduMonkey"}, {}},
+                                           Journey{"selfie.scn", "selfiesMode", "table", {"Lion", "EduMonkey"}, {}},
+                                           Journey{"library.scn", "", "table", {"Lion", "EduMonkey"}, {}}),
+                         journeyName);
+// Apart from the others (its own entry and time limit in ctest): it plays a video of its own, six
+// cards a frame for the recogniser, and the first run draws the video.
+INSTANTIATE_TEST_SUITE_P(FeedingJourney, JourneyScenario,
+                         ::testing::Values(Journey{"feeding.scn",
+                                                   "CardboardFeeding",
+                                                   "feeding",
+                                                   {"EduMonkey", "EduRabbit", "EduCow"},
+                                                   {"EduBanana", "EduCarrot", "EduGrass"}}),
+                         journeyName);
 
 }  // namespace

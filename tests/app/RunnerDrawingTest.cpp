@@ -100,6 +100,21 @@ snapshot shots/halves.png
     EXPECT_EQ(shot->pixel(50, 20), 0x000000FFu);
 }
 
+// Written for a 32x24 screen, played on the 64x48 one: the red half ends at x 31 there, so a
+// pixel either side of the written 16 would tell an unscaled coordinate.
+TEST(RunnerDrawing, PixelsWrittenForAnotherScreenSizeLandAtTheSamePlace) {
+    DataFolder data;
+    const Played run = play(R"(pixels 32x24
+expect pixel 15 10 255 0 0
+expect pixel 16 10 0 0 0
+expect pixel 31 23 0 0 0
+print pixel 15 23
+)",
+                            true, data.path);
+    EXPECT_EQ(run.status, Runner::passed) << run.transcript << run.errors;
+    EXPECT_NE(run.transcript.find("pixel 15 23: 255 0 0"), std::string::npos) << run.transcript;
+}
+
 TEST(RunnerDrawing, DrawingLeavesTheTranscriptAsItWas) {
     const std::string scenario = "frames 3\nsnapshot a.png\nprint scene\nwait 0.5\nprint tree Canvas\n";
     DataFolder drawn("drawn"), plain("plain");
@@ -124,6 +139,9 @@ TEST(RunnerDrawing, BadPixelAndSnapshotCommandsAreScenarioErrors) {
         {"expect pixel 1 1 256 0 0", true, "line 1: expected red from 0 to 255"},
         {"expect pixel 1 1 0 0", true, "line 1: missing blue"},
         {"expect pixel 1 1 0 0 0 1 2", true, "line 1: unexpected '2'"},
+        {"pixels 640", true, "line 1: expected a screen size such as 640x360, not '640'"},
+        {"pixels 0x360", true, "line 1: expected a screen size such as 640x360"},
+        {"pixels 640x360 2", true, "line 1: unexpected '2'"},
         {"snapshot ../out.png", true, "line 1: snapshot takes a .png file inside the data folder"},
         {"snapshot /tmp/out.png", true, "line 1: snapshot takes a .png file inside the data folder"},
         {"snapshot out.jpg", true, "line 1: snapshot takes a .png file inside the data folder"},

@@ -434,6 +434,44 @@ void drawPicture(Canvas& c, char letter) {
             for (float x : {45.f, 55.f}) c.stroke(x, 74, x, 78, 2, rgb(0xF2A541));
             break;
         }
+        // The food cards of the feeding game.
+        case 'b': {  // a bunch of three bananas on a blue cloth
+            c.backdrop(rgb(0x9FD3F0), rgb(0x3B6EA5), 70);
+            const Rgb peel = rgb(0xFFD93B), shade = rgb(0xC9A227);
+            for (int k = 0; k < 3; ++k) {
+                const float tilt = -0.5f + 0.45f * static_cast<float>(k);
+                c.ellipse(50 + 12 * tilt * 2, 56 - 4 * static_cast<float>(k % 2), 9, 27, shade, tilt);
+                c.ellipse(49 + 12 * tilt * 2, 55 - 4 * static_cast<float>(k % 2), 7, 25, peel, tilt);
+            }
+            c.stroke(50, 30, 52, 22, 5, rgb(0x6B8E23));  // the stem
+            c.circle(52, 21, 3, rgb(0x4E3B24));
+            break;
+        }
+        case 'c': {  // two carrots with their green tops on brown soil
+            c.backdrop(rgb(0xE8F4D9), rgb(0x7A5230), 58);
+            for (const float x : {38.f, 62.f}) {
+                const float top = x < 50 ? 30 : 36;
+                c.triangle(x - 8, top, x + 8, top, x, top + 50, rgb(0xF28C28));
+                for (float y = top + 8; y < top + 40; y += 9) c.stroke(x - 5, y, x + 1, y + 2, 1.5f, rgb(0xC25E12));
+                for (const float dx : {-5.f, 0.f, 5.f}) c.stroke(x, top, x + dx * 1.6f, top - 16, 3, rgb(0x3E9B34));
+            }
+            break;
+        }
+        case 'g': {  // a tuft of long grass blades and a daisy
+            c.backdrop(rgb(0xCDEBF7), rgb(0x6B4F2A), 80);
+            for (int k = 0; k < 13; ++k) {
+                const float x = 18 + 5.2f * static_cast<float>(k), lean = static_cast<float>((k * 5) % 7) - 3;
+                const float height = 36 + static_cast<float>((k * 11) % 17);
+                c.triangle(x - 3, 82, x + 3, 82, x + lean * 4, 82 - height, k % 2 ? rgb(0x4CAF50) : rgb(0x2E7D32));
+            }
+            c.stroke(70, 80, 72, 40, 1.5f, rgb(0x33691E));
+            for (int k = 0; k < 6; ++k) {
+                const float a = static_cast<float>(k) * 1.047f;
+                c.ellipse(72 + 4 * std::cos(a), 38 + 4 * std::sin(a), 3, 1.5f, white, a);
+            }
+            c.circle(72, 38, 2.2f, rgb(0xFFC107));
+            break;
+        }
         default: {  // zebra: white with black stripes, black mane
             c.backdrop(rgb(0xFCE6B0), rgb(0xC9B26E), 66);
             Quadruped q{white, white, white};

@@ -1,7 +1,8 @@
 #pragma once
 // The big animal pictures of the spelling game: one flat, low-detail figure per animal (body, head,
 // legs, tail, ears and what makes it that animal: trunk, long neck, stripes, shell, tentacles,
-// wings) on a sky and ground of its own colours. Drawn here, the same on every run.
+// wings) on a sky and ground of its own colours; the food cards' pictures (banana, carrot, grass)
+// in the same manner. Drawn here, the same on every run.
 
 #include "cards/CardArt.h"
 #include "platform/core/Texture.h"

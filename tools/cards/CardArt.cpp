@@ -149,6 +149,17 @@ const std::vector<Animal>& animals() {
     return list;
 }
 
+const std::vector<Animal>& deckCards(Deck deck) {
+    static const std::vector<Animal> edu = [] {
+        std::vector<Animal> list = animals();
+        list.push_back({'B', "Banana", "Banana", 'b'});
+        list.push_back({'C', "Carrot", "Carrot", 'c'});
+        list.push_back({'G', "Grass", "Grass", 'g'});
+        return list;
+    }();
+    return deck == Deck::Edu ? edu : animals();
+}
+
 engine::Texture drawCard(const Animal& animal, Deck deck, int size) {
     const char key = animal.pictureKey();
     const int index = key >= 'a' ? 26 + (key - 'a') : key - 'A';

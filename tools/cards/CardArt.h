@@ -1,6 +1,6 @@
 #pragma once
-// Our printed animal cards: the 26 animals, the card pictures, and the two tracking datasets made
-// from them. A card shows the animal's picture, its letter and its name over dense detail that
+// Our printed animal cards: the 26 animals (and the educational deck's three food cards), the card
+// pictures, and the two tracking datasets made from them. A card shows the animal's picture, its letter and its name over dense detail that
 // repeats nowhere (seeded by the card); the two decks differ in layout (picture top right and
 // letter bottom left on a dark Faunix card; a mirrored negative picture bottom left and the letter
 // top right on a light educational card), and each card shifts its parts a little, so no card
@@ -37,6 +37,11 @@ struct Animal {
 const std::vector<Animal>& animals();
 
 enum class Deck { Faunix, Edu };
+
+// The cards a deck prints: the 26 animals; the educational deck adds the food cards of its feeding
+// game after them (banana, carrot and grass: targets "EduBanana", "EduCarrot", "EduGrass", each
+// picture under a lower-case key of its own).
+const std::vector<Animal>& deckCards(Deck deck);
 
 // A card picture, size x size pixels.
 engine::Texture drawCard(const Animal& animal, Deck deck, int size = 256);

@@ -290,6 +290,17 @@ VideoSpec::Card card(const std::filesystem::path& assets, const std::string& tar
     return c;
 }
 
+// Five seconds at 960x540 from a camera 42 cm over the table that sways to `midway` and back.
+void stillCamera(VideoSpec& spec, std::uint64_t seed, const VideoSpec::TableKey& midway) {
+    spec.width = 960;
+    spec.height = 540;
+    spec.frames = 150;
+    spec.seed = seed;
+    spec.blur = 0.6;
+    spec.noise = 2;
+    spec.table = {{0, 0, 0, 0.42, 12, 0, 0}, midway, {149, 0, 0, 0.42, 12, 0, 0}};
+}
+
 }  // namespace
 
 std::optional<VideoSpec> standardVideo(const std::string& name, const std::filesystem::path& assets) {
@@ -338,16 +349,24 @@ std::optional<VideoSpec> standardVideo(const std::string& name, const std::files
     }
     if (name == "table") {
         // Five cards lying side by side under a still camera that sways a little.
-        spec.width = 960;
-        spec.height = 540;
-        spec.frames = 150;
-        spec.seed = 13;
-        spec.blur = 0.6;
-        spec.noise = 2;
-        spec.table = {{0, 0, 0, 0.42, 12, 0, 0}, {75, 0.01, 0.005, 0.41, 15, 4, 2}, {149, 0, 0, 0.42, 12, 0, 0}};
+        stillCamera(spec, 13, {75, 0.01, 0.005, 0.41, 15, 4, 2});
         spec.cards = {card(assets, "Lion", -0.13, -0.045, 4), card(assets, "Zebra", 0, -0.05, -3),
                       card(assets, "EduGiraffe", 0.13, -0.045, 6), card(assets, "Elephant", -0.065, 0.05, -5),
                       card(assets, "EduMonkey", 0.065, 0.05, 3)};
+        return spec;
+    }
+    if (name == "feeding") {
+        // The feeding game's three pairs under a still camera: the monkey, rabbit and cow cards in a
+        // row, the carrot and the grass lying in front of their animals, and the banana brought in
+        // by hand from below to the monkey, where it is held to the end.
+        stillCamera(spec, 31, {75, 0.005, 0.005, 0.415, 14, 3, 1});
+        spec.cards = {card(assets, "EduMonkey", -0.12, -0.05, 3), card(assets, "EduRabbit", 0, -0.05, -4),
+                      card(assets, "EduCow", 0.12, -0.05, 5), card(assets, "EduCarrot", 0.01, 0.055, 6),
+                      card(assets, "EduGrass", 0.125, 0.055, -3)};
+        VideoSpec::Card banana = card(assets, "EduBanana", 0, 0, 0);
+        banana.held = true;
+        banana.moves = {{0, -0.12, 0.3, 15}, {15, -0.12, 0.3, 15}, {45, -0.115, 0.055, 2}, {149, -0.115, 0.057, 0}};
+        spec.cards.push_back(banana);
         return spec;
     }
     if (name == "motion") {

@@ -79,6 +79,8 @@ using VideoTruth = std::vector<std::vector<CardTruth>>;  // by frame
 // "short": a 60-frame pan over two cards at 640x480 for the test suite.
 // "table": five cards lying side by side under a still camera (5 s at 960x540; for trying
 //          `faunix play` with five animals at once).
+// "feeding": the feeding game's monkey, rabbit and cow cards with their foods, the banana brought
+//            to the monkey by hand (5 s at 960x540).
 // "play": a still camera over the table while a hand moves three cards into view and out again,
 //         one after the other and two at a time (10 s at 960x540; `faunix play` loops it when no
 //         camera is found).
@@ -99,7 +101,7 @@ std::optional<std::filesystem::path> ensureVideo(const std::string& name, const 
                                                  std::string* error = nullptr);
 // Every frame of a video, RGB.
 std::vector<cv::Mat> readFrames(const std::filesystem::path& video);
-// The recognition data of both shipped decks (52 cards), from STREAMING_ASSETS/Vuforia.
+// The recognition data of both shipped decks (55 cards), from STREAMING_ASSETS/Vuforia.
 std::vector<std::shared_ptr<const engine::TargetModel>> shippedModels(const std::filesystem::path& streamingAssets);
 
 // Writes the video and its truth file (VIDEO.truth) whole; false and *error when it cannot.

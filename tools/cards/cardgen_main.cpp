@@ -1,10 +1,10 @@
 // cardgen: draws our card pictures and writes the two tracking datasets into a package folder.
 //
 //   cardgen STREAMING_ASSETS_FOLDER
-//   cardgen --sheets OUTPUT_FOLDER     printable A4 sheets of all 52 cards at 300 dpi (make cards)
+//   cardgen --sheets OUTPUT_FOLDER     printable A4 sheets of all 55 cards at 300 dpi (make cards)
 //
 // Writes new_Faunix/<Target>.jpg (the "Faunix" deck), ZentrikEdu_Animal/Edu<Target>.jpg (the
-// "marker_educard181214" deck) and Vuforia/<dataset>.xml and .dat for each deck (layout of the
+// "marker_educard181214" deck, with its food cards) and Vuforia/<dataset>.xml and .dat for each deck (layout of the
 // .dat in platform/TargetDatabase.h). The picture, signature and features in the .dat are taken
 // from the JPEG as written, so they match what a reader decodes.
 //
@@ -27,7 +27,7 @@ bool writeDeck(const fs::path& root, Deck deck, const std::string& folder, const
                const std::string& dataset) {
     std::vector<engine::TargetModel> targets;
     fs::create_directories(root / folder);
-    for (const Animal& animal : animals()) {
+    for (const Animal& animal : deckCards(deck)) {
         const engine::Texture card = drawCard(animal, deck);
         const std::vector<std::uint8_t> jpeg = card.encodeJpg(80);
         const std::string name = prefix + animal.target;
@@ -57,7 +57,7 @@ bool writeSheets(const fs::path& folder) {
                   top = (pageH - rows * card - (rows - 1) * gap) / 2;
     std::vector<engine::Texture> cards;
     for (Deck deck : {Deck::Faunix, Deck::Edu})
-        for (const Animal& animal : animals()) cards.push_back(drawCard(animal, deck, card));
+        for (const Animal& animal : deckCards(deck)) cards.push_back(drawCard(animal, deck, card));
     fs::create_directories(folder);
     const int perPage = columns * rows;
     for (int page = 0; page * perPage < static_cast<int>(cards.size()); ++page) {

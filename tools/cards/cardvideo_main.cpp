@@ -2,7 +2,7 @@
 //
 //   cardvideo STREAMING_ASSETS_FOLDER OUTPUT_FOLDER NAME...
 //
-// For each NAME ("pan", "short", "play", "table", "motion", "entry", "light", "empty"; see cards/CardVideo.h) writes OUTPUT_FOLDER/NAME.avi and
+// For each NAME ("pan", "short", "play", "table", "feeding", "motion", "entry", "light", "empty"; see cards/CardVideo.h) writes OUTPUT_FOLDER/NAME.avi and
 // OUTPUT_FOLDER/NAME.avi.truth. The tests and the bench make theirs in the build tree themselves.
 
 #include <cstdio>

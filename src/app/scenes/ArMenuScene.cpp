@@ -313,9 +313,12 @@ faunix::InformationMenu& addInformationMenu(GameObject& list, faunix::MainDataAn
     information.MD = data;
     for (std::size_t i = 0; i < list.childCount(); ++i) {
         GameObject& cell = list.child(i);
-        // The chosen cell's mark, behind the cell's own children.
+        // The chosen cell's mark, behind the cell's own children: a warm yellow over the white
+        // cell, so the tap shows at once (the library view follows a second later).
         GameObject& chosen = uiObject(cell, "Chosen", {0, 0}, {1, 1});
-        chosen.addComponent<engine::Image>().raycastTarget = false;
+        auto& mark = chosen.addComponent<engine::Image>();
+        mark.color = {1.0f, 0.82f, 0.3f, 1};
+        mark.raycastTarget = false;
         chosen.setAsFirstSibling();
         chosen.setActive(false);
         information.m_ChildBtn.push_back(chosen);

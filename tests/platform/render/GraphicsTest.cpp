@@ -10,6 +10,7 @@
 #include "platform/media/MediaRecorder.h"
 #include "platform/media/MediaTestFolder.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
@@ -179,6 +180,32 @@ TEST_F(GraphicsTest, CamerasDrawByDepthIntoTheirRectangles) {
     e.step();
     EXPECT_TRUE(near(pixel(5, 20), {255, 0, 0})) << pixel(5, 20);
     EXPECT_TRUE(near(pixel(width - 5, 20), {0, 255, 0})) << pixel(width - 5, 20);
+}
+
+// A screen-space interface is drawn over the 3D view, whatever the camera's depth and however near
+// the camera a model stands: the button's colour where it lies over the model.
+TEST_F(GraphicsTest, AButtonOverAModelIsDrawnAboveIt) {
+    Camera* front = nullptr;
+    {
+        Engine::BuildScope build(e);
+        // A camera drawn late (as the AR scene's is): the interface still comes after it.
+        front = &camera(Color::blue(), "Ar");
+        front->depth = 5;
+        GameObject& box = e.activeScene().createObject("Box");
+        box.transform().setLocalPosition({0, 0, 1.5f});
+        box.transform().setLocalScale({3, 3, 0.2f});
+        box.addComponent<MeshRenderer>().mesh = "NoSuchModel";
+        box.getComponent<MeshRenderer>()->color = Color::red();
+        GameObject& button = area(canvas(), "Button", {0.25f, 0.25f}, {0.5f, 0.75f});
+        button.addComponent<Image>().color = Color::green();
+        button.addComponent<Button>();
+    }
+    e.step();
+    const Vector3 centre = front->worldToScreenPoint({0, 0, 1.5f});
+    EXPECT_GT(pixel(static_cast<int>(centre.x) + 4, static_cast<int>(centre.y)).r,
+              100);  // the model, right of the button
+    EXPECT_TRUE(near(pixel(width / 4 + 4, height / 2), {0, 255, 0})) << pixel(width / 4 + 4, height / 2);
+    EXPECT_TRUE(near(pixel(width / 2 - 3, height / 2 + 2), {0, 255, 0})) << pixel(width / 2 - 3, height / 2 + 2);
 }
 
 TEST_F(GraphicsTest, ImagesDrawTheirColourAndFillCut) {
