@@ -256,7 +256,7 @@ TEST_F(AnimalsAITest, TheWayHomeClearsTheMarkOnlyBeyondOneUnitAndEndsIdle) {
     e.step();
     EXPECT_TRUE(cow.ai->detected);
     EXPECT_FALSE(cow.mover->getComponent<AnimalControl>()->enabled());
-    EXPECT_EQ(cow.home->transform().localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(cow.home->transform().localScale(), (Vector3{1, 1, 1}));
 }
 
 TEST_F(AnimalsAITest, OnTheWayHomeEachSetTurnsAwayFromItsOwnPoint) {

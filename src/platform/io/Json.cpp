@@ -187,6 +187,8 @@ std::string Json::dump() const {
 
 // ---- JsonWriter ----------------------------------------------------------------------------
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the analysis follows nlohmann::json's value constructor
+// into the allocating branches that a null value never takes.
 struct JsonWriter::State {
     Node root;
     // Open containers, innermost last. Only the innermost one grows, so the pointers to its
