@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "announcements/NotifData.h"
 #include "announcements/UIScrollSnap.h"
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -66,13 +66,13 @@ void BM_NrbfReadCacheOf50(benchmark::State& state) {
 BENCHMARK(BM_NrbfReadCacheOf50)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollSnapFrame10Pages(benchmark::State& state) {
-    using scenekit::uiObject;
+    using builders::uiObject;
     engine::Engine e;
     faunix::UIScrollSnap* snap = nullptr;
     engine::RectTransform* panel = nullptr;
     {
         engine::Engine::BuildScope scope(e);
-        engine::GameObject& canvas = scenekit::screenCanvas(e.activeScene());
+        engine::GameObject& canvas = builders::screenCanvas(e.activeScene());
         engine::GameObject& viewport = uiObject(canvas, "Viewport", {.5f, .5f}, {.5f, .5f}, {}, {900, 560});
         engine::GameObject& center = uiObject(viewport, "Center", {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
         engine::GameObject& p = uiObject(viewport, "Panel", {0, .5f}, {0, .5f}, {}, {900, 560});

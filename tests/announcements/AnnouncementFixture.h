@@ -17,7 +17,7 @@
 #include "announcements/AnnouncementSettings.h"
 #include "announcements/AnnouncementUIHandler.h"
 #include "app/scenes/AnnouncementScenes.h"
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "notifications/AnnouncementContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -70,7 +70,7 @@ struct AnnouncementRun {
     }
     void buildPopUp() {
         engine::Engine::BuildScope scope(e);
-        popUp = &buildAnnouncementPopUp(scenekit::screenCanvas(e.activeScene()));
+        popUp = &buildAnnouncementPopUp(builders::screenCanvas(e.activeScene()));
     }
     // Starts what was built and plays until the manager has its list (or `frames` pass).
     void settle(int frames = 30) {

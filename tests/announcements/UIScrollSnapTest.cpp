@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "announcements/UIScrollSnap.h"
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -11,7 +11,7 @@
 namespace faunix {
 namespace {
 
-using scenekit::uiObject;
+using builders::uiObject;
 
 constexpr float W = 600, H = 400, gap = 40;
 
@@ -26,7 +26,7 @@ struct Pager {
 
     explicit Pager(int count) {
         engine::Engine::BuildScope scope(e);
-        engine::GameObject& canvas = scenekit::screenCanvas(e.activeScene());
+        engine::GameObject& canvas = builders::screenCanvas(e.activeScene());
         engine::GameObject& viewport = uiObject(canvas, "Viewport", {.5f, .5f}, {.5f, .5f}, {}, {W, H});
         engine::GameObject& center = uiObject(viewport, "Center", {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
         engine::GameObject& p = uiObject(viewport, "Panel", {0, .5f}, {0, .5f}, {}, {W, H});

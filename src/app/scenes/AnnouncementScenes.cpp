@@ -5,8 +5,8 @@
 #include "announcements/AnnounceDataHandler.h"
 #include "announcements/AnnouncementManager.h"
 #include "announcements/AnnouncementUIHandler.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/LanguagePanel.h"
-#include "app/scenes/SceneKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 using engine::GameObject;
 
 constexpr float pageWidth = 900;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/MainSceneCatalogue.h"
-#include "app/scenes/SceneKit.h"
 #include "capture/CaptureAndScreenRecordManagerRev.h"
 #include "capture/SliderHandlerCapture.h"
 #include "capture/TimeCounter.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 using engine::Vector2;

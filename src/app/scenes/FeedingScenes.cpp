@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "app/scenes/NavigationScenes.h"
-#include "app/scenes/SceneKit.h"
 #include "app/scenes/ShowcaseCards.h"
 #include "catalogue/MainDataAnimal.h"
 #include "games/feeding/AnimalsAI.h"
@@ -342,14 +342,14 @@ void buildVariantHub(engine::Scene& scene) {
     }
     data.setAnimData(std::move(records));
     GameObject& canvas = *scene.findRoot("Canvas");
-    GameObject& panels = scenekit::uiObject(canvas, "Panels", {0, 0}, {1, 1});
+    GameObject& panels = builders::uiObject(canvas, "Panels", {0, 0}, {1, 1});
     for (int slot = 0; slot < 8; ++slot) {
-        GameObject& panel = scenekit::uiObject(panels, "Panel" + std::to_string(slot), {0, 0}, {1, 1});
+        GameObject& panel = builders::uiObject(panels, "Panel" + std::to_string(slot), {0, 0}, {1, 1});
         panel.setActive(slot != 6);
         data.setPanel(static_cast<faunix::MenuSlot>(slot), panel);
     }
-    GameObject& marker = scenekit::uiObject(panels, "Marker", {.5f, .5f}, {.5f, .5f});
-    scenekit::label(marker.createChild("Frame").createChild("Label"), "", 24);
+    GameObject& marker = builders::uiObject(panels, "Marker", {.5f, .5f}, {.5f, .5f});
+    builders::label(marker.createChild("Frame").createChild("Label"), "", 24);
     marker.setActive(false);
     data.PosObj = marker;
 }

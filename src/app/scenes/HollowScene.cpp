@@ -13,10 +13,10 @@
 
 #include <string>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
 #include "app/scenes/NavigationScenes.h"
-#include "app/scenes/SceneKit.h"
 #include "interaction/HollowControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 

@@ -1,7 +1,7 @@
 #include "app/scenes/LanguageScenes.h"
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/LanguagePanel.h"
-#include "app/scenes/SceneKit.h"
 #include "content/MakerServiceSettings.h"
 #include "localisation/LoadHandlingData.h"
 #include "localisation/loadflag.h"
@@ -17,11 +17,11 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 engine::GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
                              engine::Vector2 position, engine::Vector2 size) {
-    return scenekit::uiObject(parent, name, anchor, anchor, position, size);
+    return builders::uiObject(parent, name, anchor, anchor, position, size);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "audio/PlayAudio.h"
 #include "audio/streamAudio.h"
 #include "audio/voiceover_Module_Script.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 using engine::Ref;

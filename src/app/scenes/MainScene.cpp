@@ -11,10 +11,10 @@
 #include "app/scenes/ArMenuScene.h"
 #include "app/scenes/CaptureScenes.h"
 #include "app/scenes/CardTarget.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/LanguagePanel.h"
 #include "app/scenes/LibraryScene.h"
 #include "app/scenes/MainSceneCatalogue.h"
-#include "app/scenes/SceneKit.h"
 #include "audio/DataVo.h"
 #include "audio/DownloadBundle.h"
 #include "audio/PlayAudio.h"
@@ -53,7 +53,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 using engine::Vector2;
@@ -139,24 +139,8 @@ struct Interface {
     GameObject* loader = nullptr;
 };
 
-Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, const engine::Resources& resources) {
-    Interface ui;
-    GameObject& canvas = scene.createObject("Canvas");
-    canvas.addComponent<engine::RectTransform>();
-    scaledCanvas(canvas);
-
-    // The panels by slot.
-    using faunix::MenuSlot;
-    // The tools bar is the AR menu's (buildArMenu), the info bar the capture bar (buildArScene).
-    const std::vector<std::tuple<MenuSlot, std::string, bool>> panels{
-        {MenuSlot::MenuBar, "MenuBar", true},          {MenuSlot::AnimalControls, "LibraryControls", false},
-        {MenuSlot::ToolsPanel, "ToolsPanel", false},   {MenuSlot::LanguagePanel, "LanguagePanel", false},
-        {MenuSlot::LibraryView, "LibraryView", false}, {MenuSlot::SideBar, "SideBar", true},
-    };
-    for (const auto& [slot, name, active] : panels) data.setPanel(slot, panel(canvas, name, active));
-    buildLanguagePanel(canvas, data);
-
-    // Side bar: child 0 shows the deck's picture; 15 slots, twinned on the bottom bar.
+// Side bar: child 0 shows the deck's picture; 15 slots, twinned on the bottom bar.
+void buildSideBarSlots(GameObject& canvas, faunix::MainDataAnimal& data, const engine::Resources& resources) {
     GameObject& sideBar = data.panel(faunix::MenuSlot::SideBar);
     GameObject& picture = sideBar.createChild("Picture");
     place(picture, {1, 0}, {1, 1}, {-60, 0}, {120, 0});
@@ -177,9 +161,12 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     // The first deck's picture until a card picks a deck (typeLib starts at 0).
     picture.getComponent<engine::Image>()->sprite =
         data.sideBarTexture[static_cast<std::size_t>(faunix::MainDataAnimal::sidebarPicture(0))];
+}
 
-    // The library list: one cell per catalogue record, and the marker with its label.
-    GameObject& list = data.panel(faunix::MenuSlot::MenuBar).createChild("LibraryList");
+// The library list: one cell per catalogue record, and the marker with its label.
+void buildLibraryList(faunix::MainDataAnimal& data) {
+    GameObject& menuBar = data.panel(faunix::MenuSlot::MenuBar);
+    GameObject& list = menuBar.createChild("LibraryList");
     place(list, {0, 0}, {0, 1}, {160, 0}, {300, -200});
     for (const auto& a : mainscene::catalogueAnimals()) {
         GameObject& cell = button(list, a.name, {}, {280, 80});
@@ -191,7 +178,7 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     }
     data.RectObj = list;
     // The marker waits beside the list until an animal is chosen (then it moves under its cell).
-    GameObject& marker = data.panel(faunix::MenuSlot::MenuBar).createChild("Marker");
+    GameObject& marker = menuBar.createChild("Marker");
     place(marker, {.5f, .5f}, {.5f, .5f}, {}, {290, 90});
     GameObject& frame = marker.createChild("Frame");
     place(frame, {0, 0}, {1, 1});
@@ -201,8 +188,10 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     addFontSwitch(markerLabel, listTitleSize);
     marker.setActive(false);
     data.PosObj = marker;
+}
 
-    // The library view: title, description, scroll bar, the voice-over controls and countdown.
+// The library view: title, description, scroll bar, the voice-over controls and countdown.
+void buildLibraryViewContents(faunix::MainDataAnimal& data, Interface& ui) {
     GameObject& view = data.panel(faunix::MenuSlot::LibraryView);
     ui.libraryView = &view;
     GameObject& titleLabel = view.createChild("Title");
@@ -239,18 +228,70 @@ Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, con
     GameObject& countdown = view.createChild("Countdown");
     place(countdown, {.5f, 0}, {.5f, 0}, {0, 140}, {200, 40});
     ui.countdown = &label(countdown, "", 28, engine::TextAnchor::MiddleCenter);
+}
 
-    // The stereo viewer's button, left of the language button and the side bar's picture.
+// The stereo viewer's button, left of the language button and the side bar's picture.
+void buildStereoButton(faunix::MainDataAnimal& data) {
     GameObject& vr = button(data.panel(faunix::MenuSlot::MenuBar), "VRButton", {740, 480}, {96, 72});
     showFace(vr, iconFace("stereo"));
     data.vrbtn = vr;
+}
 
+// Shown while a voice-over pack is fetched.
+GameObject& buildVoiceOverLoader(GameObject& canvas) {
     GameObject& loader = canvas.createChild("VoiceOverLoader");
     place(loader, {.5f, .5f}, {.5f, .5f}, {}, {200, 200});
     loader.addComponent<engine::Image>();
     loader.setActive(false);
-    ui.loader = &loader;
+    return loader;
+}
+
+Interface buildInterface(engine::Scene& scene, faunix::MainDataAnimal& data, const engine::Resources& resources) {
+    Interface ui;
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    scaledCanvas(canvas);
+
+    // The panels by slot.
+    using faunix::MenuSlot;
+    // The tools bar is the AR menu's (buildArMenu), the info bar the capture bar (buildArScene).
+    const std::vector<std::tuple<MenuSlot, std::string, bool>> panels{
+        {MenuSlot::MenuBar, "MenuBar", true},          {MenuSlot::AnimalControls, "LibraryControls", false},
+        {MenuSlot::ToolsPanel, "ToolsPanel", false},   {MenuSlot::LanguagePanel, "LanguagePanel", false},
+        {MenuSlot::LibraryView, "LibraryView", false}, {MenuSlot::SideBar, "SideBar", true},
+    };
+    for (const auto& [slot, name, active] : panels) data.setPanel(slot, panel(canvas, name, active));
+    buildLanguagePanel(canvas, data);
+    buildSideBarSlots(canvas, data, resources);
+    buildLibraryList(data);
+    buildLibraryViewContents(data, ui);
+    buildStereoButton(data);
+    ui.loader = &buildVoiceOverLoader(canvas);
     return ui;
+}
+
+// Voice-over playback and the reading countdown.
+void buildVoiceOver(engine::Scene& scene, faunix::MainDataAnimal& data, const Interface& ui) {
+    GameObject& voice = scene.createObject("VoiceOver");
+    auto& sets = voice.addComponent<faunix::DataVo>();
+    auto& module = voice.addComponent<faunix::voiceover_Module_Script>();
+    module.dataVo = sets;
+    module.AS = voice.addComponent<engine::AudioSource>();
+    module.BtnActive = *ui.seriesButtons;
+    module.BtnOf = *ui.covers;
+    module.MD = data;
+    module.loader = *ui.loader;
+    module.NameGradeContain = {"PRE-SCHOOL", "3rdGrade"};
+    module.DownloadHandle =
+        engine::Prefab{"DownloadHandle", [](GameObject& root) { root.addComponent<faunix::DownloadBundle>(); }};
+    for (const char* name : {"PRE-SCHOOL", "3rdGrade"}) {
+        GameObject& b = *ui.seriesButtons->findChild(name);
+        b.getComponent<engine::Button>()->addCall(module, "btnActif", engine::Ref<GameObject>(b));
+        module.BtnboardStory.push_back(*b.getComponent<engine::Button>());
+    }
+    data._vMc = module;
+    auto& reader = voice.addComponent<faunix::PlayAudio>();
+    reader.txtLoader = *ui.countdown;
 }
 
 }  // namespace
@@ -305,27 +346,7 @@ void buildArScene(engine::Scene& scene, const CardSetBuilder& buildCards) {
     const Interface ui = buildInterface(scene, data, resources);
     buildCards(scene, sounds);
 
-    // Voice-over playback and the reading countdown.
-    GameObject& voice = scene.createObject("VoiceOver");
-    auto& sets = voice.addComponent<faunix::DataVo>();
-    auto& module = voice.addComponent<faunix::voiceover_Module_Script>();
-    module.dataVo = sets;
-    module.AS = voice.addComponent<engine::AudioSource>();
-    module.BtnActive = *ui.seriesButtons;
-    module.BtnOf = *ui.covers;
-    module.MD = data;
-    module.loader = *ui.loader;
-    module.NameGradeContain = {"PRE-SCHOOL", "3rdGrade"};
-    module.DownloadHandle =
-        engine::Prefab{"DownloadHandle", [](GameObject& root) { root.addComponent<faunix::DownloadBundle>(); }};
-    for (const char* name : {"PRE-SCHOOL", "3rdGrade"}) {
-        GameObject& b = *ui.seriesButtons->findChild(name);
-        b.getComponent<engine::Button>()->addCall(module, "btnActif", engine::Ref<GameObject>(b));
-        module.BtnboardStory.push_back(*b.getComponent<engine::Button>());
-    }
-    data._vMc = module;
-    auto& reader = voice.addComponent<faunix::PlayAudio>();
-    reader.txtLoader = *ui.countdown;
+    buildVoiceOver(scene, data, ui);
 
     scene.createObject("FirebaseManager").addComponent<faunix::FirebaseManager>();
     scene.createObject("APIGetFileSample").addComponent<faunix::APIGetFileSample>();

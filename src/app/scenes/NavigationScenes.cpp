@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "localisation/loadflag.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -16,15 +16,14 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 using engine::Vector2;
 
-
 GameObject& uiObject(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                      engine::Vector2 size) {
-    return scenekit::uiObject(parent, name, anchor, anchor, position, size);
+    return builders::uiObject(parent, name, anchor, anchor, position, size);
 }
 
 }  // namespace
@@ -48,11 +47,12 @@ faunix::loadflag& addWaysBack(engine::Scene& scene, engine::GameObject& canvas, 
     GameObject& button = uiObject(canvas, "BackButton", {0, 1}, {170, -80}, {260, 100});
     button.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     auto& flag = button.addComponent<faunix::loadflag>();
-    GameObject& picture = scenekit::uiObject(button, "Flag", {0, .5f}, {0, .5f}, {45, 0}, {66, 44});
+    GameObject& picture = builders::uiObject(button, "Flag", {0, .5f}, {0, .5f}, {45, 0}, {66, 44});
     flag.flag = picture.addComponent<engine::Image>();
     flag.flag->raycastTarget = false;
-    interfaceLabel(scenekit::uiObject(button, "Label", {0, 0}, {1, 1}, {40, 0}, {-80, 0}), faunix::InterfaceText::Back, 34).color =
-        engine::Color::white();
+    interfaceLabel(builders::uiObject(button, "Label", {0, 0}, {1, 1}, {40, 0}, {-80, 0}), faunix::InterfaceText::Back,
+                   34)
+        .color = engine::Color::white();
     button.addComponent<engine::Button>().addCall(flag, "GetScene", std::string(backTo));
     GameObject& loading = uiObject(canvas, "LoadingPanel", {.5f, .5f}, {0, 0}, {600, 200});
     loading.addComponent<engine::Image>();

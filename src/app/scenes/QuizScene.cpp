@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/LanguagePanel.h"
-#include "app/scenes/SceneKit.h"
 #include "games/quiz/BasicUIObject.h"
 #include "games/quiz/GameController.h"
 #include "games/quiz/GameScore.h"
@@ -44,7 +44,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::Color;
 using engine::GameObject;
@@ -175,19 +175,8 @@ void buildCards(engine::Scene& scene, faunix::QuestionController& questions) {
     }
 }
 
-}  // namespace
-
-void buildQuizScene(engine::Scene& scene) {
-    // The cards are shown to the camera: its picture fills the view behind the questions.
-    GameObject& camera = scene.createObject("Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>().showCameraFeed = true;
-
-    GameObject& quiz = scene.createObject("Quiz");
-    auto& questions = quiz.addComponent<faunix::QuestionController>();
-    auto& game = quiz.addComponent<faunix::GameController>();
-    game._QuestionController = questions;
-    game._GradeData = {{1, "PreSchool"}, {2, "Grade1_3"}};
+// The right and wrong answer tones.
+void buildQuizSounds(GameObject& quiz, faunix::GameController& game) {
     GameObject& right = quiz.createChild("SoundTrue");
     auto& rightSound = right.addComponent<engine::AudioSource>();
     rightSound.clip = engine::AudioClip::tone("QuizRight", .3f, 880);
@@ -196,12 +185,10 @@ void buildQuizScene(engine::Scene& scene) {
     auto& wrongSound = wrong.addComponent<engine::AudioSource>();
     wrongSound.clip = engine::AudioClip::tone("QuizWrong", .4f, 196);
     game._SoundFalse = wrongSound;
-    buildCards(scene, questions);
+}
 
-    GameObject& canvas = screenCanvas(scene);
-    faunix::loadflag& back = addWaysBack(scene, canvas, mainSceneName);
-
-    // The question: picture, clue and text.
+// The question: picture, clue and text.
+void buildQuestionPanel(GameObject& canvas, faunix::GameController& game) {
     GameObject& question = uiObject(canvas, "Question", {0, .5f}, {0, .5f}, {300, 0}, {520, 760});  // below the flag
     question.addComponent<engine::Image>().color = {1, 1, 1, .92f};
     GameObject& picture = uiObject(question, "Picture", {.5f, 1}, {.5f, 1}, {0, -180}, {300, 300});
@@ -211,8 +198,10 @@ void buildQuizScene(engine::Scene& scene) {
     game._UIQuestionImage = pictureImage;
     game._UIQuestionClueText = text(uiObject(question, "Clue", {0, .5f}, {1, .5f}, {0, -30}, {-40, 220}), 24);
     game._UIQuestionDescriptionText = text(uiObject(question, "Description", {0, 0}, {1, 0}, {0, 110}, {-40, 160}), 30);
+}
 
-    // The answer area's frame, shown while a question is open, and the list of the cards in it.
+// The answer area's frame, shown while a question is open, and the list of the cards in it.
+void buildAnswerArea(GameObject& canvas, faunix::GameController& game) {
     GameObject& area = uiObject(canvas, "AnswerArea", {.5f, .5f}, {.5f, .5f}, {260, -40}, {900, 700});
     auto& areaImage = area.addComponent<engine::Image>();
     areaImage.color = {0.30f, 0.69f, 0.31f, .25f};
@@ -222,8 +211,10 @@ void buildQuizScene(engine::Scene& scene) {
     GameObject& areaList = uiObject(canvas, "AreaList", {1, 0}, {1, 0}, {-160, 200}, {300, 300});
     game._UITextDebug = text(areaList, 20);
     areaList.setActive(false);  // for development: the cards now in the area
+}
 
-    // The countdown and the score line.
+// The countdown, the score line and three stars under the score.
+void buildScoreLine(GameObject& canvas, faunix::GameController& game) {
     GameObject& timer = uiObject(canvas, "Timer", {1, 1}, {1, 1}, {-140, -60}, {240, 80});
     auto& gameTimer = timer.addComponent<faunix::GameTimer>();
     gameTimer.GameTime = gameSeconds;
@@ -242,15 +233,19 @@ void buildQuizScene(engine::Scene& scene) {
         image.raycastTarget = false;
         game._Star.push_back(poppingPanel(s));
     }
+}
 
-    // The skip control.
+// The skip control.
+void buildSkipButton(GameObject& canvas, faunix::GameController& game) {
     GameObject& skip = uiObject(canvas, "SkipButton", {1, 0}, {1, 0}, {-160, 90}, {240, 110});
     skip.addComponent<engine::Image>().color = {0.16f, 0.71f, 0.96f, 1};
     skip.addComponent<engine::Button>().addCall(game, "SkipQuestion");
     interfaceText(skip, "Label", SkipText, 36).getComponent<engine::Text>()->color = Color::white();
     game._UIButtonSkip = slidingPanel(skip, {200, 90}, {-160, 90});
+}
 
-    // The notices: clear the area, right, wrong.
+// The notices: clear the area, right, wrong.
+void buildQuizNotices(GameObject& canvas, faunix::GameController& game) {
     GameObject& clear = uiObject(canvas, "ClearAreaPanel", {.5f, 1}, {.5f, 1}, {260, -90}, {900, 120});
     clear.addComponent<engine::Image>().color = {0.98f, 0.62f, 0.18f, .95f};
     interfaceText(clear, "Text", ClearAreaText, 36).getComponent<engine::Text>()->color = Color::white();
@@ -263,8 +258,10 @@ void buildQuizScene(engine::Scene& scene) {
     wrongPanel.addComponent<engine::Image>().color = {0.93f, 0.33f, 0.31f, .95f};
     interfaceText(wrongPanel, "Text", WrongText, 64).getComponent<engine::Text>()->color = Color::white();
     game._UIAnswerFalse = poppingPanel(wrongPanel);
+}
 
-    // The start panel and the end panel.
+// The start panel and the end panel, whose second button goes back to the cards.
+void buildStartAndEndPanels(GameObject& canvas, faunix::GameController& game, faunix::loadflag& back) {
     GameObject& startPanel = uiObject(canvas, "StartPanel", {.5f, .5f}, {.5f, .5f}, {}, {800, 500});
     startPanel.addComponent<engine::Image>().color = {1, 1, 1, .95f};
     interfaceText(startPanel, "Title", faunix::InterfaceText::Quiz, 72, {0, .5f}, {1, 1});
@@ -287,5 +284,31 @@ void buildQuizScene(engine::Scene& scene) {
     toCards.addComponent<engine::Button>().addCall(back, "GetScene", std::string(mainSceneName));
     interfaceText(toCards, "Label", BackText, 32).getComponent<engine::Text>()->color = Color::white();
     game._UIEndGame = slidingPanel(endPanel, {0, -1200}, {0, 0});
+}
+
+}  // namespace
+
+void buildQuizScene(engine::Scene& scene) {
+    // The cards are shown to the camera: its picture fills the view behind the questions.
+    GameObject& camera = scene.createObject("Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>().showCameraFeed = true;
+
+    GameObject& quiz = scene.createObject("Quiz");
+    auto& questions = quiz.addComponent<faunix::QuestionController>();
+    auto& game = quiz.addComponent<faunix::GameController>();
+    game._QuestionController = questions;
+    game._GradeData = {{1, "PreSchool"}, {2, "Grade1_3"}};
+    buildQuizSounds(quiz, game);
+    buildCards(scene, questions);
+
+    GameObject& canvas = screenCanvas(scene);
+    faunix::loadflag& back = addWaysBack(scene, canvas, mainSceneName);
+    buildQuestionPanel(canvas, game);
+    buildAnswerArea(canvas, game);
+    buildScoreLine(canvas, game);
+    buildSkipButton(canvas, game);
+    buildQuizNotices(canvas, game);
+    buildStartAndEndPanels(canvas, game, back);
     raiseWaysBack(canvas);
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "catalogue/ProductStore.h"
 #include "games/feeding/ImageTrackerShowcase.h"
 #include "games/feeding/MainData.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::GameObject;
 using engine::Vector2;

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "app/scenes/InterfaceBuilders.h"
 #include "app/scenes/MainSceneCatalogue.h"
-#include "app/scenes/SceneKit.h"
 #include "games/spelling/checkAnswer.h"
 #include "games/spelling/checkSpelling.h"
 #include "games/spelling/dragHendeler.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 using engine::Color;
 using engine::GameObject;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/scenes/AnnouncementScenes.h"
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 #include "content/MakerServiceSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace scenekit;
+using namespace builders;
 
 // Settings of this build.
 constexpr const char* versionText = "v.1.0..1.2.I_01012026";

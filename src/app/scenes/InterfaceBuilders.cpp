@@ -1,4 +1,4 @@
-#include "app/scenes/SceneKit.h"
+#include "app/scenes/InterfaceBuilders.h"
 
 #include "app/scenes/LanguagePanel.h"
 #include "platform/core/Engine.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-namespace scenekit {
+namespace builders {
 
 engine::RectTransform& place(engine::GameObject& object, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                              engine::Vector2 position, engine::Vector2 size) {
@@ -82,4 +82,4 @@ engine::GameObject& screenCanvas(engine::Scene& scene) {
     return canvas;
 }
 
-}  // namespace scenekit
+}  // namespace builders

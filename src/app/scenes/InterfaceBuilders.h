@@ -1,5 +1,5 @@
 #pragma once
-// SceneKit: the small pieces every scene builder lays out its interface with.
+// The interface builders: the small pieces every scene builder lays out its interface with.
 
 #include <string>
 
@@ -16,7 +16,7 @@ class RectTransform;
 class Scene;
 }  // namespace engine
 
-namespace scenekit {
+namespace builders {
 
 // Gives `object` a RectTransform with these anchors, anchored position and size.
 engine::RectTransform& place(engine::GameObject& object, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
@@ -55,4 +55,4 @@ engine::GameObject& screenCanvas(engine::Scene& scene);
 // keeps its size relative to the screen.
 engine::Canvas& scaledCanvas(engine::GameObject& object);
 
-}  // namespace scenekit
+}  // namespace builders
