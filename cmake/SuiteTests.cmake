@@ -7,9 +7,11 @@
 # As a script (the link step runs it):  cmake -DPROGRAM=... -DOUTPUT=... -DWORKING_DIRECTORY=...
 #                                             [-DLABELS=...] [-DTIMEOUT_FACTOR=N] -P cmake/SuiteTests.cmake
 #
-# A suite's time limit grows with its number of tests (60 s each, at least 120 s, at most 900 s),
-# all times TIMEOUT_FACTOR (1 unless given: a slower build, such as ThreadSanitizer's, gives more),
-# and its COST is its number of tests, so on a clean tree ctest starts the big suites first.
+# A suite's time limit grows with its number of tests (120 s each, at least 240 s, at most 1800 s:
+# on a CI machine of two cores a journey through the scenes takes up to 100 s under the
+# sanitizers, beside another suite), all times TIMEOUT_FACTOR (1 unless given: a slower build,
+# such as ThreadSanitizer's, gives more), and its COST is its number of tests, so on a clean tree
+# ctest starts the big suites first.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -41,11 +43,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(count_${suite} EQUAL 0 OR suite MATCHES "^DISABLED_")
       continue()
     endif()
-    math(EXPR timeout "${count_${suite}} * 60")
-    if(timeout LESS 120)
-      set(timeout 120)
-    elseif(timeout GREATER 900)
-      set(timeout 900)
+    math(EXPR timeout "${count_${suite}} * 120")
+    if(timeout LESS 240)
+      set(timeout 240)
+    elseif(timeout GREATER 1800)
+      set(timeout 1800)
     endif()
     if(TIMEOUT_FACTOR)
       math(EXPR timeout "${timeout} * ${TIMEOUT_FACTOR}")
