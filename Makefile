@@ -63,8 +63,10 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target faunix_tests faunix
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# clang-tidy (checks in .clang-tidy) over every source of the build in $(BUILD).
+# clang-tidy (checks in .clang-tidy) over every source of the build in $(BUILD); the render room's
+# sources include the generated shader header, written first.
 tidy: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target faunix_shaders
 	run-clang-tidy -quiet -j $(JOBS) -p $(BUILD) '^$(CURDIR)/(src|tests|tools|bench|fuzz)/'
 
 # Printable sheets of all 52 cards (A4, 300 dpi) in $(BUILD)/cards.

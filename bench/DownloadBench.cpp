@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path benchFolder(const char* tag) {
-    const fs::path dir = fs::temp_directory_path() / ("faunix-" + std::string(tag) + "-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("faunix-" + std::string(tag) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

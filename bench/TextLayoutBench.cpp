@@ -26,7 +26,7 @@ std::string longestDescription(const std::string& language) {
     std::string longest;
     std::size_t most = 0;
     for (const faunix::VornlangItemList& entry : read.value.data) {
-        const std::string desc = entry.GetValue("desc");
+        const std::string& desc = entry.GetValue("desc");
         std::size_t characters = 0;
         for (unsigned char c : desc) characters += (c & 0xC0) != 0x80;
         if (characters > most) most = characters, longest = desc;

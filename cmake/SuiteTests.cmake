@@ -2,12 +2,16 @@
 # with --gtest_filter=SUITE.*, so a run pays one program start per suite. The entries are written
 # after every link of the program (from its --gtest_list_tests) and read by ctest at start.
 #
-# In CMakeLists.txt:  include(cmake/SuiteTests.cmake)  faunix_suite_tests(TARGET [LABELS label...])
+# In CMakeLists.txt:  include(cmake/SuiteTests.cmake)
+#                     faunix_suite_tests(TARGET [LABELS label...] [TIMEOUT_FACTOR N])
 # As a script (the link step runs it):  cmake -DPROGRAM=... -DOUTPUT=... -DWORKING_DIRECTORY=...
-#                                             [-DLABELS=...] -P cmake/SuiteTests.cmake
+#                                             [-DLABELS=...] [-DTIMEOUT_FACTOR=N] -P cmake/SuiteTests.cmake
 #
-# A suite's time limit grows with its number of tests (60 s each, at least 120 s, at most 900 s), and
-# its COST is its number of tests, so on a clean tree ctest starts the big suites first.
+# A suite's time limit grows with its number of tests (120 s each, at least 240 s, at most 1800 s:
+# on a CI machine of two cores a journey through the scenes takes up to 100 s under the
+# sanitizers, beside another suite), all times TIMEOUT_FACTOR (1 unless given: a slower build,
+# such as ThreadSanitizer's, gives more), and its COST is its number of tests, so on a clean tree
+# ctest starts the big suites first.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -39,11 +43,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(count_${suite} EQUAL 0 OR suite MATCHES "^DISABLED_")
       continue()
     endif()
-    math(EXPR timeout "${count_${suite}} * 60")
-    if(timeout LESS 120)
-      set(timeout 120)
-    elseif(timeout GREATER 900)
-      set(timeout 900)
+    math(EXPR timeout "${count_${suite}} * 120")
+    if(timeout LESS 240)
+      set(timeout 240)
+    elseif(timeout GREATER 1800)
+      set(timeout 1800)
+    endif()
+    if(TIMEOUT_FACTOR)
+      math(EXPR timeout "${timeout} * ${TIMEOUT_FACTOR}")
     endif()
     string(APPEND script
       "add_test([=[${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n"
@@ -62,11 +69,12 @@ endif()
 set(FAUNIX_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(faunix_suite_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT_FACTOR" "LABELS")
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DOUTPUT=${output}
-      -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-DLABELS=${arg_LABELS}" -P ${FAUNIX_SUITE_TESTS_SCRIPT}
+      -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-DLABELS=${arg_LABELS}" "-DTIMEOUT_FACTOR=${arg_TIMEOUT_FACTOR}"
+      -P ${FAUNIX_SUITE_TESTS_SCRIPT}
     BYPRODUCTS ${output}
     VERBATIM)
   # ctest reads the entries if the program has been built; before that it lists none of them.

@@ -21,7 +21,7 @@ inline std::filesystem::path freshTestFolder(const std::string& tag) {
         "faunix-" + tag + "-" + test + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     for (char& c : name)
         if (c == '/') c = '_';  // parameterised tests name themselves "Suite/Test/0"
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

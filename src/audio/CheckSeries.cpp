@@ -13,7 +13,7 @@ void CheckSeries::start() {
     CurrentCheck = *this;
 }
 
-void CheckSeries::UpdateMarker(std::string Parentname) {
+void CheckSeries::UpdateMarker(const std::string& Parentname) {
     if (state) return;
     for (const engine::Ref<engine::GameObject>& marker : Parentmarker) {
         if (marker->name() == Parentname) continue;

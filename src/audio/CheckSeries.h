@@ -28,7 +28,7 @@ public:
     bool state = false;
 
     void start() override;
-    void UpdateMarker(std::string Parentname);
+    void UpdateMarker(const std::string& Parentname);
 };
 
 }  // namespace faunix

@@ -81,7 +81,7 @@ void streamAudio::checkaudiofcn() {
 engine::Routine streamAudio::check() {
     checkrunning = true;
     soundexist = false;
-    const std::string address = url;
+    const std::string& address = url;
     std::string why;
     std::string link;
     if (address.empty()) {

@@ -67,7 +67,7 @@ void voiceover_Module_Script::setIdleLook(engine::GameObject& button) {
     button.child(2).setActive(false);
 }
 
-void voiceover_Module_Script::btnActif(engine::Ref<engine::GameObject> bObj) {
+void voiceover_Module_Script::btnActif(const engine::Ref<engine::GameObject>& bObj) {
     AS->stop();
     if (downloading || !MainDataAnimal::current->viewData) return;
 

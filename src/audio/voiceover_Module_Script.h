@@ -81,7 +81,7 @@ public:
     void awake() override;
 
     // A series button was chosen; its object's name decides the series ("3rdGrade" or any other).
-    void btnActif(engine::Ref<engine::GameObject> bObj);
+    void btnActif(const engine::Ref<engine::GameObject>& bObj);
     // Voice source unmuted; the shown animal's sounds stopped and muted.
     void pilihan();
     // Voice stopped, both series buttons idle, the shown animal's sounds playing again.

@@ -148,9 +148,9 @@ public:
     // Language choice (MainDataAnimalLanguage.cpp): a language button was tapped, confirm,
     // cancel (closeObj is the panel to hide), marker back on the current language, back to
     // English, the current language's flag, and every active TextUI re-enabled to reload.
-    void changelanguageBtn(engine::Ref<engine::GameObject> btn);
+    void changelanguageBtn(const engine::Ref<engine::GameObject>& btn);
     void confirmlanguageBtn();
-    void resetPosLanguage(engine::Ref<engine::GameObject> closeObj);
+    void resetPosLanguage(const engine::Ref<engine::GameObject>& closeObj);
     void checkLanguage();
     void resetLanguage();
     void GetResetFlag();
@@ -158,13 +158,13 @@ public:
 
     // Library selection (MainDataAnimalSelection.cpp): open the animal named like obj, move the
     // list marker to cell obj, the routine that shows the selection, and two button handlers.
-    void SelectItemObj(engine::Ref<engine::GameObject> obj);
+    void SelectItemObj(const engine::Ref<engine::GameObject>& obj);
     // Makes way for the library view, however an animal is opened (a button or the list): the AR
     // menu closes its panels, card tracking pauses and onOpenLibrary is raised.
     void makeWayForLibrary();
     void GetPostSelect(int obj);
     engine::Routine SelectItem();
-    void destroyGameObject(engine::Ref<engine::GameObject> gm);
+    void destroyGameObject(const engine::Ref<engine::GameObject>& gm);
     void openUrlProduct(int product);
 
     // The bar slots shown for a deck (empty for any deck other than 0..3).

@@ -35,7 +35,7 @@ engine::Image& imageOf(engine::GameObject& object) {
 
 }  // namespace
 
-void MainDataAnimal::changelanguageBtn(engine::Ref<engine::GameObject> btn) {
+void MainDataAnimal::changelanguageBtn(const engine::Ref<engine::GameObject>& btn) {
     engine::GameObject& button = btn.require();
     tempButton = btn;
     placeMarker(posLanguage.require(), button, true);
@@ -57,7 +57,7 @@ void MainDataAnimal::confirmlanguageBtn() {
     getlistAnimal();
 }
 
-void MainDataAnimal::resetPosLanguage(engine::Ref<engine::GameObject> closeObj) {
+void MainDataAnimal::resetPosLanguage(const engine::Ref<engine::GameObject>& closeObj) {
     engine::GameObject* button = engine().findObject("//" + language);
     if (!button) throw engine::MissingReference("MainDataAnimal: there is no language button '" + language + "'");
     placeMarker(posLanguage.require(), *button, false);

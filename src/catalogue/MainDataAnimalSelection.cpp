@@ -60,7 +60,7 @@ void putMarkerUnder(engine::GameObject& marker, engine::GameObject& cell) {
 
 }  // namespace
 
-void MainDataAnimal::SelectItemObj(engine::Ref<engine::GameObject> obj) {
+void MainDataAnimal::SelectItemObj(const engine::Ref<engine::GameObject>& obj) {
     engine::GameObject& picked = required(obj, "the selected object");
     animalSelected = picked.name();
     viewData = true;
@@ -153,7 +153,7 @@ engine::Routine MainDataAnimal::SelectItem() {
     if (shown && shown->activeSelf()) voice.readSeries(grade);
 }
 
-void MainDataAnimal::destroyGameObject(engine::Ref<engine::GameObject> gm) {
+void MainDataAnimal::destroyGameObject(const engine::Ref<engine::GameObject>& gm) {
     required(gm, "the object to destroy").destroy();
 }
 

@@ -131,11 +131,13 @@ engine::Routine menuBtnAnimal::Start() {
     }
 }
 
-void menuBtnAnimal::closePanel(engine::Ref<engine::GameObject> pnlObj) { required(pnlObj, "the panel").destroy(); }
+void menuBtnAnimal::closePanel(const engine::Ref<engine::GameObject>& pnlObj) {
+    required(pnlObj, "the panel").destroy();
+}
 
-void menuBtnAnimal::openMenu(engine::Ref<engine::GameObject> gm) { required(gm, "the menu").setActive(true); }
+void menuBtnAnimal::openMenu(const engine::Ref<engine::GameObject>& gm) { required(gm, "the menu").setActive(true); }
 
-void menuBtnAnimal::closeMenu(engine::Ref<engine::GameObject> gm) { required(gm, "the menu").setActive(false); }
+void menuBtnAnimal::closeMenu(const engine::Ref<engine::GameObject>& gm) { required(gm, "the menu").setActive(false); }
 
 void menuBtnAnimal::backToMain() {
     if (panelChain) panelChain->destroy();

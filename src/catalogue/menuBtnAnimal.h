@@ -84,9 +84,9 @@ public:
     void start() override;
     engine::Routine Start();
 
-    void closePanel(engine::Ref<engine::GameObject> pnlObj);
-    void openMenu(engine::Ref<engine::GameObject> gm);
-    void closeMenu(engine::Ref<engine::GameObject> gm);
+    void closePanel(const engine::Ref<engine::GameObject>& pnlObj);
+    void openMenu(const engine::Ref<engine::GameObject>& gm);
+    void closeMenu(const engine::Ref<engine::GameObject>& gm);
     void backToMain();
     void toolsbtnfcn(int which);
 };

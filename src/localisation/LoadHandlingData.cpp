@@ -26,7 +26,7 @@ void LoadHandlingData::OnHandlingData(std::string link) {
 void GetMyIp::start() {
     if (My_API_LINKSTORE.empty()) return;
     LoadHandlingData& loader = mLoadHandlingData();
-    listener = loader.OnLoadHandlingDataRunning.add(*this, [this](std::string answer) {
+    listener = loader.OnLoadHandlingDataRunning.add(*this, [this](const std::string& answer) {
         _LoadHandlingData.require().OnLoadHandlingDataRunning.remove(listener);
         engine::Prefs& prefs = engine().prefs();
         prefs.setString("link_store", answer);

@@ -62,7 +62,9 @@ void ARMenu::openScene(int level) {
 
 void ARMenu::openSceneObj(std::string level) { startRoutine(OnLoadScene(std::move(level)), "OnLoadScene"); }
 
-void ARMenu::openLockSceneObj(std::string /*loads*/) { startRoutine(OnLoadScene(hollowSceneName), "OnLoadScene"); }
+void ARMenu::openLockSceneObj(const std::string& /*loads*/) {
+    startRoutine(OnLoadScene(hollowSceneName), "OnLoadScene");
+}
 
 engine::Routine ARMenu::OnLoadScene(std::string level) {
     notice(ARNotice::Loading).setActive(true);
@@ -99,15 +101,15 @@ void ARMenu::closeForLibrary() {
     if (panel(ARPanel::Tools2).activeSelf()) toolsbtnfcn(1);
 }
 
-void ARMenu::closeFcn(engine::Ref<engine::GameObject> btn) { btn->setActive(false); }
+void ARMenu::closeFcn(const engine::Ref<engine::GameObject>& btn) { btn->setActive(false); }
 
-void ARMenu::openBtn(engine::Ref<engine::GameObject> obtn) { obtn->setActive(!obtn->activeSelf()); }
+void ARMenu::openBtn(const engine::Ref<engine::GameObject>& obtn) { obtn->setActive(!obtn->activeSelf()); }
 
-void ARMenu::openPanel(engine::Ref<engine::GameObject> go) { go->setActive(true); }
+void ARMenu::openPanel(const engine::Ref<engine::GameObject>& go) { go->setActive(true); }
 
-void ARMenu::openLanguageLayout(engine::Ref<engine::GameObject> gm) { gm->setActive(true); }
+void ARMenu::openLanguageLayout(const engine::Ref<engine::GameObject>& gm) { gm->setActive(true); }
 
-void ARMenu::closeInstructions(engine::Ref<engine::GameObject> ins) { ins->destroy(); }
+void ARMenu::closeInstructions(const engine::Ref<engine::GameObject>& ins) { ins->destroy(); }
 
 // ---- the card animals' angle ---------------------------------------------------------------------
 
@@ -143,7 +145,7 @@ void ARMenu::rotateToDefault() {
 
 void ARMenu::openLink(std::string link) { engine().application().openURL(std::move(link)); }
 
-void ARMenu::openUpdateLink(engine::Ref<engine::GameObject> gm) { engine().application().openURL(gm->name()); }
+void ARMenu::openUpdateLink(const engine::Ref<engine::GameObject>& gm) { engine().application().openURL(gm->name()); }
 
 void ARMenu::openStore() {
     const AppSettings& settings = engine().service<AppSettings>();
@@ -151,7 +153,7 @@ void ARMenu::openStore() {
     engine().application().openURL(japanese ? settings.japaneseShopAddress : settings.productPageAddress);
 }
 
-void ARMenu::closeUpdate(engine::Ref<engine::GameObject> gm) {
+void ARMenu::closeUpdate(const engine::Ref<engine::GameObject>& gm) {
     if (forceUpdate != 0) {
         engine().application().quit();
         return;

@@ -96,16 +96,16 @@ public:
     // Scene changes.
     void openScene(int level);
     void openSceneObj(std::string level);
-    void openLockSceneObj(std::string loads);
+    void openLockSceneObj(const std::string& loads);
     engine::Routine OnLoadScene(std::string level);
 
     // Panels and objects.
     void toolsbtnfcn(int which);
-    void closeFcn(engine::Ref<engine::GameObject> btn);
-    void openBtn(engine::Ref<engine::GameObject> obtn);
-    void openPanel(engine::Ref<engine::GameObject> go);
-    void openLanguageLayout(engine::Ref<engine::GameObject> gm);
-    void closeInstructions(engine::Ref<engine::GameObject> ins);
+    void closeFcn(const engine::Ref<engine::GameObject>& btn);
+    void openBtn(const engine::Ref<engine::GameObject>& obtn);
+    void openPanel(const engine::Ref<engine::GameObject>& go);
+    void openLanguageLayout(const engine::Ref<engine::GameObject>& gm);
+    void closeInstructions(const engine::Ref<engine::GameObject>& ins);
 
     // The card animals' angle.
     void rotateObj();
@@ -113,9 +113,9 @@ public:
 
     // Pages and the update notice.
     void openLink(std::string link);
-    void openUpdateLink(engine::Ref<engine::GameObject> gm);
+    void openUpdateLink(const engine::Ref<engine::GameObject>& gm);
     void openStore();
-    void closeUpdate(engine::Ref<engine::GameObject> gm);
+    void closeUpdate(const engine::Ref<engine::GameObject>& gm);
 
     // The stereo viewer.
     void openVRMode();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/AssetBundle.h"
 #include "platform/core/Engine.h"
@@ -50,7 +51,7 @@ bool storedCopyServes(const std::string& file, const std::string& asset) {
 
 void DownloadAssetsFromServer::awake() { Current = *this; }
 
-void DownloadAssetsFromServer::GetAssetsFromHost(engine::Ref<engine::GameObject> parent, std::string NameFile,
+void DownloadAssetsFromServer::GetAssetsFromHost(engine::Ref<engine::GameObject> parent, const std::string& NameFile,
                                                  bool callback) {
     DownloadAssets& transfer = _DownloadAssets.require();
     // A request during a transfer changes nothing: the running one keeps its parent and name.
@@ -61,7 +62,7 @@ void DownloadAssetsFromServer::GetAssetsFromHost(engine::Ref<engine::GameObject>
     }
     if (_TextProgress) _TextProgress->text.clear();
     _Callback = callback;
-    MyParent = parent;
+    MyParent = std::move(parent);
     _TmpNameFile = engine::toLower(NameFile);
 
     const std::string stored = DownloadAssets::storedFile(NameFile);

@@ -53,7 +53,7 @@ public:
     const std::string& TmpNameFile() const { return _TmpNameFile; }
 
     void awake() override;
-    void GetAssetsFromHost(engine::Ref<engine::GameObject> parent, std::string NameFile, bool callback);
+    void GetAssetsFromHost(engine::Ref<engine::GameObject> parent, const std::string& NameFile, bool callback);
     void progressbar(float progress);
     void FinishDownload(const std::string& file, float progress, const engine::Prefab* bundles);
 

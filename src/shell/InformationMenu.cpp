@@ -14,7 +14,7 @@ namespace faunix {
 
 ENGINE_ACTIONS(InformationMenu, Click, voiceOver)
 
-void InformationMenu::Click(engine::Ref<engine::GameObject> obj) {
+void InformationMenu::Click(const engine::Ref<engine::GameObject>& obj) {
     MainDataAnimal& data = *MD;
     voiceover_Module_Script& voice = *voiceover_Module_Script::Instance;
     const std::string name = obj->name();

@@ -33,7 +33,7 @@ public:
     engine::Ref<MainDataAnimal> MD;
     std::vector<engine::Ref<engine::GameObject>> m_ChildBtn;  // the first child of each list cell
 
-    void Click(engine::Ref<engine::GameObject> obj);
+    void Click(const engine::Ref<engine::GameObject>& obj);
     void voiceOver();
 };
 

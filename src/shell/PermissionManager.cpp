@@ -30,18 +30,19 @@ void PermissionManager::CheckPermission(Callback callback) {
     auto& bridge = engine().service<engine::PermissionBridge>();
     const bool camera = bridge.isPermitted(cameraPermission);
     log().info(std::string("Camera Permission ") + trueFalse(camera));
-    if (camera) {
-        cameraRequested = false;
-        const bool write = bridge.isPermitted(writePermission);
-        log().info(std::string("Write File Permission ") + trueFalse(write));
-        if (write) {
-            writeRequested = false;
-            PermissionCheckDone(callback);
-        } else if (!writeRequested) {
-            RequestWriteFilePermission(std::move(callback));
-        }
+    if (!camera) {
+        if (!cameraRequested) RequestCameraPermission(std::move(callback));
+        return;
     }
-    if (!camera && !cameraRequested) RequestCameraPermission(std::move(callback));
+    cameraRequested = false;
+    const bool write = bridge.isPermitted(writePermission);
+    log().info(std::string("Write File Permission ") + trueFalse(write));
+    if (write) {
+        writeRequested = false;
+        PermissionCheckDone(callback);
+    } else if (!writeRequested) {
+        RequestWriteFilePermission(std::move(callback));
+    }
 }
 
 bool PermissionManager::GetAllRequiredPermission() const {
@@ -69,7 +70,7 @@ void PermissionManager::requestThroughBridge(const std::string& permission, bool
         if (self && callback) callback();
     };
     // A plain deny brings the dialog back at once, with the same callback.
-    auto onDeny = [self, permission, requested, callback] {
+    auto onDeny = [self, permission, requested, callback = std::move(callback)] {
         if (self) self->requestThroughBridge(permission, requested, callback);
     };
     engine().service<engine::PermissionBridge>().request(permission, std::move(onAllow), std::move(onDeny), [] {});

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "TempFolder.h"
 #include "app/App.h"
@@ -48,7 +49,7 @@ public:
     }
     void setLabel(std::string text) { label->text = std::move(text); }
     void setScore(int score) { engine().prefs().setInt("score", score); }
-    void setName(std::string name) { engine().prefs().setString("name", name); }
+    void setName(const std::string& name) { engine().prefs().setString("name", name); }
     void setVolume(float volume) { speaker->volume = volume; }
     void playChime() { speaker->play(); }
     void show(engine::GameObject* object) { object->setActive(true); }
@@ -132,7 +133,7 @@ AppOptions testOptions() {
 }
 
 Played play(std::string_view scenario, AppOptions options = testOptions(), engine::SceneBuilder scene = buildExample) {
-    App app(options);
+    App app(std::move(options));
     app.registerScenes = [&scene](engine::SceneManager& scenes) { scenes.add("Example", scene); };
     std::ostringstream out, err;
     Played result;

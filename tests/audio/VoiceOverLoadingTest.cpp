@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 float length(const std::shared_ptr<engine::AudioClip>& clip) { return clip ? clip->length() : -1.0f; }
 
 // Serves both series of a language (title and description lengths of each) and loads them.
-void loadServedLanguage(VoiceOverScene& s, const std::string& language, PackEntry third, PackEntry preSchool) {
+void loadServedLanguage(VoiceOverScene& s, const std::string& language, const PackEntry& third,
+                        const PackEntry& preSchool) {
     s.md->language = language;
     s.servePack("vo_" + language + "_3rdgrade",
                 VoiceOverScene::catalogueEntries(third.titleSeconds, third.descSeconds));

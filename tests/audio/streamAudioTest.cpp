@@ -182,7 +182,7 @@ TEST(streamAudioTest, EveryFailureShowsNoControlAndSaysWhy) {
         std::function<void(ReadOutScene&)> set;
         const char* logged;
     };
-    const auto answer = [](int status, std::string body) {
+    const auto answer = [](int status, const std::string& body) {
         return [status, body](ReadOutScene& s) { s.services.setReadOutAnswer(status, body); };
     };
     const Case cases[] = {

@@ -82,6 +82,7 @@ protected:
         engine::GameObject& data = scene.createObject("Data");
         catalogue = &data.addComponent<MainDataAnimal>();
         std::vector<AnimData> records;
+        records.reserve(names.size());
         for (const std::string& n : names) records.push_back({n, "", ""});
         catalogue->setAnimData(records);
         catalogue->animalname = names;

@@ -148,6 +148,7 @@ TEST_F(MainDataAnimalTest, OnlyRightToLeftLanguagesGoThroughTheConversion) {
 
 TEST_F(MainDataAnimalTest, GetTextListFillsTheLibraryLabelsOnlyForAFullEntryAmongTheFirst34) {
     std::vector<DescEntry> entries;
+    entries.reserve(36);
     for (int i = 0; i < 36; ++i)
         entries.push_back({"animal" + std::to_string(i), "Title_" + std::to_string(i), "Desc"});
     entries[5] = {"queenbee", "Queen_Bee", "The mother of the hive."};

@@ -188,7 +188,7 @@ TEST(APIGetFileSampleTest, HostileAnswersTakeTheNullPath) {
         testing::ScriptedService::Answer answer;
         const char* logged;
     };
-    auto withUrl = [](std::string url) {
+    auto withUrl = [](const std::string& url) {
         return [url](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"code":200,"success":true,"message":"OK","data":[{"url":")" + url + R"("}]})",
                             "application/json");

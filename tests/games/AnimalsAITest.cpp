@@ -21,6 +21,7 @@ using engine::Vector3;
 // Nine food places 40 units in front of the row of animals, each at its own x.
 std::vector<Vector3> spreadFoods() {
     std::vector<Vector3> places;
+    places.reserve(FeedingEnums::foodCount);
     for (int slot = 0; slot < FeedingEnums::foodCount; ++slot)
         places.push_back({static_cast<float>(slot) * 50.f, 0, 40});
     return places;
@@ -36,6 +37,7 @@ TEST_F(AnimalsAITest, EachAnimalGoesToItsFoodAndOnlyTheBeeGoesUndetected) {
     const std::vector<Vector3> foods = spreadFoods();
     mainRegistry(foods);
     std::vector<AnimalRig> rigs;
+    rigs.reserve(FeedingEnums::animalCount);
     for (int type = 0; type < FeedingEnums::animalCount; ++type)
         rigs.push_back(animal(type, {static_cast<float>(type) * 30.f, 0, -200}, "A" + std::to_string(type)));
     e.step();
@@ -256,7 +258,7 @@ TEST_F(AnimalsAITest, TheWayHomeClearsTheMarkOnlyBeyondOneUnitAndEndsIdle) {
     e.step();
     EXPECT_TRUE(cow.ai->detected);
     EXPECT_FALSE(cow.mover->getComponent<AnimalControl>()->enabled());
-    EXPECT_EQ(cow.home->transform().localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(cow.home->transform().localScale(), (Vector3{1, 1, 1}));
 }
 
 TEST_F(AnimalsAITest, OnTheWayHomeEachSetTurnsAwayFromItsOwnPoint) {

@@ -82,9 +82,9 @@ TEST_F(ImageTrackerFeedingTest, AnAnimalCardShowsItsAnimalBackOnTheCardAndQueues
         EXPECT_TRUE(c.content->activeSelf());
         EXPECT_TRUE(c.renderer->enabled());
         EXPECT_TRUE(c.tracker->isTracked());
-        EXPECT_EQ(c.content->transform().localPosition(), Vector3(0, 0, 0));
+        EXPECT_EQ(c.content->transform().localPosition(), (Vector3{0, 0, 0}));
         EXPECT_NEAR(c.content->transform().localEulerAngles().y, 0, 1e-3);
-        EXPECT_EQ(c.root->transform().localScale(), Vector3(2, 2, 2));
+        EXPECT_EQ(c.root->transform().localScale(), (Vector3{2, 2, 2}));
 
         // The target's audio source has no clip: the routine still runs and the loop starts at 1.5 s.
         const double loopAt = stepUntil([&] { return c.animalSound->isPlaying(); });

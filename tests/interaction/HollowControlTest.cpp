@@ -70,7 +70,7 @@ TEST_F(HollowControlTest, APinchStopsAtExactlyHalfAndDoubleSize) {
         move(0, s.left, 300);
         move(1, s.right, 300);
         frame();
-        EXPECT_EQ(holder->transform().localScale(), Vector3(s.scale, s.scale, s.scale));
+        EXPECT_EQ(holder->transform().localScale(), (Vector3{s.scale, s.scale, s.scale}));
     }
     EXPECT_TRUE(control->doubleTouch);
     EXPECT_FLOAT_EQ(model->transform().localEulerAngles().y, 0);  // a pinch does not turn

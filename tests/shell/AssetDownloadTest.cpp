@@ -239,7 +239,7 @@ TEST_F(DatasetDownloadTest, TheDescriptionThenItsDataChainAndAMissingFolderIsCre
     folder.put("NewCards.dat", std::string("binary tracking data"));
     DatasetDownloader d(*transfer);
     listen(d);
-    d.OnDownloaded.add([&](std::string path) {
+    d.OnDownloaded.add([&](const std::string& path) {
         if (path.ends_with(DatasetDownloader::XML)) d.Download(folder.base(), "NewCards.dat", storage(), true);
     });
     d.Download(folder.base(), "NewCards.xml", storage(), true);

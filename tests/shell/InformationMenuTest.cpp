@@ -27,6 +27,7 @@ protected:
         // "Dog" twice: the last record of a name is the one selected.
         const std::vector<std::string> names{"Ant", "Dog", "Cat", "Dog"};
         std::vector<AnimData> records;
+        records.reserve(names.size());
         for (const std::string& n : names) records.push_back({n, n, ""});
         data->setAnimData(records);
         data->animalname = names;

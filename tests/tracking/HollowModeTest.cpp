@@ -83,7 +83,7 @@ TEST_F(HollowModeTest, FiveSetsWrapBothWaysAndEveryChangeResetsTheShownViews) {
             EXPECT_EQ(mode.objEdit3->child(i).activeSelf(), static_cast<int>(i) == s.shown) << i;
         for (std::size_t h = 0; h < holders.size(); ++h)
             EXPECT_EQ(holders[h]->transform().localScale(),
-                      h / 4 == static_cast<std::size_t>(s.shown) ? Vector3(1, 1, 1) : Vector3(1.7f, 1.7f, 1.7f))
+                      (h / 4 == static_cast<std::size_t>(s.shown) ? Vector3{1, 1, 1} : Vector3{1.7f, 1.7f, 1.7f}))
                 << h;
     }
 }

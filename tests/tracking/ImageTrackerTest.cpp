@@ -128,7 +128,7 @@ TEST_F(ImageTrackerTest, FoundShowsTheAnimalAndQueuesTheCardSoundThenTheLoop) {
     const double found = now();
     EXPECT_TRUE(shown(card));
     EXPECT_TRUE(card.tracker->isTracked());
-    EXPECT_EQ(card.model->transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(card.model->transform().localScale(), (engine::Vector3{1, 1, 1}));
     EXPECT_NEAR(card.model->transform().localEulerAngles().y, 0, 1e-3);
     EXPECT_FALSE(card.cardSound->isPlaying());
 

@@ -239,7 +239,7 @@ std::uint64_t averageHash(const engine::Texture& picture) {
                     sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
                 }
             }
-            cells[static_cast<std::size_t>(cy * 8 + cx)] = sum / ((x1 - x0) * (y1 - y0));
+            cells[static_cast<std::size_t>(cy) * 8 + static_cast<std::size_t>(cx)] = sum / ((x1 - x0) * (y1 - y0));
         }
     }
     double mean = 0;

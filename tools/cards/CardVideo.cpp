@@ -236,7 +236,8 @@ void streak(cv::Mat& out, const cv::Matx33d& now, const cv::Matx33d& next, doubl
     if (length < 1) return;
     const int side = 2 * static_cast<int>(std::ceil(length / 2)) + 1;
     cv::Mat kernel = cv::Mat::zeros(side, side, CV_32F);
-    const cv::Point2d mid(side / 2, side / 2);
+    const int middle = side / 2;  // the middle pixel of an odd side
+    const cv::Point2d mid(middle, middle);
     cv::line(kernel, mid - move / 2, mid + move / 2, cv::Scalar(1), 1, cv::LINE_AA);
     kernel /= cv::sum(kernel)[0];
     cv::filter2D(out, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);

@@ -65,7 +65,8 @@ bool writeSheets(const fs::path& folder) {
         for (int y = 0; y < pageH; ++y)
             for (int x = 0; x < pageW; ++x) sheet.setPixel(x, y, 0xFFFFFFFF);
         for (int k = 0; k < perPage && page * perPage + k < static_cast<int>(cards.size()); ++k) {
-            const engine::Texture& c = cards[static_cast<std::size_t>(page * perPage + k)];
+            const engine::Texture& c =
+                cards[static_cast<std::size_t>(page) * static_cast<std::size_t>(perPage) + static_cast<std::size_t>(k)];
             const int x0 = left + (k % columns) * (card + gap), y0 = top + (k / columns) * (card + gap);
             for (int y = 0; y < card; ++y)  // rows from the top of the page
                 for (int x = 0; x < card; ++x) sheet.setPixel(x0 + x, pageH - 1 - (y0 + y), c.pixel(x, card - 1 - y));

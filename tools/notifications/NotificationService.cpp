@@ -59,7 +59,8 @@ void NotificationService::restart() {
     stopping = false;
 }
 
-void NotificationService::install(httplib::Server& server, fs::path storage, std::function<std::string()> address) {
+void NotificationService::install(httplib::Server& server, fs::path storage,
+                                  const std::function<std::string()>& address) {
     folder = std::move(storage);
     server.Get(listPath, [this, address](const httplib::Request& req, httplib::Response& res) {
         ++listCount;

@@ -37,7 +37,7 @@ public:
     std::string appName = "skyrix";
 
     // Adds the routes to `server`, serving files of `storage`; `address` gives the services' address.
-    void install(httplib::Server& server, std::filesystem::path storage, std::function<std::string()> address);
+    void install(httplib::Server& server, std::filesystem::path storage, const std::function<std::string()>& address);
     // Releases a request held by NeverAnswer (and every later one).
     void stop();
     void restart();

@@ -55,6 +55,7 @@ SeriesStyle styleOf(std::string_view series) {
 // Runs a program (no shell) with its output thrown away; its exit status, or -1 if it did not run.
 int run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

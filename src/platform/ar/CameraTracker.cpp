@@ -176,6 +176,7 @@ CardPose CameraTracker::poseFromCorners(const std::array<Vector2, 4>& corners, d
     const double w = printedWidth / 2, h = printedHeight / 2;
     const std::vector<cv::Point3d> model = {{-w, h, 0}, {w, h, 0}, {w, -h, 0}, {-w, -h, 0}};
     std::vector<cv::Point2d> image;
+    image.reserve(corners.size());
     for (const Vector2& c : corners) image.emplace_back(c.x, c.y);
     const cv::Matx33d camera(k.fx, 0, k.cx, 0, k.fy, k.cy, 0, 0, 1);
     cv::Vec3d rvec, tvec;

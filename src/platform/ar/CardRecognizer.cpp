@@ -6,6 +6,7 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -479,10 +480,11 @@ bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::
 
     // Match the rendering's brightness and contrast to the frame's over the card.
     cv::Mat cardMask = cv::Mat::zeros(roi.size(), CV_8UC1);
-    std::vector<cv::Point> quad;
-    for (const cv::Point2f& c : corners)
-        quad.emplace_back(cvRound(c.x - static_cast<float>(roi.x)), cvRound(c.y - static_cast<float>(roi.y)));
-    cv::fillConvexPoly(cardMask, quad, cv::Scalar(255));
+    std::array<cv::Point, 4> quad;
+    for (std::size_t k = 0; k < quad.size(); ++k)
+        quad[k] = {cvRound(corners[k].x - static_cast<float>(roi.x)),
+                   cvRound(corners[k].y - static_cast<float>(roi.y))};
+    cv::fillConvexPoly(cardMask, quad.data(), static_cast<int>(quad.size()), cv::Scalar(255));
     cv::Scalar renderedMean, renderedDev, seenMean, seenDev;
     cv::meanStdDev(rendering, renderedMean, renderedDev, cardMask);
     cv::meanStdDev(seen, seenMean, seenDev, cardMask);
@@ -625,9 +627,9 @@ void CardRecognizer::Impl::checkForChange(const RecognizerSettings& config) {
     for (const Card& card : cards) {
         if (!card.following) continue;
         const auto c = project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
-        std::vector<cv::Point> quad;
-        for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x / cell), cvRound(p.y / cell));
-        cv::fillConvexPoly(coarseMask, quad, cv::Scalar(0));
+        std::array<cv::Point, 4> quad;
+        for (std::size_t k = 0; k < quad.size(); ++k) quad[k] = {cvRound(c[k].x / cell), cvRound(c[k].y / cell)};
+        cv::fillConvexPoly(coarseMask, quad.data(), static_cast<int>(quad.size()), cv::Scalar(0));
     }
     cv::erode(coarseMask, coarseMask, cv::Mat());
     if (previousCoarse.empty() || previousCoarse.size() != coarse.size()) {
@@ -801,9 +803,9 @@ void CardRecognizer::Impl::startDetection(const RecognizerSettings& config, cv::
             if (!card.following) continue;
             const auto c =
                 project(card.h, static_cast<float>(card.model->width), static_cast<float>(card.model->height));
-            std::vector<cv::Point> quad;
-            for (const cv::Point2f& p : c) quad.emplace_back(cvRound(p.x), cvRound(p.y));
-            cv::fillConvexPoly(mask, quad, cv::Scalar(0));
+            std::array<cv::Point, 4> quad;
+            for (std::size_t k = 0; k < quad.size(); ++k) quad[k] = {cvRound(c[k].x), cvRound(c[k].y)};
+            cv::fillConvexPoly(mask, quad.data(), static_cast<int>(quad.size()), cv::Scalar(0));
         }
         masked = &mask;
     }
@@ -903,7 +905,8 @@ void CardRecognizer::Impl::finishDetection(const RecognizerSettings& config) {
         std::vector<cv::Point2f> modelPts, framePts;
         for (int q : votes[i]) {
             const HammingMatch& match = d.matches[static_cast<std::size_t>(q)];
-            modelPts.push_back(rowPoints[static_cast<std::size_t>(index.cardStart(i) + match.row)]);
+            modelPts.push_back(
+                rowPoints[static_cast<std::size_t>(index.cardStart(i)) + static_cast<std::size_t>(match.row)]);
             framePts.push_back(d.keypoints[static_cast<std::size_t>(q)].pt);
         }
         std::vector<std::uint8_t> inliers;

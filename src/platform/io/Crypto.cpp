@@ -56,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> run(bool encrypt, std::span<const std::
         setError(error, encrypt ? "the cipher failed" : "the padding is wrong");
         return std::nullopt;
     }
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 

@@ -187,6 +187,9 @@ std::string Json::dump() const {
 
 // ---- JsonWriter ----------------------------------------------------------------------------
 
+// bugprone-exception-escape follows nlohmann::json's value constructor into the allocating
+// branches that a null value never takes.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct JsonWriter::State {
     Node root;
     // Open containers, innermost last. Only the innermost one grows, so the pointers to its

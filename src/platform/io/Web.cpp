@@ -481,7 +481,7 @@ void Web::setDefaultLimits(std::uint64_t memoryBytes, std::uint64_t fileBytes) {
 
 void Web::setTimeout(double seconds) { engine->timeout = seconds; }
 void Web::setSettleWait(double wallSeconds) { engine->settleWait = wallSeconds; }
-void Web::setPackageAssetsFolder(std::filesystem::path folder) {
+void Web::setPackageAssetsFolder(const std::filesystem::path& folder) {
     engine->assetsFolder = folder.empty() ? folder : std::filesystem::absolute(folder);
 }
 void Web::poll(double now) { engine->poll(now); }

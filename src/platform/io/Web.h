@@ -98,7 +98,7 @@ public:
     // transfer is in flight, so a stepped clock sees loopback answers on a repeatable frame. 0: never wait.
     void setSettleWait(double wallSeconds);
     // Folder that "jar:file://<anything>!/assets/REL" addresses map onto (REL percent-decoded).
-    void setPackageAssetsFolder(std::filesystem::path folder);
+    void setPackageAssetsFolder(const std::filesystem::path& folder);
 
     // Once per frame with the engine's time in seconds: starts new requests, advances transfers,
     // completes the finished ones and times out those running for longer than the time-out.

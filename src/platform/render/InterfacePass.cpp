@@ -287,7 +287,8 @@ void Graphics::Impl::collectUi(GameObject& object, const RectFrame& frameHere, f
         pop.stencilRef = stencil + 1;
         pop.colorWrite = false;
         vertices.reserve(vertices.size() + static_cast<std::size_t>(push.count));
-        for (int v = 0; v < push.count; ++v) vertices.push_back(vertices[static_cast<std::size_t>(push.first + v)]);
+        for (int v = 0; v < push.count; ++v)
+            vertices.push_back(vertices[static_cast<std::size_t>(push.first) + static_cast<std::size_t>(v)]);
         batches.push_back(std::move(pop));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,15 @@
 #include "platform/world/Renderer.h"
 
 namespace engine {
+
+namespace {
+
+// OpenGL takes an offset into the bound buffer in the place of a pointer.
+const void* bufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the API's convention
+}
+
+}  // namespace
 
 void Graphics::Impl::setUpMeshPass() {
     // The sprite quad: a unit square around the origin, facing -z (towards a camera at -z).
@@ -47,23 +57,17 @@ void Graphics::Impl::release(GpuMesh& m) {
 
 void Graphics::Impl::meshAttributes() {
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, color)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, joints)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), bufferOffset(offsetof(MeshVertex, weights)));
 }
 
 // The mesh slot of a name: its model file, else the placeholder (one warning per name).
@@ -83,7 +87,7 @@ int Graphics::Impl::meshSlot(const std::string& name) {
         engine.log().warning("No model file for '" + name + "'; a placeholder is shown");
     }
     mesh.placeholder = !data;
-    mesh.data = data ? std::move(*data) : placeholderBox();
+    mesh.data = data ? *data : placeholderBox();
     mesh.opaque = std::all_of(mesh.data.vertices.begin(), mesh.data.vertices.end(),
                               [](const MeshVertex& v) { return v.color[3] >= 1; });
     meshes.push_back(std::move(mesh));
@@ -115,6 +119,7 @@ void Graphics::Impl::collectRenderers(GameObject& object) {
         SceneItem item;
         const Matrix4x4 world = object.transform().localToWorldMatrix();
         item.color = r->color;
+        bool spriteItem = false;
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
             item.mesh = meshSlot(mesh->mesh);
         } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
@@ -134,9 +139,11 @@ void Graphics::Impl::collectRenderers(GameObject& object) {
                 Matrix4x4::trs({(.5f - s.pivotX()) * w, (.5f - s.pivotY()) * h, 0}, Quaternion::identity(), {w, h, 1});
             item.model = world * size;
             item.normal = Matrix4x4::identity();
-            items.push_back(std::move(item));
+            spriteItem = true;
         }
-        if (item.mesh >= 0) {
+        if (spriteItem) {
+            items.push_back(std::move(item));
+        } else if (item.mesh >= 0) {
             item.model = world;
             item.mirrored = world.determinant() < 0;
             item.normal = world.inverse().transpose();
@@ -247,9 +254,8 @@ void Graphics::Impl::drawScene(const CameraItem& camera) {
             }
             if (mesh->indexCount > mesh->frontOnlyCount) {
                 cull(false);
-                glDrawElements(
-                    GL_TRIANGLES, mesh->indexCount - mesh->frontOnlyCount, GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->frontOnlyCount) * sizeof(std::uint32_t)));
+                glDrawElements(GL_TRIANGLES, mesh->indexCount - mesh->frontOnlyCount, GL_UNSIGNED_INT,
+                               bufferOffset(static_cast<std::size_t>(mesh->frontOnlyCount) * sizeof(std::uint32_t)));
             }
         } else {
             const GLuint id = textureId(s.texture);

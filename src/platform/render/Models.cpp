@@ -53,7 +53,7 @@ public:
         componentType = accessor.componentType;
         const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(type));
         componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(componentType));
-        const std::size_t element = static_cast<std::size_t>(components * componentSize);
+        const std::size_t element = static_cast<std::size_t>(components) * static_cast<std::size_t>(componentSize);
         stride = view.byteStride ? view.byteStride : element;
         count = accessor.count;
         if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -77,7 +78,7 @@ void stripRichText(std::string_view text, RichText& out) {
                         const auto parsed = std::from_chars(value.data(), value.data() + value.size(), size);
                         markup = parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() && size > 0 &&
                             size < 1000;
-                        if (markup && out.size == 0) out.size = static_cast<int>(size + 0.5);
+                        if (markup && out.size == 0) out.size = static_cast<int>(std::lround(size));
                     }
                 }
                 if (markup) {

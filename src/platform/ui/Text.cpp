@@ -6,7 +6,8 @@ ENGINE_NO_ACTIONS(Text)
 
 Vector2 anchorFractions(TextAnchor anchor) {
     const int i = static_cast<int>(anchor);
-    return {static_cast<float>(i % 3) * .5f, static_cast<float>(i / 3) * .5f};
+    const int column = i % 3, row = i / 3;  // the anchors run across, then down, three to a row
+    return {static_cast<float>(column) * .5f, static_cast<float>(row) * .5f};
 }
 
 }  // namespace engine

@@ -158,8 +158,9 @@ TweenHandle Tweens::add(std::shared_ptr<detail::TweenState> state) {
     state->startTime = engine.time().time;
     state->begun = true;
     if (state->kind != detail::TweenState::Kind::Value) state->from = state->current();
-    running.push_back(state);
-    return TweenHandle(state);
+    TweenHandle handle(state);
+    running.push_back(std::move(state));
+    return handle;
 }
 
 namespace {

@@ -379,7 +379,7 @@ TEST_F(VideoRecognition, HardCasesAreFollowedFoundAndNotMistaken) {
 TEST(CardPoseTest, CornersGiveBackThePoseTheCardWasSeenIn) {
     const CameraIntrinsics k{640, 640, 320, 240};
     const double side = 0.06;
-    const auto rodrigues = [](cv::Vec3d v) {
+    const auto rodrigues = [](const cv::Vec3d& v) {
         cv::Matx33d r;
         cv::Rodrigues(v, r);
         return r;

@@ -22,9 +22,9 @@ public:
     void open() { calls.push_back("open"); }
     void select(int index) { calls.push_back("select " + std::to_string(index)); }
     void setVolume(float v) { calls.push_back("volume " + std::to_string(v)); }
-    void openScene(std::string name) { calls.push_back("scene " + name); }
+    void openScene(std::string name) { calls.push_back("scene " + std::move(name)); }
     void show(GameObject* o) { calls.push_back(std::string("show ") + (o ? o->name() : "none")); }
-    void showRef(Ref<GameObject> o) { calls.push_back("showRef " + (o ? o->name() : std::string("none"))); }
+    void showRef(const Ref<GameObject>& o) { calls.push_back("showRef " + (o ? o->name() : std::string("none"))); }
     void showPanel() { panel->setActive(true); }
 };
 ENGINE_ACTIONS(Menu, open, select, setVolume, openScene, show, showRef, showPanel)

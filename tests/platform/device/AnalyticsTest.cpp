@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/io/Json.h"
 
@@ -77,7 +78,7 @@ TEST(AnalyticsDependencyCheck, AThrowingCheckFailsAndAThrowingCallbackIsLogged) 
     analytics.checkAndFixDependenciesAsync([](DependencyStatus) { throw std::runtime_error("handler broke"); });
     analytics.simulateMessage("after");
     std::string sender;
-    analytics.messageReceived.add([&](std::string s) { sender = s; });
+    analytics.messageReceived.add([&](std::string s) { sender = std::move(s); });
     e.step();
     EXPECT_EQ(seen, DependencyStatus::UnavailableOther);
     EXPECT_TRUE(e.log().containsPart("handler broke"));
@@ -99,11 +100,11 @@ TEST(AnalyticsMessaging, TokensAndMessagesAreRaisedOnTheMainThreadAtTheNextFrame
     auto& analytics = e.service<Analytics>();
     std::vector<std::string> seen;
     std::thread::id listenerThread;
-    analytics.tokenReceived.add([&](std::string sender, std::string token) {
+    analytics.tokenReceived.add([&](const std::string& sender, const std::string& token) {
         listenerThread = std::this_thread::get_id();
         seen.push_back("token " + sender + " " + token);
     });
-    analytics.messageReceived.add([&](std::string sender) { seen.push_back("message " + sender); });
+    analytics.messageReceived.add([&](const std::string& sender) { seen.push_back("message " + sender); });
 
     std::thread pusher([&] {
         analytics.simulateToken("push", "tok-123");

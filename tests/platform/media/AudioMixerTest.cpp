@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TempFolder.h"
 #include "platform/media/AudioSource.h"
 
@@ -126,7 +128,7 @@ TEST_F(AudioMixerTest, WithoutATapNothingIsMixedAndTheCountStaysInStep) {
     a->clip = level("a", 0.4f, 1);
     a->play();
     e.runFrames(5);
-    EXPECT_EQ(mixer.framesProduced(), static_cast<std::int64_t>(e.time().time * 48000 + 0.5));
+    EXPECT_EQ(mixer.framesProduced(), static_cast<std::int64_t>(std::llround(e.time().time * 48000)));
     std::vector<float> seen;
     AudioMixer::Tap late(mixer, [&](std::span<const float> s) { seen.assign(s.begin(), s.end()); });
     e.step();

@@ -31,7 +31,7 @@ class UiProbe : public Component {
 public:
     std::vector<std::string> seen;
     void count(int n) { seen.push_back("count " + std::to_string(n)); }
-    void say(std::string text) { seen.push_back("say " + text); }
+    void say(const std::string& text) { seen.push_back("say " + text); }
     void pick(GameObject* object) { seen.push_back("pick " + (object ? object->name() : std::string("none"))); }
     void explode() { throw ScriptError("boom"); }
 };
@@ -88,6 +88,7 @@ GameObject& box(GameObject& parent, const char* name, Vector2 offset, Vector2 si
 
 std::vector<std::string> names(const std::vector<GameObject*>& objects) {
     std::vector<std::string> out;
+    out.reserve(objects.size());
     for (const GameObject* o : objects) out.push_back(o->name());
     return out;
 }
