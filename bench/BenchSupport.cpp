@@ -82,13 +82,14 @@ engine::Graphics& startGraphics(engine::Engine& e, int width, int height) {
     return graphics;
 }
 
-DrawnMainScene::DrawnMainScene(int width, int height, int pictureWidth, int pictureHeight)
+DrawnMainScene::DrawnMainScene(int width, int height, int pictureW, int pictureH)
     : persistent(std::filesystem::temp_directory_path() / ("faunix-draw-bench-" + std::to_string(::getpid()))),
       graphics(startGraphics(e, width, height)),
-      picture{pictureWidth, pictureHeight,
-              std::vector<std::uint8_t>(static_cast<std::size_t>(pictureWidth) * pictureHeight * 3, 90)},
-      pictureWidth(pictureWidth),
-      pictureHeight(pictureHeight) {
+      picture{
+          pictureW, pictureH,
+          std::vector<std::uint8_t>(static_cast<std::size_t>(pictureW) * static_cast<std::size_t>(pictureH) * 3, 90)},
+      pictureWidth(pictureW),
+      pictureHeight(pictureH) {
     openMainScene(e, persistent);
     auto& tracker = e.service<engine::ImageTargetTracker>();
     for (const char* card : {"Ant", "Lion", "EduDog", "EduWhale", "Orca"}) tracker.report(card, true);

@@ -294,6 +294,9 @@ int playCommand(std::span<const std::string> args, std::shared_ptr<LocalTools> t
                 [](const engine::LogLine& line) { std::cerr << "[" << line.time << "] " << line.text << '\n'; });
         auto& graphics = engine.service<engine::Graphics>();
         if (!graphics.start(std::move(window), &error)) throw std::runtime_error(error);
+        // Over the camera's picture a frame is drawn when the camera has a new one (or on input):
+        // drawing every engine frame would draw each picture twice over a 30 frames/s camera.
+        graphics.cameraPacing = 3;
         SoundOut sound(engine);
         // On the desktop, as on a phone, a permission granted once stays granted in later launches
         // on the same data folder.

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "platform/core/CameraFrame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/render/PixelConversion.h"
 #include "platform/render/detail/GraphicsImpl.h"
 
@@ -131,6 +133,25 @@ void Graphics::Impl::drawFeed(const CameraItem& c, const GLint scissor[4], GLuin
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraFramebuffer);
     glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
     if (inside) glEnable(GL_SCISSOR_TEST);
+}
+
+// Whether this frame may leave the last drawn picture on the screen (see Graphics::cameraPacing).
+bool Graphics::Impl::mayWaitForCamera() {
+    const std::int64_t frame = engine.frameCount();
+    if (settings.cameraPacing <= 0 || drawnFrame < 0 || frame - drawnFrame >= settings.cameraPacing) return false;
+    if (sceneSwitched || !kept.empty() || screenReadFrame == drawnFrame) return false;
+    const Application& app = engine.application();
+    if (app.screenWidth != screenWidth || app.screenHeight != screenHeight) return false;
+    bool feedShown = false;
+    for (const CameraItem& c : cameras) feedShown |= c.showFeed;
+    const CameraFrame* camera = engine.findService<CameraFrame>();
+    if (!feedShown || !cameraConverted || !camera || !camera->hasPicture() || camera->sequence() != cameraSequence)
+        return false;
+    const Input& input = engine.input();
+    if (input.touchCount() > 0 || input.anyKeyDown()) return false;
+    for (int button = 0; button < 3; ++button)
+        if (input.getMouseButton(button) || input.getMouseButtonUp(button)) return false;
+    return true;
 }
 
 }  // namespace engine

@@ -391,6 +391,16 @@ void Graphics::buildDrawLists() { impl->build(); }
 
 void Graphics::drawFrame() {
     if (!impl->context || paused) return;
+    if (impl->mayWaitForCamera()) {
+        // The last drawn picture is shown, as it would have been at the start of this drawing.
+        if (impl->presentPending) {
+            impl->context->makeCurrent();
+            impl->context->present();
+            impl->presentPending = false;
+        }
+        return;
+    }
+    impl->sceneSwitched = false;
     buildDrawLists();
     impl->submit();
 }
@@ -398,6 +408,7 @@ void Graphics::drawFrame() {
 const FrameStats& Graphics::stats() const { return impl->stats; }
 
 bool Graphics::drawsOnWindow() const { return impl->screenOnWindow; }
+std::int64_t Graphics::lastDrawnFrame() const { return impl->drawnFrame; }
 
 void Graphics::finish() {
     if (!impl->context) return;
@@ -405,6 +416,9 @@ void Graphics::finish() {
     glFinish();
 }
 
-void Graphics::sceneChanged() { impl->layouts.clear(); }
+void Graphics::sceneChanged() {
+    impl->layouts.clear();
+    impl->sceneSwitched = true;
+}
 
 }  // namespace engine

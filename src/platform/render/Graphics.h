@@ -71,6 +71,12 @@ public:
     int placeholderLabelSize = 16;
     // Nothing is drawn while set (a minimised window); the last frame's pixels stay readable.
     bool paused = false;
+    // Drawing paced to the camera (0: every frame is drawn). While a camera's picture is shown
+    // behind a view, a frame is drawn when the camera has a new picture, on input (a touch, a
+    // key, a mouse button), when the screen was read after the last drawn frame (a recording),
+    // when a camera's picture is kept, or once this many engine frames have passed since the
+    // last drawn one; between them the last drawn picture stays shown.
+    int cameraPacing = 0;
 
     // Builds the draw lists and draws them (nothing when not running).
     void drawFrame() override;
@@ -79,6 +85,8 @@ public:
     const FrameStats& stats() const;
     // Whether the last frame was drawn on the window itself (see above).
     bool drawsOnWindow() const;
+    // The engine frame last drawn; -1 before the first.
+    std::int64_t lastDrawnFrame() const;
     // Waits until the graphics card has finished every draw asked for so far.
     void finish();
 

@@ -146,6 +146,55 @@ TEST_F(GraphicsTest, TheCameraPictureFillsItsViewTheRightWayUpToTheEdges) {
     }
 }
 
+// Paced to the camera, a frame over its picture is drawn when something asks for it; in between
+// the picture drawn last stays on the screen.
+TEST_F(GraphicsTest, PacedToTheCameraAFrameIsDrawnOnANewPictureInputOrAReader) {
+    {
+        Engine::BuildScope build(e);
+        camera(Color::blue()).showCameraFeed = true;
+    }
+    auto submitPicture = [&](std::uint8_t red) {
+        CameraPicture picture{8, 6, std::vector<std::uint8_t>(8 * 6 * 3, 0)};
+        for (std::size_t i = 0; i < picture.rgb.size(); i += 3) picture.rgb[i] = red;
+        e.service<CameraFrame>().submit(picture, 0);
+    };
+    submitPicture(200);
+    graphics->cameraPacing = 3;
+    e.step();
+    ASSERT_EQ(graphics->lastDrawnFrame(), e.frameCount());
+
+    enum class Event { Nothing, NewPicture, MouseDown, MouseUp, KeyDown, KeyUp, ScreenRead, PacingOff };
+    const struct {
+        Event event;
+        bool drawn;
+    } frames[] = {
+        {Event::Nothing, false},   {Event::Nothing, false},  // the same picture: not drawn again
+        {Event::Nothing, true},    {Event::Nothing, false},  // drawn once the pacing's frames have passed
+        {Event::NewPicture, true}, {Event::Nothing, false},  //
+        {Event::MouseDown, true},  {Event::Nothing, true},   // drawn while the button is held
+        {Event::MouseUp, true},    {Event::Nothing, false},  //
+        {Event::KeyDown, true},    {Event::KeyUp, false},    //
+        {Event::ScreenRead, true}, {Event::Nothing, false},  // read after a drawn frame: the next one is drawn
+        {Event::PacingOff, true},  {Event::PacingOff, true},
+    };
+    int index = 0;
+    for (const auto& f : frames) {
+        graphics->cameraPacing = f.event == Event::PacingOff ? 0 : 3;
+        if (f.event == Event::NewPicture) submitPicture(90);
+        if (f.event == Event::MouseDown) e.input().mouseDown(0, {10, 10});
+        if (f.event == Event::MouseUp) e.input().mouseUp(0, {10, 10});
+        if (f.event == Event::KeyDown) e.input().keyDown(KeyCode::Space);
+        if (f.event == Event::KeyUp) e.input().keyUp(KeyCode::Space);
+        if (f.event == Event::ScreenRead) {
+            // The skipped frames left the last drawn picture: the new one.
+            EXPECT_TRUE(near(pixel(width / 2, height / 2), {90, 0, 0}, 2)) << pixel(width / 2, height / 2);
+        }
+        e.step();
+        EXPECT_EQ(graphics->lastDrawnFrame() == e.frameCount(), f.drawn) << "frame " << index;
+        ++index;
+    }
+}
+
 // Opaque models are drawn without blending; a see-through one after them still blends.
 TEST_F(GraphicsTest, ASeeThroughModelShowsTheOpaqueOneBehindIt) {
     Camera* cam = nullptr;

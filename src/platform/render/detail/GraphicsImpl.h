@@ -203,6 +203,7 @@ struct Graphics::Impl {
     std::vector<KeptPicture> kept;
     std::int64_t screenReadFrame = -1;
     std::int64_t drawnFrame = -1;
+    bool sceneSwitched = false;  // the last frame's draw lists are another scene's
 
     Impl(Engine& owner, const Graphics& chosen) : engine(owner), settings(chosen) {}
     ~Impl();
@@ -270,6 +271,7 @@ struct Graphics::Impl {
     static void copyIntoTarget(GLuint color, const std::uint8_t* pixels, int rowLength, int sx, int sy, int dx, int dy,
                                int width, int height);
     void drawFeed(const CameraItem& c, const GLint scissor[4], GLuint color);
+    bool mayWaitForCamera();
 
     // ---- read-back (ReadBack.cpp) ---------------------------------------------------------------
     static void releaseKept(KeptPicture& k);
