@@ -281,6 +281,7 @@ void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, 
 namespace {
 
 constexpr int thumbSize = 32;
+constexpr int flowLevels = 4;  // pyramid levels of the frame-to-frame flow
 constexpr int thumbWarp = 64;
 
 // Zero mean, unit length: the dot product of two is their normalised cross-correlation.
@@ -600,9 +601,12 @@ void CardRecognizer::Impl::forgetMotion() {
     for (Card& card : cards) card.seenFrame = card.previousSeenFrame = -1000;
 }
 
+// Four levels above the frame: the flow reaches well over 100 working pixels, so a card whose motion
+// turned against its prediction is still followed from the predicted start, without a second
+// flow from where it was (the top level, a 40 x 30 picture, costs next to nothing).
 void CardRecognizer::Impl::buildPyramid() {
     if (pyramidBuilt) return;
-    cv::buildOpticalFlowPyramid(work, pyramid, cv::Size(21, 21), 3);
+    cv::buildOpticalFlowPyramid(work, pyramid, cv::Size(21, 21), flowLevels);
     pyramidBuilt = true;
 }
 
@@ -796,7 +800,8 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
             card.framePoints = startFrame;
             to.clear();
             for (const cv::Point2f& p : startFrame) to.push_back(apply(starts[t], p));
-            cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, startFrame, to, status, error, cv::Size(21, 21), 3,
+            cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, startFrame, to, status, error, cv::Size(21, 21),
+                                     flowLevels,
                                      cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03),
                                      cv::OPTFLOW_USE_INITIAL_FLOW);
             modelKept.clear();
