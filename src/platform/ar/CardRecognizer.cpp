@@ -182,10 +182,24 @@ bool hasAvx512Popcount() {
         __builtin_cpu_supports("avx512vpopcntdq");
 }
 const BestRows bestRows = hasAvx2() ? bestRowsPopcount : bestRowsPlain;
-const QuickRows quickRows = hasAvx512Popcount() ? quickRowsAvx512 : hasAvx2() ? quickRowsAvx2 : quickRowsPlain;
+QuickRows quickRows(QuickPassKernel kernel) {
+    switch (kernel) {
+        case QuickPassKernel::avx512: return quickRowsAvx512;
+        case QuickPassKernel::avx2: return quickRowsAvx2;
+        case QuickPassKernel::plain: break;
+    }
+    return quickRowsPlain;
+}
+std::vector<QuickPassKernel> runnableKernels() {
+    std::vector<QuickPassKernel> out{QuickPassKernel::plain};
+    if (hasAvx2()) out.push_back(QuickPassKernel::avx2);
+    if (hasAvx512Popcount()) out.push_back(QuickPassKernel::avx512);
+    return out;
+}
 #else
 const BestRows bestRows = bestRowsPlain;
-const QuickRows quickRows = quickRowsPlain;
+QuickRows quickRows(QuickPassKernel) { return quickRowsPlain; }
+std::vector<QuickPassKernel> runnableKernels() { return {QuickPassKernel::plain}; }
 #endif
 
 // Folds one card's best rows into the matches so far.
@@ -206,6 +220,11 @@ void fold(std::span<const std::uint32_t> best, int card, std::span<HammingMatch>
 }
 
 }  // namespace
+
+std::vector<QuickPassKernel> supportedQuickPassKernels() {
+    static const std::vector<QuickPassKernel> kernels = runnableKernels();
+    return kernels;
+}
 
 void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
                   std::span<const int> cardStarts, std::vector<HammingMatch>& out) {
@@ -235,19 +254,25 @@ void HammingIndex::add(const std::array<std::uint8_t, 32>& descriptor) {
     firstWords.push_back(words[0]);
 }
 
+void HammingIndex::useKernel(QuickPassKernel k) {
+    const auto runnable = supportedQuickPassKernels();
+    if (std::find(runnable.begin(), runnable.end(), k) != runnable.end()) kernel = k;
+}
+
 void HammingIndex::endCard() { cardStarts.push_back(static_cast<int>(firstWords.size())); }
 
 void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out) {
     const std::size_t queryCount = std::min(queries.size() / 4, out.size());
     std::fill(out.begin(), out.end(), HammingMatch{});
     best.resize(queryCount);
+    const QuickRows quick = quickRows(kernel);
     for (std::size_t card = 0; card + 1 < cardStarts.size(); ++card) {
         const auto start = static_cast<std::size_t>(cardStarts[card]);
         const auto count = static_cast<std::size_t>(cardStarts[card + 1]) - start;
         if (count == 0) continue;
         if (listed.size() < count + 8) listed.resize(count + 8);
-        quickRows(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
-                  static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
+        quick(queries.data(), queryCount, rows.data() + start * 4, firstWords.data() + start, count,
+              static_cast<std::uint32_t>(std::clamp(quickBits, 0, 64)), best.data(), listed.data());
         fold(best, static_cast<int>(card), out);
     }
 }
@@ -257,6 +282,7 @@ void HammingIndex::match(std::span<const std::uint64_t> queries, int quickBits, 
 namespace {
 
 constexpr int thumbSize = 32;
+constexpr int flowLevels = 4;  // pyramid levels of the frame-to-frame flow
 constexpr int thumbWarp = 64;
 
 // Zero mean, unit length: the dot product of two is their normalised cross-correlation.
@@ -464,6 +490,14 @@ const cv::Mat& contrastStretched(const cv::Mat& work, int below, cv::Mat& out) {
     return out;
 }
 
+// RANSAC's samples for a fit that is only kept when at least `share` of the points agree: enough
+// that such a fit is missed once in thousands, rather than a fixed count that a frame whose points
+// did not hold (blur, a turn the motion did not foresee) spends in full before failing anyway.
+constexpr int ransacTries(double share) {
+    // 1 - (1 - share^4)^n >= 0.9998 at 0.5 (n = 132) and 0.6 (n = 61).
+    return share >= 0.6 ? 64 : 136;
+}
+
 // Renders the card under `h` onto the frame and flows from the rendering to the frame: the
 // homography found that way, with the points that held. False when the card does not hold.
 bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::Point2f>& trackModel, cv::Matx33d& h,
@@ -521,7 +555,7 @@ bool refine(const cv::Mat& frame, const cv::Mat& picture, const std::vector<cv::
         }
     if (modelKept.size() < 10 || modelKept.size() * 2 < from.size()) return false;
     std::vector<std::uint8_t> inliers;
-    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, 2.0, inliers, 500, 0.995);
+    const cv::Mat fitted = cv::findHomography(modelKept, frameKept, cv::RANSAC, 2.0, inliers, ransacTries(0.5), 0.995);
     if (fitted.empty()) return false;
     const int held = cv::countNonZero(inliers);
     if (held < 10 || static_cast<std::size_t>(held) * 2 < from.size()) return false;
@@ -569,9 +603,12 @@ void CardRecognizer::Impl::forgetMotion() {
     for (Card& card : cards) card.seenFrame = card.previousSeenFrame = -1000;
 }
 
+// Four levels above the frame: the flow reaches well over 100 working pixels, so a card whose motion
+// turned against its prediction is still followed from the predicted start, without a second
+// flow from where it was (the top level, a 40 x 30 picture, costs next to nothing).
 void CardRecognizer::Impl::buildPyramid() {
     if (pyramidBuilt) return;
-    cv::buildOpticalFlowPyramid(work, pyramid, cv::Size(21, 21), 3);
+    cv::buildOpticalFlowPyramid(work, pyramid, cv::Size(21, 21), flowLevels);
     pyramidBuilt = true;
 }
 
@@ -722,7 +759,7 @@ bool CardRecognizer::Impl::refit(Card& card, const std::vector<cv::Point2f>& mod
                                  const std::vector<cv::Point2f>& seen, double ransacPixels) const {
     if (model.size() < 8) return false;
     std::vector<std::uint8_t> inliers;
-    const cv::Mat fitted = cv::findHomography(model, seen, cv::RANSAC, ransacPixels, inliers, 500, 0.995);
+    const cv::Mat fitted = cv::findHomography(model, seen, cv::RANSAC, ransacPixels, inliers, ransacTries(0.6), 0.995);
     if (fitted.empty()) return false;
     const int count = cv::countNonZero(inliers);
     const cv::Matx33d h(fitted);
@@ -747,6 +784,7 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
     std::vector<cv::Point2f> startModel, startFrame, to, modelKept, frameKept;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
+    bool refinedThisFrame = false;
     for (Card& card : cards) {
         if (!card.following) continue;
         // The points start where the card's last motion carries them, so fast motion stays within
@@ -764,7 +802,8 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
             card.framePoints = startFrame;
             to.clear();
             for (const cv::Point2f& p : startFrame) to.push_back(apply(starts[t], p));
-            cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, startFrame, to, status, error, cv::Size(21, 21), 3,
+            cv::calcOpticalFlowPyrLK(previousPyramid, pyramid, startFrame, to, status, error, cv::Size(21, 21),
+                                     flowLevels,
                                      cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03),
                                      cv::OPTFLOW_USE_INITIAL_FLOW);
             modelKept.clear();
@@ -778,11 +817,16 @@ void CardRecognizer::Impl::follow(const RecognizerSettings& config) {
                 }
             }
             held = refit(card, modelKept, frameKept, config.ransacPixels);
-            if (held &&
-                (card.sinceRefine + 1 >= config.refineEvery ||
-                 static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints)) {
+            // The refinements of several cards take turns, one a frame where they can: a card
+            // due while another was refined in this frame waits a frame, unless it is short of
+            // points or has waited already.
+            const bool due = card.sinceRefine + 1 >= config.refineEvery;
+            const bool urgent = card.sinceRefine >= config.refineEvery ||
+                static_cast<int>(card.framePoints.size()) * 2 < config.trackPoints;
+            if (held && (urgent || (due && !refinedThisFrame))) {
                 held = refine(work, card.picture, card.trackModel, card.h, card.modelPoints, card.framePoints) &&
                     correlation(work, card.h, card.picture, card.thumb) >= config.minNcc;
+                refinedThisFrame = true;
                 if (held) card.sinceRefine = -1;
             }
         }

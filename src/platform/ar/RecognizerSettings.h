@@ -20,7 +20,7 @@ struct RecognizerSettings {
     double minNcc = 0.55;
     // A detection starts when the picture changed outside the cards followed since the last one
     // (or the camera moved a good way), and at the latest every detectEvery frames.
-    int detectEvery = 5;
+    int detectEvery = 6;
     double changeLevels = 14;  // grey levels a patch of the picture changes by to count as new
     int changeCells = 8;       // patches (4 x 4 pixels) that must change together to count
     double movedPixels = 160;  // camera motion since the last detection that counts as new

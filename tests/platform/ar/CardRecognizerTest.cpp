@@ -54,12 +54,9 @@ TEST(HammingMatch, BestRowAndTheBestOfEveryOtherCard) {
     }
 }
 
-TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
-    // Cards of sizes that leave every remainder of the four-row groups; queries near some rows
-    // (flips in the first word too) and far from all.
-    std::mt19937_64 random(24);
-    const int sizes[] = {7, 1, 13, 4, 6, 30};
-    HammingIndex index;
+// Cards of random rows, of the given sizes, added to the index; every row, in order.
+std::vector<std::array<std::uint8_t, 32>> randomCards(HammingIndex& index, std::initializer_list<int> sizes,
+                                                      std::mt19937_64& random) {
     std::vector<std::array<std::uint8_t, 32>> all;
     for (int size : sizes) {
         for (int r = 0; r < size; ++r) {
@@ -70,6 +67,15 @@ TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
         }
         index.endCard();
     }
+    return all;
+}
+
+TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
+    // Cards of sizes that leave every remainder of the four-row groups; queries near some rows
+    // (flips in the first word too) and far from all.
+    std::mt19937_64 random(24);
+    HammingIndex index;
+    const auto all = randomCards(index, {7, 1, 13, 4, 6, 30}, random);
     std::vector<std::uint64_t> queries;
     for (int q = 0; q < 40; ++q) {
         std::array<std::uint8_t, 32> d = all[random() % all.size()];
@@ -109,6 +115,41 @@ TEST(HammingMatch, QuickIndexGivesTheExactAnswerOverTheRowsItLooksAt) {
                     got.row,
                     keptRow[static_cast<std::size_t>(keptStarts[static_cast<std::size_t>(want.target)] + want.row)])
                     << q;
+            }
+        }
+    }
+}
+
+TEST(HammingMatch, EveryKernelTheProcessorRunsAgreesWithThePlainOne) {
+    // Cards of sizes that leave every remainder of the eight-row groups, so each kernel's tail runs;
+    // queries at every distance from the rows, and reaches from none to all of the first word.
+    std::mt19937_64 random(36);
+    HammingIndex index;
+    const auto all = randomCards(index, {9, 1, 15, 8, 3, 22, 5, 70}, random);
+    std::vector<std::uint64_t> queries;
+    for (int q = 0; q < 200; ++q) {
+        std::array<std::uint8_t, 32> d = all[random() % all.size()];
+        for (int flip = 0, flips = static_cast<int>(random() % 100); flip < flips; ++flip)
+            d[random() % 32] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        std::uint64_t words[4];
+        std::memcpy(words, d.data(), 32);
+        queries.insert(queries.end(), words, words + 4);
+    }
+    const auto kernels = supportedQuickPassKernels();
+    ASSERT_EQ(kernels.front(), QuickPassKernel::plain);
+    std::vector<HammingMatch> plain(queries.size() / 4), other(plain.size());
+    for (int quickBits : {64, 24, 16, 8, 0}) {
+        index.useKernel(QuickPassKernel::plain);
+        index.match(queries, quickBits, plain);
+        for (QuickPassKernel kernel : kernels) {
+            SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", reach " << quickBits);
+            index.useKernel(kernel);
+            index.match(queries, quickBits, other);
+            for (std::size_t q = 0; q < plain.size(); ++q) {
+                EXPECT_EQ(other[q].target, plain[q].target) << q;
+                EXPECT_EQ(other[q].row, plain[q].row) << q;
+                EXPECT_EQ(other[q].distance, plain[q].distance) << q;
+                EXPECT_EQ(other[q].otherDistance, plain[q].otherDistance) << q;
             }
         }
     }

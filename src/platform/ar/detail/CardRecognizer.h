@@ -98,6 +98,12 @@ struct HammingMatch {
 void matchHamming(std::span<const std::uint64_t> queries, std::span<const std::uint64_t> rows,
                   std::span<const int> cardStarts, std::vector<HammingMatch>& out);
 
+// The quick pass is built for several instruction sets: the x86-64 baseline, AVX2 and AVX-512 with
+// its popcount. Every one gives the same answer.
+enum class QuickPassKernel { plain, avx2, avx512 };
+// Those this processor runs, the plain one first and the fastest last.
+std::vector<QuickPassKernel> supportedQuickPassKernels();
+
 // The rows of every card, for the recogniser's matching. match() compares a query whole only with
 // the rows whose first 64 bits (ORB's most telling tests come first) are within `quickBits` of the
 // query's; its answer is the exact answer over those rows. Rows a true match or a close rival is
@@ -114,12 +120,15 @@ public:
     std::span<const int> starts() const { return cardStarts; }
     // out: one match a query.
     void match(std::span<const std::uint64_t> queries, int quickBits, std::span<HammingMatch> out);
+    // The kernel match() uses: the fastest this processor runs, unless another it runs is chosen.
+    void useKernel(QuickPassKernel k);
 
 private:
     std::vector<std::uint64_t> rows;        // four words a row
     std::vector<std::uint64_t> firstWords;  // each row's first word, side by side for the quick pass
     std::vector<int> cardStarts{0};
     std::vector<std::uint32_t> best, listed;
+    QuickPassKernel kernel = supportedQuickPassKernels().back();
 };
 
 }  // namespace engine
