@@ -33,6 +33,7 @@ struct ChildRun {
 ChildRun runChild(const std::vector<std::string>& args) {
     ChildRun run;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

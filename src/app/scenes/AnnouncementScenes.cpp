@@ -31,7 +31,7 @@ constexpr float pageSpacing = 40;
 constexpr faunix::InterfaceText newsText = faunix::InterfaceText::News;
 constexpr faunix::InterfaceText dontShowAgainText = faunix::InterfaceText::DontShowAgain;
 
-engine::Prefab pageTemplate(engine::Ref<faunix::AnnouncementUIHandler> handler) {
+engine::Prefab pageTemplate(const engine::Ref<faunix::AnnouncementUIHandler>& handler) {
     return engine::Prefab{
         "AnnouncementPage", [handler](GameObject& root) {
             root.setName("AnnouncementPage");

@@ -44,7 +44,7 @@ engine::Text& label(engine::GameObject& object, int size, engine::TextAnchor ali
 }
 
 // One language button: the button itself, 0 its short label, 1 its flag, 2 the download badge.
-engine::Prefab languageButton(engine::Ref<faunix::MainDataAnimal> data) {
+engine::Prefab languageButton(const engine::Ref<faunix::MainDataAnimal>& data) {
     return {"LanguageButton", [data](engine::GameObject& root) {
                 place(root, {.5f, .5f}, {0, 0}, {160, 140});
                 root.addComponent<engine::Image>().color = engine::Color::white();

@@ -76,12 +76,13 @@ std::shared_ptr<engine::Texture> readOutPicture(bool playing) {
     constexpr int size = 64;
     auto picture = std::make_shared<engine::Texture>(size, size, playing ? "readout_playing" : "readout_idle");
     const engine::Color ink = playing ? engine::Color{1.f, .8f, .2f, 1} : engine::Color::white();
+    constexpr int middle = size / 2;  // the speaker's axis, a whole pixel row
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const int dy = std::abs(y - size / 2);
+            const int dy = std::abs(y - middle);
             const bool box = x >= 8 && x < 20 && dy < 8;
             const bool cone = x >= 20 && x < 32 && dy < 8 + (x - 20);
-            const float r = std::hypot(static_cast<float>(x - 26), static_cast<float>(y - size / 2));
+            const float r = std::hypot(static_cast<float>(x - 26), static_cast<float>(y - middle));
             const bool wave = playing && x > 34 && ((r > 14 && r < 17) || (r > 22 && r < 25));
             if (box || cone || wave) picture->setPixelColor(x, y, ink);
         }

@@ -293,8 +293,10 @@ void MappedFile::release(std::span<const std::uint8_t> part) const {
     const std::uintptr_t to = (first + part.size()) / page * page;
     const auto mapFirst = reinterpret_cast<std::uintptr_t>(start);
     if (part.empty() || first < mapFirst || first + part.size() > mapFirst + length || from >= to) return;
-    // A private mapping that is only read: dropping the pages loses nothing.
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    // A private mapping that is only read: dropping the pages loses nothing. The pages are
+    // addressed from the mapping's own start (mmap gives it on a page boundary).
+    auto* pages = const_cast<std::uint8_t*>(start) + (from - mapFirst);
+    ::madvise(pages, to - from, MADV_DONTNEED);
 }
 
 MappedFile::~MappedFile() {
