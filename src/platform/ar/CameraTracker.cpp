@@ -146,6 +146,7 @@ void CameraTracker::setRecognitionOnWorker(bool on) {
         // The worker alone recognises: OpenCV's pool of threads would share each picture out
         // over every core and then spin waiting for work, costing more than the wait it saves
         // in a loop that never waits for the recogniser.
+        openCvThreads = cv::getNumThreads();
         cv::setNumThreads(1);
         worker = std::make_unique<Worker>();
         return;
@@ -153,7 +154,7 @@ void CameraTracker::setRecognitionOnWorker(bool on) {
     finishRecognition();
     if (worker->takeFindings()) reportFindings(workerWidth, workerHeight);
     worker.reset();
-    cv::setNumThreads(-1);  // OpenCV's default again
+    cv::setNumThreads(openCvThreads);  // what it was before the worker
 }
 
 void CameraTracker::finishRecognition() {

@@ -142,6 +142,7 @@ private:
     int reportedWidth = 0, reportedHeight = 0;         // the size of the picture last reported
     CameraIntrinsics cameraIntrinsics;
     float sceneScale = 1;
+    int openCvThreads = 0;                  // OpenCV's number of threads before the worker started
     std::unique_ptr<Worker> worker;         // after `cards`: stopped before the recogniser goes
     int workerWidth = 0, workerHeight = 0;  // the size of the picture the worker has
 };
